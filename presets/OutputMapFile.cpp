@@ -1,5 +1,6 @@
 #include "presets/OutputMapFile.h"
 
+#include "model/RecordRanges.h"
 #include "presets/ArchiveMagic.h"
 #include "presets/PresetFileIo.h"
 
@@ -55,6 +56,22 @@ PresetReadResult COutputMapFile::ReadFile(const CString& path, const PresetRecor
     if (!CPresetFileIo::ReadWholeFile(path, bytes))
         return PresetReadResult::Refused(kTextReadMapError);
     return Decode(bytes.data(), bytes.size(), base);
+}
+
+bool COutputMapFile::Valid(const PresetRecords& records) {
+    const SystemRecord& map = records.speakerMap.speakerMap;
+    if (!RecordRanges::SpeakerMap(map))
+        return false;
+    bool seen[NUM_SPEAKER_CODES] = {};
+    for (const BYTE code : map.bytes) {
+        if (code != SPEAKER_CODE_NONE && seen[code])
+            return false;
+        seen[code] = true;
+    }
+    for (const XoverRecord& x : records.xoverTable)
+        if (!RecordRanges::Xover(x))
+            return false;
+    return true;
 }
 
 BOOL COutputMapFile::WriteFile(const CString& path, const PresetRecords& records) {

@@ -1097,15 +1097,14 @@ BOOL CTRV410View::ReadOutputMapFile() {
         return FALSE;
     m_settings.Folder(FOLDER_MAP) = CPresetFileIo::Folder(path);
     SaveFileFolder(FOLDER_MAP);
-    // Read and checked first; a refused file changes no table.
+    // Read and checked first; a refused file changes no table. A map the strips could not have
+    // made (a code out of range, a position twice, a crossover out of range) is refused alike:
+    // the page would apply and send what it holds.
     PresetReadResult read = COutputMapFile::ReadFile(path, PresetRecords::FromGlobals());
-    if (!read) {
+    if (!read || !COutputMapFile::Valid(read.records)) {
         ShowTimedMessage(kTextReadMapError.en, kTextReadMapError.cn, g_bChinese.load() ? -2 : -3);
         return FALSE;
     }
-    // Values out of range ask before the tables change: the page applies and sends what they hold.
-    if (!Presets().TakeInRange(read))
-        return FALSE;
     return read.Commit();
 }
 

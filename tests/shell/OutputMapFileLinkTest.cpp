@@ -1,14 +1,13 @@
 // The output-map file through the output page's read and save buttons, inside the real main view
 // online against the emulator: a saved map read back after a change reaches the device again with
 // its crossovers, each output's crossover chunk once; a refused file shows the read error in the UI
-// language and changes nothing; a map with values out of range asks "File Data Error!" before
-// anything is committed or sent (Yes: the position's defaults go out in their place; No: nothing
-// is sent and the program closes). The speaker-map send takes a crossover change still waiting
-// with it, never the image's older bytes first.
+// language and changes nothing; a map with values out of range is refused the same way, without
+// the preset files' "File Data Error!" question: nothing is committed or sent, and the program
+// stays. The speaker-map send takes a crossover change still waiting with it, never the image's
+// older bytes first.
 #include "OutputPageLinkFixture.h"
 
 #include "model/KTV_OutData.h"
-#include "model/RecordRanges.h"
 #include "platform/ui/CommDlg.h"
 #include "support/RenderToPng.h"
 #include "presets/OutputMapFile.h"
@@ -165,14 +164,14 @@ TEST_F(OutputMapFileLink, SavedMapReadBackAfterAChangeReachesTheDeviceWithItsCro
     r9test::RenderToPng(m_view->Widget(), "output_map_file_read_back");
 }
 
-TEST_F(OutputMapFileLink, OutOfRangeMapAsksBeforeAnythingIsSentAndYesSendsThePositionDefaults) {
+TEST_F(OutputMapFileLink, OutOfRangeMapIsRefusedWithoutAQuestionAndNothingIsSent) {
     m_view->ShowSubPage(PAGE_OUTPUT, TRUE);
     EXPECT_TRUE(WaitLinkIdle());
     AnswerQuestions();
     std::vector<BYTE> file = CurrentMapFile();
     ASSERT_EQ(file.size(), 82u);
     // Output 1: high-pass 0 Hz with slope 9, low-pass 40000 Hz; output 4: low-pass family 3;
-    // output 7: speaker code 27, so the whole map takes the default codes.
+    // output 7: speaker code 27.
     file[0x12] = 0;
     file[0x13] = 0;
     file[0x14] = 9;
@@ -182,42 +181,41 @@ TEST_F(OutputMapFileLink, OutOfRangeMapAsksBeforeAnythingIsSentAndYesSendsThePos
     file[10 + 6] = 27;
     const PresetReadResult read = COutputMapFile::Decode(file.data(), file.size(), PresetRecords{});
     ASSERT_TRUE(read.ok);
-    SpeakerMapBlock defaults{};
-    GetDefaultSystemRecords(nullptr, nullptr, &defaults, nullptr, nullptr, nullptr);
-    std::array<XoverRecord, NUM_OUTPUTS> expected{};
-    for (int o = 0; o < NUM_OUTPUTS; ++o)
-        expected[static_cast<size_t>(o)] = read.records.xoverTable[o];
-    expected[0] = CKTV_OutData::PositionDefaultXover(defaults.speakerMap[0]);
-    expected[3] = CKTV_OutData::PositionDefaultXover(defaults.speakerMap[3]);
     const std::string path = m_dir + "/wild.vtac";
     Write(path, file);
 
     ASSERT_TRUE(Settle());
+    const PresetRecords before = PresetRecords::FromGlobals();
+    const DeviceState devBefore = m_dev.GetState();
+    std::array<XoverRecord, NUM_OUTPUTS> model{};
+    for (int o = 0; o < NUM_OUTPUTS; ++o)
+        m_doc->GetOut(o)->GetXover(model[static_cast<size_t>(o)]);
+    const int messages = m_view->m_nMessageCount;
+    g_bChinese = 0;
     Answer(path);
     m_page->Map().OnReadMapFile();
     ASSERT_TRUE(Idle());
-    ASSERT_EQ(DataErrorQuestions(), 1u) << "asked once; the page's own check found nothing left";
-    EXPECT_EQ(m_writesAtQuestion[0], 0u) << "asked before anything was sent";
+    EXPECT_EQ(DataErrorQuestions(), 0u) << "no question, whatever it would be answered";
+    EXPECT_EQ(m_view->m_nMessageCount, messages + 1);
+    EXPECT_EQ(CString(m_view->m_strLastMessage), CString("Read output map error!"));
+    EXPECT_EQ(Writes(), 0u) << "nothing was sent";
     const auto writes = XoverWrites();
     for (int o = 0; o < NUM_OUTPUTS; ++o) {
         SCOPED_TRACE(o);
-        ASSERT_EQ(writes[static_cast<size_t>(o)].size(), 1u) << "one crossover chunk per output";
-        EXPECT_TRUE(RecordRanges::Xover(writes[static_cast<size_t>(o)][0]));
-        EXPECT_EQ(writes[static_cast<size_t>(o)][0], expected[static_cast<size_t>(o)]);
-        EXPECT_EQ(m_dev.GetState().live.outputs[o].xover, expected[static_cast<size_t>(o)]);
-        EXPECT_EQ(g_xoverTable[o], expected[static_cast<size_t>(o)]);
+        EXPECT_TRUE(writes[static_cast<size_t>(o)].empty()) << "no crossover chunk";
+        EXPECT_EQ(m_dev.GetState().live.outputs[o].xover, devBefore.live.outputs[o].xover);
+        EXPECT_EQ(g_xoverTable[o], before.xoverTable[o]);
+        XoverRecord x{};
+        m_doc->GetOut(o)->GetXover(x);
+        EXPECT_EQ(x, model[static_cast<size_t>(o)]) << "the model kept its crossover";
     }
-    EXPECT_EQ(SpeakerMapWrites(), 1u);
-    EXPECT_EQ(m_dev.GetState().speakerMap, defaults.speakerMap);
-    EXPECT_EQ(g_speakerMap, defaults.speakerMap);
-    EXPECT_EQ(m_doc->GetOut(6)->GetPositionCode(), defaults.speakerMap[6]);
-    EXPECT_EQ(m_doc->GetOut(0)->GetHPF()->GetFreq(), expected[0].hpFreq.Get())
-        << "the model took the defaults";
-    EXPECT_EQ(m_doc->GetOut(0)->GetLPF()->GetFreq(), expected[0].lpFreq.Get());
-    EXPECT_EQ(m_doc->GetOut(3)->GetLPF()->GetFamily(), expected[3].lpFamily);
+    EXPECT_EQ(SpeakerMapWrites(), 0u);
+    EXPECT_EQ(m_dev.GetState().speakerMap, devBefore.speakerMap);
+    EXPECT_EQ(g_speakerMap, before.speakerMap.speakerMap);
+    EXPECT_EQ(m_doc->GetOut(6)->GetPositionCode(), before.speakerMap.speakerMap[6]);
 }
 
-TEST_F(OutputMapFileLink, OutOfRangeMapAnsweredNoSendsNothingChangesNothingAndClosesTheProgram) {
+TEST_F(OutputMapFileLink, OutOfRangeMapSendsNothingChangesNothingAndNeverClosesTheProgram) {
     m_view->ShowSubPage(PAGE_OUTPUT, TRUE);
     EXPECT_TRUE(WaitLinkIdle());
     StandInMainWnd main;
@@ -253,9 +251,10 @@ TEST_F(OutputMapFileLink, OutOfRangeMapAnsweredNoSendsNothingChangesNothingAndCl
         const int closes = main.closes;
         Answer(path);
         m_page->Map().OnReadMapFile();
-        EXPECT_EQ(DataErrorQuestions(), 1u);
-        ASSERT_TRUE(Pump([&] { return main.closes > closes; })) << "No closes the program";
         ASSERT_TRUE(Idle());
+        EXPECT_EQ(DataErrorQuestions(), 0u) << "no question whose No could close the program";
+        EXPECT_EQ(CString(m_view->m_strLastMessage), CString("Read output map error!"));
+        EXPECT_EQ(main.closes, closes) << "the program stays";
         EXPECT_EQ(Writes(), 0u) << "nothing was sent";
         EXPECT_TRUE(PresetRecords::FromGlobals() == before) << "no table took the file";
         const PresetImage imageAfter = ProgramImage();
