@@ -25,6 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A whole-preset transfer or a connect's read on a busy machine (scaled by the time scale).
+constexpr int kTransferMs = 30000;
+
 constexpr char kCode[] = "a1b2c3";
 
 // The block every output carries once unlocked: ' ', the lock option, no code.
@@ -104,8 +107,8 @@ protected:
     void Command(UINT id) { m_view->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0); }
     bool Idle() {
         return Pump([&] { return !g_bTransferBusy.load() && m_view->m_command.Queue().GetQueueCount() == 0; },
-                    20000) &&
-               WaitLinkIdle();
+                    kTransferMs) &&
+               WaitLinkIdle(kTransferMs);
     }
     void ClickLockButton() {
         const int prompts = m_prompts;
@@ -120,7 +123,7 @@ protected:
         ASSERT_TRUE(Pump([&] { return !m_view->m_bLinkOpen.load() && g_nLinkState.load() == LINK_NONE; }))
             << "the click on Connect closed the link";
         r9test::WindowClick(m_view->m_btnConnect.Widget());
-        ASSERT_TRUE(WaitOnline()) << "the second click connected";
+        ASSERT_TRUE(WaitOnline(kTransferMs)) << "the second click connected";
         ASSERT_TRUE(Pump([&] { return m_view->IsWindowEnabled() != 0; }));
     }
     // A fresh program against the same device: the view and the document go, the globals take their
@@ -146,7 +149,7 @@ protected:
         InstallServices();
         m_view->m_net.m_bReachable = 1;
         ASSERT_TRUE(m_view->ConnectNet());
-        ASSERT_TRUE(WaitOnline());
+        ASSERT_TRUE(WaitOnline(kTransferMs));
         ASSERT_TRUE(Pump([&] { return m_view->IsWindowEnabled() != 0; }));
     }
     void Reopen(bool restart) {
@@ -181,10 +184,13 @@ TEST_F(UnlockLinkTest, UnlockedDataLeaveNoCodeAndNoMaskBytesOnTheDeviceOrInFiles
         // Lock: the device holds the scrambled code.
         ClickLockButton();
         ASSERT_EQ(g_bDataLocked.load(), 1);
-        ASSERT_TRUE(Pump([&] {
-            const LockMarkBlock mark = m_dev.GetState().live.outputs[0].GetLockMark();
-            return mark.marker == LOCK_MARKER_LOCKED && mark.code[5] == (kCode[5] ^ LOCK_MASK);
-        })) << Blocks(m_dev.GetState().live);
+        ASSERT_TRUE(Pump(
+            [&] {
+                const LockMarkBlock mark = m_dev.GetState().live.outputs[0].GetLockMark();
+                return mark.marker == LOCK_MARKER_LOCKED && mark.code[5] == (kCode[5] ^ LOCK_MASK);
+            },
+            kTransferMs))
+            << Blocks(m_dev.GetState().live);
         ASSERT_TRUE(Idle());
 
         Reopen(restart);
@@ -198,7 +204,7 @@ TEST_F(UnlockLinkTest, UnlockedDataLeaveNoCodeAndNoMaskBytesOnTheDeviceOrInFiles
         ClickLockButton();
         ASSERT_EQ(g_bDataLocked.load(), 0);
         EXPECT_FALSE(m_view->m_bLockButton);
-        ASSERT_TRUE(Pump([&] { return AllUnlocked(m_dev.GetState().live, kOption); }))
+        ASSERT_TRUE(Pump([&] { return AllUnlocked(m_dev.GetState().live, kOption); }, kTransferMs))
             << Blocks(m_dev.GetState().live);
         ASSERT_TRUE(Idle());
         const PresetImage live = ProgramImage();
@@ -207,10 +213,13 @@ TEST_F(UnlockLinkTest, UnlockedDataLeaveNoCodeAndNoMaskBytesOnTheDeviceOrInFiles
 
         // A machine preset saved now.
         Command(ID_SAVE_MACHINE_PRESET);
-        ASSERT_TRUE(Pump([&] {
-            const DeviceState s = m_dev.GetState();
-            return FieldToString(s.stored[2].system.name, 16) == "Open" && SameOutputs(s.stored[2], live);
-        })) << Blocks(m_dev.GetState().stored[2]);
+        ASSERT_TRUE(Pump(
+            [&] {
+                const DeviceState s = m_dev.GetState();
+                return FieldToString(s.stored[2].system.name, 16) == "Open" && SameOutputs(s.stored[2], live);
+            },
+            kTransferMs))
+            << Blocks(m_dev.GetState().stored[2]);
         EXPECT_TRUE(AllUnlocked(m_dev.GetState().stored[2], kOption));
         ASSERT_TRUE(Idle());
         EXPECT_TRUE(AllUnlocked(m_dev.GetState().live, kOption)) << Blocks(m_dev.GetState().live);
