@@ -10,6 +10,7 @@
 #include "shell/DataLockHost.h"
 #include "wire/LinkFrame.h"
 
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -22,6 +23,19 @@ constexpr BYTE kType3Codes[NUM_OUTPUTS] = {6, 12, 15, 18, 22, 23, 0, 0};
 void WriteMapCodesIntoRecords() {
     for (int i = 0; i < NUM_OUTPUTS; ++i)
         g_curImage.outputs[i].position = g_posState[POS_STATE_OUTPUTS + i];
+}
+
+// Once unlocked, every output's bytes 288..295 carry an unlocked block: no code and no mask bytes
+// of a locked read may stay on the device or in a file written later.
+void WriteUnlockedBlocks() {
+    for (OutputRecord& out : g_curImage.outputs) {
+        LockMarkBlock mark = out.GetLockMark();
+        mark.marker = LOCK_MARKER_UNLOCKED;
+        if (mark.lockOption > 1)
+            mark.lockOption = 0;
+        std::memset(mark.code, 0, sizeof mark.code);
+        out.SetLockMark(mark);
+    }
 }
 
 CString ReadLockCode() {
@@ -85,6 +99,7 @@ void CDataLock::LockOrUnlock(BOOL bLock) {
             std::lock_guard lock(g_linkLock);
             g_bDataLocked = 0;
             g_bDataUnlocked = 1;
+            WriteUnlockedBlocks();
             m_host.SendPreset(0, TRUE);
         }
         m_host.SetLockedLayout(FALSE);
@@ -213,14 +228,16 @@ void CDataLock::LoadLockState(int) {
         g_bDataLocked = 0;
         return;
     }
+    // Every byte a locked frame scrambles: whole records, but for output 1's marker. Bytes left
+    // scrambled here would reach the device as mask bytes once the data are unlocked.
+    const BYTE marker = first.GetLockMark().marker;
     for (OutputRecord& out : g_curImage.outputs) {
         BYTE* bytes = reinterpret_cast<BYTE*>(&out);
-        for (int k = 0; k < 288; ++k)
+        for (size_t k = 0; k < sizeof out; ++k)
             bytes[k] ^= LOCK_MASK;
     }
     LockMarkBlock mark = first.GetLockMark();
-    for (char& c : mark.code)
-        c = static_cast<char>(c ^ LOCK_MASK);
+    mark.marker = marker;
     first.SetLockMark(mark);
     g_strLockPassword = ReadLockCode();
     g_bDataLocked = 1;

@@ -423,16 +423,18 @@ TEST_F(DataLockTest, LockStateAfterADeviceRead) {
             continue;
         }
         EXPECT_STREQ(g_strLockPassword, "1234");
+        // Every byte a locked frame scrambles comes back plain: whole records but output 1's marker.
         for (int i = 0; i < NUM_OUTPUTS; ++i) {
             const BYTE* now = reinterpret_cast<const BYTE*>(&g_curImage.outputs[i]);
             const BYTE* was = reinterpret_cast<const BYTE*>(&before.outputs[i]);
-            for (int k = 0; k < 288; ++k)
-                ASSERT_EQ(now[k], was[k] ^ LOCK_MASK) << i << ":" << k;
-            const int firstPlain = i == 0 ? 290 : 288; // output 1's code is unscrambled in place
-            for (int k = 288; k < firstPlain; ++k)
-                ASSERT_EQ(now[k], was[k]) << i << ":" << k;
-            for (int k = firstPlain; k < 296; ++k)
-                ASSERT_EQ(now[k], i == 0 ? static_cast<BYTE>(code[k - 290]) : was[k]) << i << ":" << k;
+            for (int k = 0; k < 296; ++k) {
+                if (i == 0 && k == 288)
+                    ASSERT_EQ(now[k], '!');
+                else if (i == 0 && k >= 290)
+                    ASSERT_EQ(now[k], static_cast<BYTE>(code[k - 290])) << k;
+                else
+                    ASSERT_EQ(now[k], was[k] ^ LOCK_MASK) << i << ":" << k;
+            }
         }
     }
     g_bOldAllPresetsFile = 0;
