@@ -197,7 +197,13 @@ int CNumEdit::ShowValue() {
 }
 
 CString CNumEdit::FormatText() {
-    const int v = m_nValue;
+    // These types limit the stored value before they show it.
+    if (m_nType == NUMTYPE_LEVEL_DBU_0DEC || m_nType == NUMTYPE_VPP || m_nType == NUMTYPE_INT_CLAMP)
+        m_nValue = Limit(m_nValue);
+    return TextOf(m_nValue);
+}
+
+CString CNumEdit::TextOf(int v) const {
     const double T = m_nTemperature - 50;
     const bool zh = g_bChinese.load() != 0;
     const bool unit = !m_strUnit.IsEmpty();
@@ -291,8 +297,7 @@ CString CNumEdit::FormatText() {
             return OffText();
         return Fixed(shown, 0) + "dB";
     case NUMTYPE_LEVEL_DBU_0DEC: {
-        m_nValue = Limit(v);
-        const double s = m_nValue * m_dStep - m_dOffset;
+        const double s = v * m_dStep - m_dOffset;
         return Fixed(s, 0) + (unit ? "dB" : "dBu");
     }
     case NUMTYPE_FREQ_LOW:
@@ -320,15 +325,13 @@ CString CNumEdit::FormatText() {
             return "L_" + Int(static_cast<long long>(v) - 100) + "%";
         return CString();
     case NUMTYPE_VPP: {
-        m_nValue = Limit(v);
-        if (m_nValue == m_nMax)
+        if (v == m_nMax)
             return OffText();
-        const double s = m_nValue * m_dStep - m_dOffset;
+        const double s = v * m_dStep - m_dOffset;
         return Fixed(std::pow(10.0, s / 20) * 2.2, 3) + "Vpp";
     }
     case NUMTYPE_INT_CLAMP:
-        m_nValue = Limit(v);
-        return Int(m_nValue);
+        return Int(v);
     case NUMTYPE_RATIO:
         if (v == 1)
             return "1:1";
@@ -345,10 +348,34 @@ void CNumEdit::SendCommit() {
                             reinterpret_cast<LPARAM>(m_hWnd));
 }
 
-void CNumEdit::Commit(int v) {
-    m_nValue = Limit(v);
+void CNumEdit::Commit(int v, const CString& typed) {
+    m_nValue = ShownCode(v, typed);
     SetWindowText(FormatText());
     SendCommit();
+}
+
+bool CNumEdit::IsOwnText(const CString& text) const {
+    return ReadsNumber(m_nType) && text == TextOf(m_nValue);
+}
+
+int CNumEdit::ShownCode(int v, const CString& typed) const {
+    v = Limit(v);
+    if (!HoldsNumber(typed, false))
+        return v;
+    // The rules scale and truncate, and shown texts are rounded: a typed number exactly as a
+    // code shows it is that code, not its neighbour.
+    const double a = ParseLeadingNumber(typed);
+    auto shows = [&](int k) {
+        const CString t = TextOf(k);
+        return HoldsNumber(t, false) && ParseLeadingNumber(t) == a;
+    };
+    if (shows(v))
+        return v;
+    if (v > m_nMin && shows(v - 1))
+        return v - 1;
+    if (v < m_nMax && shows(v + 1))
+        return v + 1;
+    return v;
 }
 
 bool CNumEdit::KeepValueForText(const CString& text) {
@@ -372,6 +399,13 @@ void CNumEdit::CommitText() {
     const bool modified = m_bModified != 0;
     if (KeepValueForText(text))
         return;
+    if (IsOwnText(text)) {
+        // The field's own text of its value (rounded) is that value: read again it could name
+        // a neighbouring code.
+        if (modified)
+            Commit(m_nValue, text);
+        return;
+    }
     switch (type) {
     case NUMTYPE_DELAY_MS:
     case NUMTYPE_DELAY_MS_ALT: {
@@ -385,7 +419,7 @@ void CNumEdit::CommitText() {
             v = m_nMax;
         else
             v = Trunc(a / kSampleMs);
-        Commit(v);
+        Commit(v, text);
         return;
     }
     case NUMTYPE_DELAY_CM:
@@ -395,7 +429,7 @@ void CNumEdit::CommitText() {
         const double a = ParseLeadingNumber(text);
         const double speed = type == NUMTYPE_DELAY_CM ? 0.6 * T + 331.0 : 0.6 * T + 331.4;
         if (!(speed > 0)) {
-            Commit(m_nValue);
+            Commit(m_nValue, text);
             return;
         }
         double m;
@@ -406,7 +440,7 @@ void CNumEdit::CommitText() {
             m = inches / 39.3696;
         }
         const double msv = 1000 * m / speed;
-        Commit(RoundUp(msv / kSampleMs));
+        Commit(RoundUp(msv / kSampleMs), text);
         return;
     }
     case NUMTYPE_CENTERED: {
@@ -414,7 +448,7 @@ void CNumEdit::CommitText() {
         if (!modified)
             return;
         if (m_dStep == 0) {
-            Commit(m_nValue);
+            Commit(m_nValue, text);
             return;
         }
         const int half = m_nMax / 2;
@@ -423,7 +457,7 @@ void CNumEdit::CommitText() {
             x = half * m_dStep;
         if (x < (m_nMin - half) * m_dStep)
             x = (m_nMin - half) * m_dStep;
-        Commit(Trunc(half + x / m_dStep));
+        Commit(Trunc(half + x / m_dStep), text);
         return;
     }
     case NUMTYPE_INT:
@@ -454,7 +488,7 @@ void CNumEdit::CommitText() {
             v = Trunc((a - 0.3) / 0.1);
         else if (a >= 1 && a <= m_nMax)
             v = Trunc(a) + 6;
-        Commit(v);
+        Commit(v, text);
         return;
     }
     case NUMTYPE_INT_UNIT: {
@@ -464,7 +498,7 @@ void CNumEdit::CommitText() {
         if (a > m_nMax)
             a = m_nMax;
         if (modified)
-            Commit(a);
+            Commit(a, text);
         return;
     }
     case NUMTYPE_STEP_2DEC: {
@@ -472,14 +506,14 @@ void CNumEdit::CommitText() {
         if (!modified)
             return;
         if (m_dStep == 0) {
-            Commit(m_nValue);
+            Commit(m_nValue, text);
             return;
         }
         if (a > 3.0)
             a = 3.0;
         if (a < 0.05)
             a = 0.05;
-        Commit(Trunc((a - 0.05 + 0.0000011) * ((1 / m_dStep) * 10) / 10));
+        Commit(Trunc((a - 0.05 + 0.0000011) * ((1 / m_dStep) * 10) / 10), text);
         return;
     }
     case NUMTYPE_LEVEL:
@@ -505,11 +539,11 @@ void CNumEdit::CommitText() {
         if (!modified)
             return;
         if (m_dStep == 0) {
-            Commit(m_nValue);
+            Commit(m_nValue, text);
             return;
         }
         x = LimitHigh(x, m_nMin * m_dStep - m_dOffset, m_nMax * m_dStep - m_dOffset);
-        Commit(Trunc((x + m_dOffset) * 10 / (m_dStep * 10)));
+        Commit(Trunc((x + m_dOffset) * 10 / (m_dStep * 10)), text);
         return;
     }
     case NUMTYPE_Q: {
@@ -520,7 +554,7 @@ void CNumEdit::CommitText() {
             a = g_qTable[0];
         if (a < 0.404)
             a = 0.404;
-        Commit(QToBandwidthIndex(a));
+        Commit(QToBandwidthIndex(a), text);
         return;
     }
     case NUMTYPE_PERCENT:
@@ -530,10 +564,10 @@ void CNumEdit::CommitText() {
         if (!modified)
             return;
         if (m_dStep == 0) {
-            Commit(m_nValue);
+            Commit(m_nValue, text);
             return;
         }
-        Commit(Trunc(LimitHigh(a, m_nMin * m_dStep, m_nMax * m_dStep) / m_dStep));
+        Commit(Trunc(LimitHigh(a, m_nMin * m_dStep, m_nMax * m_dStep) / m_dStep), text);
         return;
     }
     case NUMTYPE_HUNDREDTHS:
@@ -543,7 +577,7 @@ void CNumEdit::CommitText() {
             return;
         const double f = type == NUMTYPE_TENTHS ? 0.1 : 0.01;
         const double mult = type == NUMTYPE_TENTHS ? 10 : 100;
-        Commit(Trunc(mult * LimitHigh(a, m_nMin * f, m_nMax * f)));
+        Commit(Trunc(mult * LimitHigh(a, m_nMin * f, m_nMax * f)), text);
         return;
     }
     case NUMTYPE_INT_MAX:
@@ -553,7 +587,7 @@ void CNumEdit::CommitText() {
             a /= 2;
         if (!modified)
             return;
-        Commit(Trunc(LimitHigh(a, m_nMin, m_nMax)));
+        Commit(Trunc(LimitHigh(a, m_nMin, m_nMax)), text);
         return;
     }
     case NUMTYPE_DELAY_MS_LONG: {
@@ -561,11 +595,11 @@ void CNumEdit::CommitText() {
             return;
         const double a = ParseLeadingNumber(text);
         if (a < 0)
-            Commit(m_nMin);
+            Commit(m_nMin, text);
         else if (a > 8400)
-            Commit(m_nMax);
+            Commit(m_nMax, text);
         else
-            Commit(RoundUp(a / 0.021));
+            Commit(RoundUp(a / 0.021), text);
         return;
     }
     case NUMTYPE_DELAY_CM_LONG:
@@ -575,7 +609,7 @@ void CNumEdit::CommitText() {
         const double a = ParseLeadingNumber(text);
         const double speed = 0.6 * T + 331.4;
         if (!(speed > 0)) {
-            Commit(m_nValue);
+            Commit(m_nValue, text);
             return;
         }
         double m;
@@ -584,13 +618,13 @@ void CNumEdit::CommitText() {
         else
             m = LimitHigh(a, 0, speed / 1000 * 8400 * 3.2808) / 3.2808;
         const double msv = 1000 * m / speed;
-        Commit(RoundUp(msv / 0.021));
+        Commit(RoundUp(msv / 0.021), text);
         return;
     }
     case NUMTYPE_INT_CLAMP: {
         const int a = ParseLeadingInt(text);
         if (modified)
-            Commit(a);
+            Commit(a, text);
         return;
     }
     default:
@@ -604,8 +638,8 @@ void CNumEdit::TakeTypedText() {
     GetWindowText(text);
     const int type = m_nType;
     const double T = m_nTemperature - 50;
-    auto store = [this](int v) { m_nValue = Limit(v); };
-    if (KeepValueForText(text) ||
+    auto store = [&](int v) { m_nValue = ShownCode(v, text); };
+    if (IsOwnText(text) || KeepValueForText(text) ||
         (text == "OFF" && (type == NUMTYPE_INT || type == NUMTYPE_FREQ || type == NUMTYPE_FREQ_20K)))
         return;
     switch (type) {

@@ -1,8 +1,10 @@
 // CNumEdit: the numeric field of the pages. It holds one parameter code within a range and shows
 // it in one of the display types below; typed text becomes a value again at focus loss (commit:
 // rewrites the text and tells the parent with WM_COMMAND) or when a program reads the value
-// (take-over: silent). It is drawn transparently over the page, highlighted while it or its bound
-// fader has the focus, and can carry a companion button that shows its text while it is read-only.
+// (take-over: silent). Its own text reads as its value, and a number typed exactly as a code
+// shows it reads as that code, so the field holds what it shows. It is drawn transparently over
+// the page, highlighted while it or its bound fader has the focus, and can carry a companion
+// button that shows its text while it is read-only.
 #pragma once
 
 #include "controls/ControlMessages.h"
@@ -74,6 +76,8 @@ public:
     // The text of the display type for the current value (also stores the value where a type
     // limits it first).
     CString FormatText();
+    // The text of the display type for value v (within the range), without storing anything.
+    CString TextOf(int v) const;
     // Rule of the display type on focus loss; may store, rewrite the text and notify.
     void CommitText();
     // Silent rule of GetValue for pending typed text.
@@ -115,8 +119,14 @@ private:
     // when the text is no value, so the caller leaves the value alone.
     bool KeepValueForText(const CString& text);
     void SendCommit();
-    // Commits value v (limited to the range): stores it, rewrites the text, notifies.
-    void Commit(int v);
+    // Commits value v (limited to the range, see ShownCode): stores it, rewrites the text,
+    // notifies.
+    void Commit(int v, const CString& typed);
+    // Whether the text is exactly what the field shows for its value.
+    bool IsOwnText(const CString& text) const;
+    // Value v of a rule for the typed text, limited to the range; a neighbouring code instead
+    // when that one shows exactly the typed number and v does not.
+    int ShownCode(int v, const CString& typed) const;
     int Limit(int v) const;
 
     CBitmapSlider* m_pSlider = nullptr;

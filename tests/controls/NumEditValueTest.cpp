@@ -521,7 +521,9 @@ TEST_F(NumEditFixture, TakeOverPerTypeIsSilentAndKeepsTheText) {
 }
 
 TEST_F(NumEditFixture, DelayRoundTripsAtTwentyFiveDegrees) {
-    // value -> shown text -> value again, by commit (truncating ms, rounding distances) and take-over.
+    // value -> shown text -> value again, by commit and take-over. The field's own text keeps its
+    // value; typed into a field holding another value, a text that several codes show (the top
+    // two codes, whole centimetres and inches) reads as one of them.
     struct Trip {
         int type;
         int value;
@@ -531,7 +533,7 @@ TEST_F(NumEditFixture, DelayRoundTripsAtTwentyFiveDegrees) {
     };
     const Trip trips[] = {
         {NUMTYPE_DELAY_MS, 0, "0.000", 0, 0},       {NUMTYPE_DELAY_MS, 1, "0.021", 1, 1},
-        {NUMTYPE_DELAY_MS, 100, "2.083", 99, 100},  {NUMTYPE_DELAY_MS, 353, "7.354", 354, 354},
+        {NUMTYPE_DELAY_MS, 100, "2.083", 100, 100}, {NUMTYPE_DELAY_MS, 353, "7.354", 354, 354},
         {NUMTYPE_DELAY_MS, 354, "7.354", 354, 354}, {NUMTYPE_DELAY_CM, 0, "0", 0, 0},
         {NUMTYPE_DELAY_CM, 1, "1", 1, 1},           {NUMTYPE_DELAY_CM, 100, "72", 100, 100},
         {NUMTYPE_DELAY_CM, 353, "254", 352, 352},   {NUMTYPE_DELAY_CM, 354, "254", 352, 352},
@@ -545,9 +547,13 @@ TEST_F(NumEditFixture, DelayRoundTripsAtTwentyFiveDegrees) {
         EXPECT_STREQ(shown, t.text) << t.type << " " << t.value;
         Type(shown);
         edit.CommitText();
+        EXPECT_EQ(edit.GetValue(), t.value) << t.type << " " << t.value;
+        Configure({t.type, 0, 354, 0, 0, ""}, 200);
+        Type(shown);
+        edit.CommitText();
         edit.SetModified(0);
         EXPECT_EQ(edit.GetValue(), t.committed) << t.type << " " << t.value;
-        Configure({t.type, 0, 354, 0, 0, ""}, t.value);
+        Configure({t.type, 0, 354, 0, 0, ""}, 200);
         Type(shown);
         EXPECT_EQ(edit.GetValue(), t.taken) << t.type << " " << t.value;
     }
