@@ -4,8 +4,12 @@
 #include "platform/ui/Brush.h"
 #include "platform/ui/GdiHandle.h"
 #include "platform/ui/WndBridge.h"
+#include "platform/ui/WndImpl.h"
 
 #include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -48,6 +52,41 @@ QLineEdit* Line(QWidget* w) {
     return qobject_cast<QLineEdit*>(w);
 }
 
+// The toolkit event behind the message being handled, while its default handling is still due.
+QEvent* PendingEvent() {
+    std::vector<CurrentMessage>& messages = CurrentMessages();
+    if (messages.empty() || !messages.back().ctx || messages.back().ctx->baseCalled)
+        return nullptr;
+    return messages.back().ctx->event;
+}
+
+bool IsPasteKey(QEvent* e) {
+    return e && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Paste);
+}
+
+// The event is handled here: the toolkit's own handling must not run for it afterwards.
+void TakeOverEvent() {
+    CurrentMessages().back().ctx->baseCalled = true;
+}
+
+// The characters typing would deliver for a pasted text: a line break is the Enter key's
+// character, other control characters are not typed at all.
+std::vector<UINT> TypedChars(const QString& text) {
+    std::vector<UINT> out;
+    const QList<uint> chars = text.toUcs4();
+    for (qsizetype i = 0; i < chars.size(); ++i) {
+        const uint c = chars[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < chars.size() && chars[i + 1] == '\n')
+                ++i;
+            out.push_back(VK_RETURN);
+        } else if (c == '\t' || (c >= 0x20 && c != 0x7F)) {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 BOOL CEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
@@ -80,6 +119,8 @@ QWidget* CEdit::CreateWidget(QWidget* parent) {
     edit->setText(QString::fromUtf8(m_text.GetString()));
     edit->setModified(false);
     edit->setContextMenuPolicy(Qt::NoContextMenu);
+    // A drop would put text in past the window's own filter; the system's edit takes none either.
+    edit->setAcceptDrops(false);
     QObject::connect(edit, &QLineEdit::textChanged, edit, [this] {
         NotifyParent(EN_UPDATE);
         NotifyParent(EN_CHANGE);
@@ -176,6 +217,19 @@ void CEdit::Cut() {
 }
 void CEdit::Paste() {
     SendMessage(WM_PASTE);
+}
+
+void CEdit::PasteAsTyping(const QString& text) {
+    // Each character goes through WM_CHAR as a typed one does, so the window's own filter and the
+    // limit cut the paste as they cut typing. Typing that takes the focus away (Enter in the grid's
+    // editor) ends it, as it would end typing here.
+    const QPointer<QWidget> guard(m_widget);
+    const bool focused = GetFocus() == this;
+    for (const UINT ch : TypedChars(text)) {
+        if (!guard || !m_hWnd || (focused && GetFocus() != this))
+            return;
+        SendMessage(WM_CHAR, ch, 1);
+    }
 }
 
 int CEdit::ByteLength(const char* utf8) {
@@ -397,8 +451,28 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         edit->copy();
         return 0;
     case WM_PASTE:
-        edit->paste();
+        if (!edit->isReadOnly())
+            PasteAsTyping(QGuiApplication::clipboard()->text());
         return 0;
+    case WM_KEYDOWN:
+        if (HasToolkitDefault(message) && IsPasteKey(PendingEvent())) {
+            TakeOverEvent();
+            if (!edit->isReadOnly())
+                PasteAsTyping(QGuiApplication::clipboard()->text());
+            return 0;
+        }
+        break;
+    case WM_MBUTTONUP:
+        // The middle button pastes the selection where the window system has one.
+        if (HasToolkitDefault(message) && QGuiApplication::clipboard()->supportsSelection()) {
+            TakeOverEvent();
+            if (!edit->isReadOnly()) {
+                edit->deselect();
+                PasteAsTyping(QGuiApplication::clipboard()->text(QClipboard::Selection));
+            }
+            return 0;
+        }
+        break;
     case WM_CLEAR:
         edit->del();
         return 0;
@@ -431,6 +505,11 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             ::ReleaseCapture();
         break;
     case WM_CHAR: {
+        // The paste key's character: its paste is the key-down's.
+        if (HasToolkitDefault(message) && IsPasteKey(PendingEvent())) {
+            TakeOverEvent();
+            return 0;
+        }
         // Characters sent by the program (no key event behind them) are typed here.
         if (!HasToolkitDefault(message)) {
             if (edit->isReadOnly())

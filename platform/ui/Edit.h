@@ -2,10 +2,13 @@
 // counts (limits, line lengths) count every non-ASCII character as two bytes, as the system's double-byte
 // code page does. The parent gets EN_SETFOCUS, EN_KILLFOCUS, EN_UPDATE, EN_CHANGE and EN_MAXTEXT as
 // WM_COMMAND, and is asked for the colours with WM_CTLCOLOREDIT (WM_CTLCOLORSTATIC while
-// read-only or disabled) at every paint: a hollow brush leaves the parent visible.
+// read-only or disabled) at every paint: a hollow brush leaves the parent visible. A paste (Ctrl+V,
+// Shift+Insert, the middle button, WM_PASTE) is typed: cut at the limit, filtered as typing is.
 #pragma once
 
 #include "platform/ui/Wnd.h"
+
+class QString;
 
 class CEdit : public CWnd {
     DECLARE_DYNAMIC(CEdit)
@@ -52,6 +55,8 @@ protected:
     QWidget* CreateWidget(QWidget* parent) override;
     void ApplyStyle() override;
     void PaintBackground();
+    // A paste is typing: the characters go one by one through the window's WM_CHAR.
+    void PasteAsTyping(const QString& text);
     LRESULT MultiLineProc(UINT message, WPARAM wParam, LPARAM lParam);
 
     int m_limit = 0x7FFFFFFE;

@@ -1,11 +1,15 @@
 #include "platform/ui/ToolkitFileDialog.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QListView>
 #include <QLocale>
 #include <QScrollBar>
+#include <QSplitter>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -13,7 +17,10 @@
 namespace {
 // The columns of the toolkit's file model.
 constexpr int kSizeColumn = 1;
+constexpr int kTypeColumn = 2;
 constexpr int kDateColumn = 3;
+// Room for a cell's margins and the header's sort arrow.
+constexpr int kPadding = 28;
 
 // The file model's sizes and dates in the default locale (the language's), in place of the
 // system's.
@@ -39,6 +46,11 @@ public:
 QTreeView* DetailView(QFileDialog* dialog) {
     return dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
 }
+
+// The widest cell of a column among the listed rows (the tree's own measure is protected).
+int WidestCell(const QAbstractItemView* view, int column) {
+    return view->sizeHintForColumn(column);
+}
 } // namespace
 
 CToolkitFileDialog::CToolkitFileDialog(QWidget* parent, const QString& caption, const QString& start,
@@ -47,6 +59,23 @@ CToolkitFileDialog::CToolkitFileDialog(QWidget* parent, const QString& caption, 
     setOption(QFileDialog::DontUseNativeDialog);
     setProxyModel(new LanguageFileModel(this));
     FitColumns();
+    // The types of the listed files arrive from the toolkit's worker thread after the dialog shows.
+    if (QTreeView* view = DetailView(this)) {
+        connect(view->model(), &QAbstractItemModel::rowsInserted, this, [this] { ScheduleFit(); });
+        connect(view->model(), &QAbstractItemModel::dataChanged, this, [this] { ScheduleFit(); });
+    }
+}
+
+void CToolkitFileDialog::ScheduleFit() {
+    if (m_fitPending)
+        return;
+    m_fitPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_fitPending = false;
+        FitColumns();
+        if (isVisible())
+            FitWidth();
+    });
 }
 
 void CToolkitFileDialog::FitColumns() {
@@ -59,8 +88,6 @@ void CToolkitFileDialog::FitColumns() {
         int w = metrics.horizontalAdvance(view->model()->headerData(column, Qt::Horizontal).toString());
         for (const QString& s : samples)
             w = std::max(w, metrics.horizontalAdvance(s));
-        // Room for the cell's margins and the header's sort arrow.
-        constexpr int kPadding = 28;
         return w + kPadding;
     };
     // The widest number of each unit, and a date with two-digit fields everywhere.
@@ -70,14 +97,38 @@ void CToolkitFileDialog::FitColumns() {
     const QDateTime late(QDate(2026, 12, 28), QTime(23, 58, 58));
     const int size = widest(kSizeColumn, sizes);
     const int date = widest(kDateColumn, {locale.toString(late, QLocale::ShortFormat)});
+    const int type = std::max(
+        widest(kTypeColumn,
+               {QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms")}),
+        WidestCell(view, kTypeColumn));
     QHeaderView* header = view->header();
-    header->resizeSection(kSizeColumn, std::max(header->sectionSize(kSizeColumn), size));
-    header->resizeSection(kDateColumn, std::max(header->sectionSize(kDateColumn), date));
+    for (const auto& [column, width] :
+         {std::pair{kSizeColumn, size}, {kTypeColumn, type}, {kDateColumn, date}})
+        if (header->sectionSize(column) < width)
+            header->resizeSection(column, width);
+}
+
+void CToolkitFileDialog::FitSideBar() {
+    auto* bar = findChild<QListView*>(QStringLiteral("sidebar"));
+    auto* splitter = findChild<QSplitter*>(QStringLiteral("splitter"));
+    if (!bar || !splitter || splitter->count() < 2 || splitter->widget(0) != bar)
+        return;
+    const int needed = WidestCell(bar, 0) + (bar->width() - bar->viewport()->width());
+    QList<int> sizes = splitter->sizes();
+    if (sizes[0] >= needed)
+        return;
+    sizes[1] = std::max(0, sizes[1] - (needed - sizes[0]));
+    sizes[0] = needed;
+    splitter->setSizes(sizes);
 }
 
 void CToolkitFileDialog::showEvent(QShowEvent* event) {
     QFileDialog::showEvent(event);
-    // Wide enough for every column of the detail view beside the side bar.
+    FitSideBar();
+    FitWidth();
+}
+
+void CToolkitFileDialog::FitWidth() {
     QTreeView* view = DetailView(this);
     if (!view)
         return;

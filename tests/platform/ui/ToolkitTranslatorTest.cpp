@@ -8,14 +8,17 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QLocale>
 #include <QPrintDialog>
+#include <QSettings>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -23,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -95,10 +99,16 @@ bool HasCjk(const QString& text) {
 struct FileDialogLook {
     QStringList texts;
     QString smallFileSize;
+    // The type column's texts (a folder, a text file, the program's files) and the side bar's.
+    QStringList types;
+    QStringList places;
     bool listed = false;
     bool columnsWhole = false;
+    bool sideBarWhole = false;
     bool viewWide = false;
 };
+
+const char* const kListed[] = {"map.vtac", "all.vtaa", "notes.txt", "sub"};
 
 FileDialogLook LookAtFileDialog(const QString& folder, const char* language) {
     FileDialogLook look;
@@ -109,30 +119,55 @@ FileDialogLook LookAtFileDialog(const QString& folder, const char* language) {
         auto* view = dialog->findChild<QTreeView*>("treeView");
         QElapsedTimer clock;
         clock.start();
-        // The folder is listed by a worker thread: wait until both files show their sizes.
+        // The folder is listed by a worker thread: wait until the files show their sizes and types.
         const auto row = [&](const char* name) {
             for (int r = 0; view && r < view->model()->rowCount(view->rootIndex()); ++r) {
                 const QModelIndex i = view->model()->index(r, 0, view->rootIndex());
-                if (i.data().toString() == name && !i.siblingAtColumn(1).data().toString().isEmpty())
+                if (i.data().toString() == name)
                     return i;
             }
             return QModelIndex();
         };
-        while ((!row("map.vtac").isValid() || !row("all.vtaa").isValid()) && clock.elapsed() < 20000)
+        const auto listed = [&] {
+            for (const char* name : kListed)
+                if (!row(name).isValid() || row(name).siblingAtColumn(2).data().toString().isEmpty() ||
+                    (std::string(name) != "sub" && row(name).siblingAtColumn(1).data().toString().isEmpty()))
+                    return false;
+            return true;
+        };
+        // The widest cell of a column (the tree's own measure is protected).
+        const QAbstractItemView* cells = view;
+        const auto whole = [&] {
+            QHeaderView* header = view->header();
+            for (const int c : {1, 2, 3})
+                if (cells->sizeHintForColumn(c) > header->sectionSize(c))
+                    return false;
+            return true;
+        };
+        auto* bar = dialog->findChild<QListView*>("sidebar");
+        const auto barWhole = [&] {
+            const QAbstractItemView* places = bar;
+            return bar && places->sizeHintForColumn(0) <= bar->viewport()->width();
+        };
+        // The types arrive after the sizes; the dialog fits itself to them as they come.
+        while ((!listed() || !whole() || !barWhole()) && clock.elapsed() < 20000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        look.listed = row("map.vtac").isValid() && row("all.vtaa").isValid();
+        look.listed = listed();
+        if (bar)
+            for (int r = 0; r < bar->model()->rowCount(); ++r)
+                look.places << bar->model()->index(r, 0).data().toString();
+        look.sideBarWhole = barWhole();
         if (look.listed) {
             look.smallFileSize = row("map.vtac").siblingAtColumn(1).data().toString();
             for (int c = 0; c < 4; ++c)
                 look.texts << view->model()->headerData(c, Qt::Horizontal).toString();
-            for (const char* name : {"map.vtac", "all.vtaa"})
+            for (const char* name : kListed) {
                 for (int c = 0; c < 4; ++c)
                     look.texts << row(name).siblingAtColumn(c).data().toString();
+                look.types << row(name).siblingAtColumn(2).data().toString();
+            }
             QHeaderView* header = view->header();
-            // The widest cell of a column (the tree's own measure is protected).
-            const QAbstractItemView* cells = view;
-            look.columnsWhole = cells->sizeHintForColumn(1) <= header->sectionSize(1) &&
-                                cells->sizeHintForColumn(3) <= header->sectionSize(3);
+            look.columnsWhole = whole();
             look.viewWide = header->length() <= view->viewport()->width();
         }
         for (const QLabel* label : dialog->findChildren<QLabel*>())
@@ -148,7 +183,7 @@ FileDialogLook LookAtFileDialog(const QString& folder, const char* language) {
     char file[MAX_PATH] = "";
     const std::string start = folder.toStdString();
     OPENFILENAME ofn{};
-    ofn.lpstrFilter = "Map and presets (*.vtac;*.vtaa)\0*.vtac;*.vtaa\0\0";
+    ofn.lpstrFilter = "Map, presets and notes (*.vtac;*.vtaa;*.txt)\0*.vtac;*.vtaa;*.txt\0\0";
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = file;
     ofn.nMaxFile = sizeof file;
@@ -160,9 +195,10 @@ FileDialogLook LookAtFileDialog(const QString& folder, const char* language) {
 
 } // namespace
 
-// The program's own file dialog after each language switch, whatever locale the program was
-// started under: only the chosen language, the sizes, dates and file types included, and the
-// size and date columns wide enough to read.
+// The program's own file dialog after each language switch, in both orders from a fresh start
+// (the toolkit keeps the side bar's and the columns' widths of the last dialog), whatever locale
+// the program was started under: only the chosen language, the sizes, dates and file types
+// included, and the side bar and the size, type and date columns wide enough to read.
 TEST(ToolkitTranslatorTest, TheFileDialogSpeaksOnlyTheChosenLanguageWithWholeColumns) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -171,23 +207,44 @@ TEST(ToolkitTranslatorTest, TheFileDialogSpeaksOnlyTheChosenLanguageWithWholeCol
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(size, '\x01'));
     }
-    for (const int chinese : {0, 1, 0}) {
-        const char* language = chinese ? "zh" : "en";
-        SCOPED_TRACE(language);
-        ResourceLoader::SetChinese(chinese);
-        const FileDialogLook look = LookAtFileDialog(folder.path(), language);
-        ASSERT_TRUE(look.listed) << "the folder was never listed";
-        EXPECT_TRUE(look.columnsWhole) << "size or date cut";
-        EXPECT_TRUE(look.viewWide) << "the columns do not fit the dialog";
-        EXPECT_EQ(look.smallFileSize,
-                  QLocale(chinese ? QLocale::Chinese : QLocale::English).formattedDataSize(82));
-        if (chinese) {
-            EXPECT_TRUE(HasCjk(look.smallFileSize)) << look.smallFileSize.toStdString();
-            for (int c = 0; c < 4; ++c)
-                EXPECT_TRUE(HasCjk(look.texts[c])) << "column header " << look.texts[c].toStdString();
-        } else {
-            for (const QString& t : look.texts)
-                EXPECT_FALSE(HasCjk(t)) << t.toStdString();
+    {
+        QFile f(folder.filePath("notes.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("plain text\n");
+    }
+    ASSERT_TRUE(QDir(folder.path()).mkdir("sub"));
+    const std::vector<std::vector<int>> orders = {{0, 1, 0}, {1, 0, 1}};
+    for (const std::vector<int>& order : orders) {
+        // A fresh start: no widths kept from an earlier dialog.
+        QSettings(QSettings::UserScope, "QtProject").remove("FileDialog");
+        for (const int chinese : order) {
+            const char* language = chinese ? "zh" : "en";
+            SCOPED_TRACE(std::string(language) + (order[0] ? " (started in zh)" : " (started in en)"));
+            ResourceLoader::SetChinese(chinese);
+            const FileDialogLook look = LookAtFileDialog(folder.path(), language);
+            ASSERT_TRUE(look.listed) << "the folder was never listed";
+            EXPECT_TRUE(look.columnsWhole)
+                << "size, type or date cut: " << look.types.join(" | ").toStdString();
+            EXPECT_TRUE(look.sideBarWhole) << "side bar cut: " << look.places.join(" | ").toStdString();
+            EXPECT_TRUE(look.viewWide) << "the columns do not fit the dialog";
+            EXPECT_EQ(look.types.size(), 4);
+            EXPECT_EQ(look.smallFileSize,
+                      QLocale(chinese ? QLocale::Chinese : QLocale::English).formattedDataSize(82));
+            if (chinese) {
+                EXPECT_TRUE(HasCjk(look.smallFileSize)) << look.smallFileSize.toStdString();
+                for (int c = 0; c < 4; ++c)
+                    EXPECT_TRUE(HasCjk(look.texts[c])) << "column header " << look.texts[c].toStdString();
+                for (const QString& t : look.types)
+                    EXPECT_TRUE(HasCjk(t)) << "type " << t.toStdString();
+                // The computer's place in the side bar (the others are folder names).
+                EXPECT_TRUE(look.places.contains(QString::fromUtf8("计算机")) ||
+                            look.places.contains(QString::fromUtf8("我的计算机")))
+                    << look.places.join(" | ").toStdString();
+            } else {
+                for (const QString& t : look.texts + look.places)
+                    EXPECT_FALSE(HasCjk(t)) << t.toStdString();
+                EXPECT_TRUE(look.places.contains("Computer")) << look.places.join(" | ").toStdString();
+            }
         }
     }
     ResourceLoader::SetChinese(FALSE);
