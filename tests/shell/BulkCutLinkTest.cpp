@@ -22,6 +22,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,10 @@ const CutCase kCases[] = {
     {"SaveAllPresets", ID_SAVE_ALL_PRESETS, "saved.jtah", FRAME_READ,
      "Reading all presets did not complete: no file was saved."},
 };
+
+void PrintTo(const CutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BulkCutLinkTest : public OnlineOutputPageTest, public ::testing::WithParamInterface<CutCase> {
 protected:
@@ -153,10 +158,11 @@ TEST_P(BulkCutLinkTest, TheProgressWindowClosesBeforeTheBoxThatNamesTheCutTransf
         for (PresetImage& s : records.stored)
             s = records.live;
         CJsonPreset json;
-        if (c.command == ID_LOAD_PC_PRESET)
+        if (c.command == ID_LOAD_PC_PRESET) {
             ASSERT_TRUE(json.WriteSingleFile(m_file.c_str(), records));
-        else if (c.command == ID_LOAD_ALL_PRESETS)
+        } else if (c.command == ID_LOAD_ALL_PRESETS) {
             ASSERT_TRUE(json.WriteCompleteFile(m_file.c_str(), records));
+        }
     }
     m_dev.InjectFault({DevsimFaultKind::Vanish, c.frameType, GROUP_OUTPUT, 2, 1});
     const size_t from = m_dev.GetRequestCount();
@@ -183,8 +189,9 @@ TEST_P(BulkCutLinkTest, TheProgressWindowClosesBeforeTheBoxThatNamesTheCutTransf
         std::lock_guard lock(g_linkLock);
         EXPECT_EQ(FieldToString(g_storedPresets[kSlot - 1].system.name, 16), kOldName);
     }
-    if (c.command == ID_SAVE_ALL_PRESETS)
+    if (c.command == ID_SAVE_ALL_PRESETS) {
         EXPECT_FALSE(fs::exists(m_file)) << "no file from a read that did not complete";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BulkCutLinkTest, ::testing::ValuesIn(kCases),
