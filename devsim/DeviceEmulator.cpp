@@ -149,6 +149,12 @@ void CDeviceEmulator::InjectFault(const DevsimFault& fault) {
 void CDeviceEmulator::ClearFaults() {
     std::lock_guard<std::mutex> guard(m_lock);
     m_faults.clear();
+    m_gone = false;
+}
+
+bool CDeviceEmulator::IsGone() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_gone;
 }
 
 void CDeviceEmulator::SetVersionTag(const std::string& tag) {
@@ -468,6 +474,10 @@ bool CDeviceEmulator::Serve(std::unique_ptr<Channel>& ch, const BYTE* frame, int
         Error(m_protocol.Handle(frame, len, ch->transport, fwBlock, ch->id).error);
         return true;
     }
+    if (m_gone) {
+        m_requests.back().faulted = true;
+        return true;
+    }
     if (!ch->pending.empty())
         Error("a request arrived before the answer to the previous one");
 
@@ -489,7 +499,9 @@ bool CDeviceEmulator::Serve(std::unique_ptr<Channel>& ch, const BYTE* frame, int
         SendAnswer(ch, CDeviceProtocol::ResendFrame());
         return true;
     }
-    if (faulty && fault.kind == DevsimFaultKind::CutConnection) {
+    if (faulty && fault.kind == DevsimFaultKind::Vanish)
+        m_gone = true;
+    if (faulty && (fault.kind == DevsimFaultKind::CutConnection || fault.kind == DevsimFaultKind::Vanish)) {
         CloseChannel(ch);
         return false;
     }

@@ -22,6 +22,8 @@ enum class DevsimFaultKind {
     Resend,        // the device asks for the request again instead of carrying it out
     CutConnection, // the connection drops instead of an answer (HID: the device is unplugged)
     EmptyPayload,  // a DATA answer without payload
+    Vanish,        // the device goes away: the connection drops instead of an answer, and until
+                   // ClearFaults nothing is carried out or answered and IsGone() holds
 };
 
 // A fault for the next `count` requests that match type, group and index (-1: any).
@@ -60,7 +62,10 @@ public:
     void Stop();
 
     void InjectFault(const DevsimFault& fault);
+    // Also brings a vanished device back.
     void ClearFaults();
+    // A Vanish fault took the device away (a test's ping probe answers nothing then).
+    bool IsGone() const;
     void SetVersionTag(const std::string& tag);
 
     // Protocol errors seen so far (malformed or impossible requests).
@@ -115,6 +120,7 @@ private:
     std::condition_variable m_changed;
     CDeviceProtocol m_protocol;
     std::vector<DevsimFault> m_faults;
+    bool m_gone = false;
     std::vector<std::string> m_errors;
     std::deque<DevsimRequest> m_requests;
     size_t m_dropped = 0; // requests trimmed from the front of the log

@@ -1,5 +1,7 @@
-// Runs the device emulator by hand: devsim [--port N] [--tag TEXT] [--verbose]
+// Runs the device emulator by hand: devsim [--port N] [--tag TEXT] [--verbose] [--vanish-at T,G,I]
 // --verbose prints each request it handled, the idle polls too, in order, once.
+// --vanish-at: the device goes away (answers nothing more) at the first request of frame type T,
+// group G and index I (numbers, 0x for hex), e.g. 0xA1,4,2 in the middle of a preset's writes.
 // The program then connects to 127.0.0.1 on that port (8899 unless told otherwise; 0 picks a free one).
 #include "DeviceEmulator.h"
 #include "DevsimRequestLog.h"
@@ -14,6 +16,9 @@ int main(int argc, char** argv) {
     long port = 8899;
     bool verbose = false;
     std::string tag;
+    DevsimFault vanish;
+    vanish.kind = DevsimFaultKind::Vanish;
+    bool vanishAt = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--port" && i + 1 < argc) {
@@ -22,8 +27,12 @@ int main(int argc, char** argv) {
             tag = argv[++i];
         } else if (a == "--verbose") {
             verbose = true;
+        } else if (a == "--vanish-at" && i + 1 < argc &&
+                   std::sscanf(argv[++i], "%i,%i,%i", &vanish.type, &vanish.group, &vanish.index) == 3) {
+            vanishAt = true;
         } else {
-            std::fprintf(stderr, "usage: devsim [--port N] [--tag VERSION] [--verbose]\n");
+            std::fprintf(stderr,
+                         "usage: devsim [--port N] [--tag VERSION] [--verbose] [--vanish-at T,G,I]\n");
             return 2;
         }
     }
@@ -42,6 +51,8 @@ int main(int argc, char** argv) {
     CDeviceEmulator emulator;
     if (!tag.empty())
         emulator.SetVersionTag(tag);
+    if (vanishAt)
+        emulator.InjectFault(vanish);
     if (!emulator.StartTcp(static_cast<uint16_t>(port))) {
         std::fprintf(stderr, "devsim: cannot listen on 127.0.0.1:%ld\n", port);
         return 1;

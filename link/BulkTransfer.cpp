@@ -117,10 +117,41 @@ void CBulkTransfer::SetTransferRange() {
 
 // ---- Bulk transfers ---------------------------------------------------------------------------
 
+CBulkTransfer::Running CBulkTransfer::TakeRunning() {
+    const Running running = m_running;
+    m_running = {};
+    return running;
+}
+
+CString CBulkTransfer::CutText(const Running& running, BOOL chinese) {
+    CString text;
+    switch (running.job) {
+    case Job::SaveSlot:
+        text.Format(chinese ? g_strCutSaveSlotCn : g_strCutSaveSlot, running.preset);
+        break;
+    case Job::LoadSlot:
+        text.Format(chinese ? g_strCutLoadSlotCn : g_strCutLoadSlot, running.preset);
+        break;
+    case Job::PresetFile:
+        text = chinese ? g_strCutPresetFileCn : g_strCutPresetFile;
+        break;
+    case Job::AllPresets:
+        text = chinese ? g_strCutAllPresetsCn : g_strCutAllPresets;
+        break;
+    case Job::ReadAllPresets:
+        text = chinese ? g_strCutReadAllPresetsCn : g_strCutReadAllPresets;
+        break;
+    case Job::None:
+        break;
+    }
+    return text;
+}
+
 void CBulkTransfer::SendAllPresets() {
     if (!m_host.IsLinkOpen())
         return;
     std::lock_guard lock(g_linkLock);
+    m_running = {Job::AllPresets, 0};
     m_host.BatchCount() = 0;
     const BYTE masterOn = g_systemData.masterOn;
     m_host.HoldMasterVolume(FALSE);
@@ -161,6 +192,8 @@ void CBulkTransfer::SendPreset(int preset, BOOL store) {
         return;
     }
     std::lock_guard lock(g_linkLock);
+    // A send that does not store is a preset file's (the one caller); storing live is no slot.
+    m_running = {store ? (preset != 0 ? Job::SaveSlot : Job::None) : Job::PresetFile, preset};
     m_host.BatchCount() = 0;
     if (store)
         m_host.StoreDocumentToImage();
@@ -235,6 +268,7 @@ BOOL CBulkTransfer::ReadAllDevicePresets() {
         return FALSE;
     {
         std::lock_guard lock(g_linkLock);
+        m_running = {Job::ReadAllPresets, 0};
         m_host.BatchCount() = 0;
         for (int p = 1; p <= NUM_STORED_PRESETS; ++p) {
             for (int i = 0; i < NUM_INPUTS; ++i)
@@ -260,6 +294,7 @@ void CBulkTransfer::ReadDevicePreset(int preset) {
         return;
     }
     std::lock_guard lock(g_linkLock);
+    m_running = {preset != 0 ? Job::LoadSlot : Job::None, preset};
     g_bLiveDataSent = 0;
     g_curPresetNo[0] = static_cast<BYTE>(preset);
     if (preset != 0) {

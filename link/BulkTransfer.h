@@ -6,11 +6,28 @@
 #pragma once
 
 #include "link/BulkHost.h"
+#include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 
 class CBulkTransfer {
 public:
     explicit CBulkTransfer(CBulkHost& host) : m_host(host) {}
+
+    // The batches a lost link can cut, as its failure message names them.
+    enum class Job { None, SaveSlot, LoadSlot, PresetFile, AllPresets, ReadAllPresets };
+    struct Running {
+        Job job = Job::None;
+        int preset = 0; // the machine preset of SaveSlot and LoadSlot
+    };
+    // The batch queued last whose end the device has not answered yet.
+    Running GetRunning() const { return m_running; }
+    // Its end was answered, or a new link begins: nothing runs.
+    void EndRunning() { m_running = {}; }
+    // The batch a lost link cut (Job::None when none ran); nothing runs afterwards.
+    Running TakeRunning();
+    // What a cut batch did not complete and may have left on the device, in the UI language; empty
+    // for Job::None.
+    static CString CutText(const Running& running, BOOL chinese);
 
     void SendAllPresets();
     void SendPreset(int preset, BOOL store);
@@ -49,4 +66,5 @@ private:
     void QueueInputRecord(int input);
 
     CBulkHost& m_host;
+    Running m_running;
 };

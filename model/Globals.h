@@ -193,6 +193,22 @@ inline constexpr const char g_strUsbFailCn[] =
 inline constexpr const char g_strWifiFail[] = "Connection failure!";
 inline constexpr const char g_strWifiFailCn[] =
     "连接失败  请检查WIFI是否已连接到设备或\n该设备已经连接上了另一软件!";
+// A bulk transfer the lost link cut (after the failure text); %d is the machine preset.
+inline constexpr const char g_strCutSaveSlot[] =
+    "Saving machine preset %d did not complete: the device may hold a part of it.";
+inline constexpr const char g_strCutSaveSlotCn[] = "保存机器预置场景%d未完成: 设备可能只存有其中一部分!";
+inline constexpr const char g_strCutLoadSlot[] =
+    "Loading machine preset %d did not complete: the device may hold a part of it.";
+inline constexpr const char g_strCutLoadSlotCn[] = "加载机器预置场景%d未完成: 设备可能只加载了其中一部分!";
+inline constexpr const char g_strCutPresetFile[] =
+    "Sending the preset file did not complete: the device may hold a part of it.";
+inline constexpr const char g_strCutPresetFileCn[] = "发送场景文件未完成: 设备可能只存有其中一部分!";
+inline constexpr const char g_strCutAllPresets[] =
+    "Sending all presets did not complete: the device may hold a part of them.";
+inline constexpr const char g_strCutAllPresetsCn[] = "发送所有场景未完成: 设备可能只存有其中一部分!";
+inline constexpr const char g_strCutReadAllPresets[] =
+    "Reading all presets did not complete: no file was saved.";
+inline constexpr const char g_strCutReadAllPresetsCn[] = "读取所有场景未完成: 文件未保存!";
 inline constexpr const char g_strRestoreEq[] = "Whether Restore All EQ?";
 inline constexpr const char g_strRestoreEqCn[] = "是否恢复所有均衡?";
 inline constexpr const char g_strBypassEq[] = "Whether ByPass All EQ?";

@@ -123,6 +123,20 @@ void CProgramDlg::FillNames() {
     }
 }
 
+void CProgramDlg::SaveCut(int preset) {
+    if (!IsPresetRow(preset) || preset != m_nSaving)
+        return;
+    m_nSaving = 0;
+    {
+        std::lock_guard lock(g_linkLock);
+        std::memcpy(g_storedPresets[preset - 1].system.name, m_nameBefore, kNameField);
+    }
+    if (m_grid.GetSafeHwnd()) {
+        FillNames();
+        m_grid.Invalidate();
+    }
+}
+
 CProgramDlg::NameCheck CProgramDlg::CheckName(int preset, const CString& name) {
     if (name.IsEmpty())
         return NameCheck::Empty;
@@ -165,6 +179,8 @@ void CProgramDlg::SaveAs(int row) {
     {
         std::lock_guard lock(g_linkLock);
         char* field = g_storedPresets[n - 1].system.name;
+        m_nSaving = n;
+        std::memcpy(m_nameBefore, field, kNameField);
         std::memset(field, 0, kNameField);
         StringToField(field, kNameField, m_strName);
         std::memcpy(g_curImage.system.name, field, kNameField);

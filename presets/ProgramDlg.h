@@ -52,6 +52,9 @@ public:
     LRESULT OnDeleteMessage(WPARAM wParam, LPARAM lParam);
     // Fills the number and name cells of rows 1..6 from the stored presets.
     void FillNames();
+    // The lost link cut the save into stored preset n: its name goes back to the one it had
+    // before, in the program and in the grid.
+    void SaveCut(int preset);
 
     CButton m_btnCancel;
     CButton m_btnAction;
@@ -74,6 +77,9 @@ private:
 
     CProgramDlgHost& m_host;
     CBrush m_brush;
+    // The preset of the last save and its name before it (kept until the save is cut).
+    int m_nSaving = 0;
+    char m_nameBefore[16] = {};
 };
 
 // The open machine-preset dialog (the progress display disables it during transfers).

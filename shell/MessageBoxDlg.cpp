@@ -108,7 +108,41 @@ BOOL CMessageBoxDlg::OnInitDialog() {
         SetTimer(TIMER_MESSAGE_BOX, ms);
     SetButtonTexts();
     ArrangeButtons();
+    FitText();
     return TRUE;
+}
+
+void CMessageBoxDlg::FitText() {
+    CWnd* text = GetDlgItem(IDC_TEXT);
+    if (!text)
+        return;
+    CRect rc;
+    text->GetWindowRect(&rc);
+    ScreenToClient(&rc);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    if (CFont* font = text->GetFont())
+        dc.SelectObject(font);
+    CRect need(0, 0, rc.Width(), 0);
+    dc.DrawText(m_strText, &need, DT_CALCRECT | DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
+    const int grow = need.Height() - rc.Height();
+    if (grow <= 0)
+        return;
+    // A longer text moves the buttons down and the box grows about its centre.
+    text->MoveWindow(rc.left, rc.top, rc.Width(), rc.Height() + grow);
+    for (const int id : {IDOK, IDCANCEL}) {
+        if (CWnd* button = GetDlgItem(id)) {
+            CRect b;
+            button->GetWindowRect(&b);
+            ScreenToClient(&b);
+            button->MoveWindow(b.left, b.top + grow, b.Width(), b.Height());
+        }
+    }
+    m_rcOk.OffsetRect(0, grow);
+    m_rcCancel.OffsetRect(0, grow);
+    CRect box;
+    GetWindowRect(&box);
+    MoveWindow(box.left, box.top - grow / 2, box.Width(), box.Height() + grow);
 }
 
 void CMessageBoxDlg::SetButtonTexts() {

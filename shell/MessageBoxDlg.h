@@ -57,6 +57,8 @@ public:
 protected:
     void SetButtonTexts();
     void ArrangeButtons();
+    // A text taller than its field (a long message) makes the box taller, never smaller.
+    void FitText();
 
     CString m_strText;
     UINT m_nType = MB_OK;

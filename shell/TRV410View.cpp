@@ -926,6 +926,7 @@ void CTRV410View::RunConnectSequence(BOOL usb) {
     m_command.ClearQueue();
     LinkDocument().SetAllChanged(FALSE);
     m_nBatchCount = 0;
+    Bulk().EndRunning();
     m_bLinkOpen = 1;
     {
         std::lock_guard lock(g_linkLock);
@@ -1357,6 +1358,7 @@ LRESULT CTRV410View::OnTransferDone(WPARAM, LPARAM) {
     }
     SetInputType(type, TRUE);
     g_bTransferBusy = 0;
+    Bulk().EndRunning();
     return 0;
 }
 
@@ -1464,10 +1466,27 @@ void CTRV410View::ShowConnectFailure() {
         ShowTimedMessage(g_strUsbFail, g_strUsbFailCn, 2000);
 }
 
+void CTRV410View::ShowLinkLost(const char* textEn, const char* textCn) {
+    // The progress window is topmost: a box opened while it shows is half hidden under it.
+    if (m_pDisplayDlg && m_pDisplayDlg->GetSafeHwnd() && m_pDisplayDlg->IsWindowVisible())
+        HideProgress();
+    const CBulkTransfer::Running cut = Bulk().TakeRunning();
+    if (cut.job == CBulkTransfer::Job::None) {
+        ShowTimedMessage(textEn, textCn, 2000);
+        return;
+    }
+    if (cut.job == CBulkTransfer::Job::SaveSlot)
+        Presets().SlotSaveCut(cut.preset);
+    const CString en = CString(textEn) + "\n" + CBulkTransfer::CutText(cut, FALSE);
+    const CString cn = CString(textCn) + "\n" + CBulkTransfer::CutText(cut, TRUE);
+    // What the device may hold now must not vanish unread.
+    ShowTimedMessage(en.GetString(), cn.GetString(), g_bChinese.load() ? -4 : -5);
+}
+
 void CTRV410View::OnDeviceLost() {
     if (g_bFirmwareMode.load())
         return;
-    ShowTimedMessage(g_strUsbFail, g_strUsbFailCn, 2000);
+    ShowLinkLost(g_strUsbFail, g_strUsbFailCn);
     ResetOutputsToDefault();
 }
 
@@ -2156,7 +2175,10 @@ LRESULT CTRV410View::OnLinkFailed(WPARAM, LPARAM) {
         SetUpdateStatusText("The firmware update failed", "固件更新失败");
     }
     g_bFirmwareMode = 0;
-    ShowConnectFailure();
+    if (g_nLinkState == LINK_NET)
+        ShowLinkLost(g_strWifiFail, g_strWifiFailCn);
+    else
+        ShowLinkLost(g_strUsbFail, g_strUsbFailCn);
     CloseLinkByState();
     m_command.ClearQueue();
     return 0;
@@ -2383,7 +2405,7 @@ void CTRV410View::FinishNetRetry() {
 
 void CTRV410View::GiveUpNetRetry() {
     StopLinkThread(TRUE);
-    ShowConnectFailure();
+    ShowLinkLost(g_strWifiFail, g_strWifiFailCn);
     CloseNetLink();
     g_nNetRetry = 0;
 }

@@ -415,6 +415,9 @@ public:
 
     // ---- Messages to the user ----
     void ShowConnectFailure();
+    // The box of a link that was lost (the failure text given): the progress window closes first,
+    // and a batch the loss cut is named in the box, which then waits for OK.
+    void ShowLinkLost(const char* textEn, const char* textCn);
     void OnDeviceLost();
     // ShowTimedMessageBox with the text of the UI language; code 2000 prompt, 2001 warning.
     virtual void ShowTimedMessage(const char* textEn, const char* textCn, int code);

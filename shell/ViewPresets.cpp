@@ -386,6 +386,11 @@ void CViewPresets::ShowPresetNameBoth(int shown) {
     g_bPresetNameDirty = shown;
 }
 
+void CViewPresets::SlotSaveCut(int preset) {
+    if (g_pProgramDlg && g_pProgramDlg->GetSafeHwnd())
+        g_pProgramDlg->SaveCut(preset);
+}
+
 // ---- Slots ----
 
 void CViewPresets::OnSlotButton(int slot) {

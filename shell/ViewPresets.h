@@ -88,6 +88,9 @@ public:
     void ShowLoadedPresetName();
     // After a machine preset was saved.
     void ShowPresetNameBoth(int shown) override;
+    // A save into machine preset n that the lost link cut: the open machine-preset dialog takes
+    // back the name it gave the preset.
+    void SlotSaveCut(int preset);
     CString m_strShown; // the text last put on edit 1002 and button 2770
 
     // ---- Preset slots (buttons 2066..2069, hidden; nothing calls the last three) ----
