@@ -1,5 +1,7 @@
 #include "platform/ui/InputState.h"
 
+#include "platform/ui/DropDownWnd.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/ResourceLoader.h"
 #include "platform/ui/Wnd.h"
 
@@ -136,6 +138,13 @@ void CInputState::CancelCaptureMode() {
     // A holder whose own handling keeps the capture loses it all the same.
     if (g_capture == holder)
         ::ReleaseCapture();
+}
+
+CInputState::ModalLoop::ModalLoop() {
+    // A popup left open would lie over the loop's window and still take the pointer after it.
+    CDropDownWnd::CloseOpen();
+    CMenu::EndTracking();
+    CancelCaptureMode();
 }
 
 void CInputState::CancelCaptureModeWithin(const CWnd& root) {

@@ -45,11 +45,12 @@ public:
     // release reached no window).
     static void ResyncButtons();
     // Held over a modal loop (a dialog or box, a popup menu, the toolkit's file, folder or print
-    // dialog): the loop takes the pointer, so a drag held anywhere ends before it starts, and the
+    // dialog): the loop takes the pointer, so every popup open (a drop-down list, a tracking popup
+    // menu, which then chooses nothing) and a drag held anywhere end before it starts, and the
     // buttons are resynced when it is over.
     class ModalLoop {
     public:
-        ModalLoop() { CancelCaptureMode(); }
+        ModalLoop();
         ~ModalLoop() { ResyncButtons(); }
         ModalLoop(const ModalLoop&) = delete;
         ModalLoop& operator=(const ModalLoop&) = delete;

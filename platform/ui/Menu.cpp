@@ -38,6 +38,16 @@ std::function<UINT(CMenu&, int, int)>& TrackHook() {
     return hook;
 }
 
+// A popup menu being tracked, innermost last: a modal loop starting ends it.
+struct Tracking {
+    QPointer<QMenu> menu; // null while a test hook answers
+    bool ended = false;
+};
+std::vector<Tracking*>& TrackingMenus() {
+    static std::vector<Tracking*> open;
+    return open;
+}
+
 // The item addressed by command id (searching popups) or by position.
 HMENU__::Item* FindItem(HMENU menu, UINT item, UINT flags, HMENU* owner = nullptr, size_t* index = nullptr) {
     if (!menu)
@@ -310,11 +320,15 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT) {
     if (!m_hMenu)
         return FALSE;
     UINT chosen = 0;
+    // Ends the menus open before this one; this one is tracked only after.
     const CInputState::ModalLoop pointerTaken;
+    Tracking tracking;
+    TrackingMenus().push_back(&tracking);
     if (TrackHook()) {
         chosen = TrackHook()(*this, x, y);
     } else {
         QMenu menu(owner ? owner->Widget() : nullptr);
+        tracking.menu = &menu;
         // Popups take the program's dark look, not the desktop's light one.
         menu.setStyleSheet(kPopupStyle);
         QList<QAction*> actions;
@@ -332,11 +346,30 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT) {
         if (QAction* a = menu.exec(at))
             chosen = a->data().toUInt();
     }
+    std::erase(TrackingMenus(), &tracking);
+    // Ended by a modal loop: whatever the menu saw after that is not a pick.
+    if (tracking.ended)
+        chosen = 0;
     if (flags & TPM_RETURNCMD)
         return static_cast<BOOL>(chosen);
     if (chosen && owner && !(flags & TPM_NONOTIFY))
         owner->PostMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(chosen), 0), 0);
     return chosen ? TRUE : FALSE;
+}
+
+void CMenu::EndTracking() {
+    const std::vector<Tracking*> open = TrackingMenus();
+    for (Tracking* t : open) {
+        t->ended = true;
+        if (!t->menu)
+            continue;
+        // Its submenus are popups of their own.
+        for (QMenu* sub : t->menu->findChildren<QMenu*>())
+            if (sub->isVisible())
+                sub->hide();
+        // Hidden, the menu leaves its loop as soon as the loops started inside it are over.
+        t->menu->hide();
+    }
 }
 
 void CMenu::SetTrackHook(std::function<UINT(CMenu&, int, int)> hook) {

@@ -47,6 +47,9 @@ public:
     BOOL CheckMenuRadioItem(UINT first, UINT last, UINT item, UINT flags);
 
     BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT rect = nullptr);
+    // Ends every popup menu being tracked: it closes, and its TrackPopupMenu chooses nothing. A
+    // modal loop starting does so (a menu opening ends those open before it, not itself).
+    static void EndTracking();
 
     // Tests: answers TrackPopupMenu with the id to choose (0 = dismissed) instead of showing it.
     static void SetTrackHook(std::function<UINT(CMenu&, int x, int y)> hook);

@@ -87,8 +87,7 @@ uint32_t ServerWindows::Now() {
     return XCB_CURRENT_TIME;
 }
 
-void ServerWindows::ClickToFocus(uint32_t window, int x, int y) {
-    const uint32_t time = Now();
+void ServerWindows::SendClick(uint32_t window, int x, int y, int rootX, int rootY, uint32_t time) {
     for (const uint8_t type : {XCB_BUTTON_PRESS, XCB_BUTTON_RELEASE}) {
         xcb_button_press_event_t e{};
         e.response_type = type;
@@ -96,6 +95,8 @@ void ServerWindows::ClickToFocus(uint32_t window, int x, int y) {
         e.time = time;
         e.root = m_root;
         e.event = window;
+        e.root_x = static_cast<int16_t>(rootX);
+        e.root_y = static_cast<int16_t>(rootY);
         e.event_x = static_cast<int16_t>(x);
         e.event_y = static_cast<int16_t>(y);
         e.same_screen = 1;
@@ -103,7 +104,29 @@ void ServerWindows::ClickToFocus(uint32_t window, int x, int y) {
         xcb_send_event(m_c, 0, window, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE,
                        reinterpret_cast<const char*>(&e));
     }
+}
+
+void ServerWindows::ClickToFocus(uint32_t window, int x, int y) {
+    const uint32_t time = Now();
+    SendClick(window, x, y, 0, 0, time);
     xcb_set_input_focus(m_c, XCB_INPUT_FOCUS_PARENT, window, time);
+    xcb_flush(m_c);
+}
+
+uint32_t ServerWindows::TopLevelAt(int x, int y) const {
+    Reply<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(
+        m_c, xcb_translate_coordinates(m_c, m_root, m_root, static_cast<int16_t>(x), static_cast<int16_t>(y)),
+        nullptr));
+    return at ? at->child : 0;
+}
+
+void ServerWindows::Click(uint32_t window, int x, int y) {
+    Reply<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(
+        m_c, xcb_translate_coordinates(m_c, m_root, window, static_cast<int16_t>(x), static_cast<int16_t>(y)),
+        nullptr));
+    if (!at)
+        return;
+    SendClick(window, at->dst_x, at->dst_y, x, y, Now());
     xcb_flush(m_c);
 }
 
