@@ -5,6 +5,8 @@
 
 #include "pages/output/OutputDlg.h"
 #include "pages/output/XoverBlock.h"
+#include "shell/ViewPresetServices.h"
+#include "shell/ViewPresets.h"
 #include "support/TimeScale.h"
 #include "wire/LinkFrame.h"
 
@@ -25,11 +27,19 @@ protected:
         ViewLinkTest::SetUp();
         if (HasFatalFailure())
             return;
+        // The program's own services: the scheduler's "Custom" name notice goes through them.
+        m_services = std::make_unique<CViewPresetServices>(*m_view);
+        m_services->Install();
         m_backend->SetPresent(false);
         m_view->OnInitialUpdate();
         m_view->ShowWindow(SW_SHOW);
         m_page = dynamic_cast<COutputDlg*>(m_view->PageWindow(PAGE_OUTPUT));
         ASSERT_NE(m_page, nullptr);
+    }
+
+    void ReleaseProgram() override {
+        m_services.reset();
+        ViewLinkTest::ReleaseProgram();
     }
 
     template <class Pred> static bool Pump(Pred pred, int timeoutMs = 10000) {
@@ -52,7 +62,7 @@ protected:
     // Output 5 becomes a C-Tweeter with this crossover; the live output is scrambled when locked.
     void PutTweeter(const XoverRecord& x, bool locked) {
         m_dev.ModifyState([&](DeviceState& s) {
-            s.speakerMap.speakerMap[kOut] = kCTweeter;
+            s.speakerMap[kOut] = kCTweeter;
             s.live.outputs[kOut].position = kCTweeter;
             s.live.outputs[kOut].xover = x;
             if (!locked)
@@ -113,6 +123,7 @@ protected:
         EXPECT_EQ(std::memcmp(after.inputs, before.inputs, sizeof after.inputs), 0);
     }
 
+    std::unique_ptr<CViewPresetServices> m_services;
     COutputDlg* m_page = nullptr;
 };
 
