@@ -288,8 +288,9 @@ void InitData() {
         shown = 0;
 }
 
-void FixTweeterCrossover() {
+unsigned FixTweeterCrossover() {
     std::lock_guard lock(g_linkLock);
+    unsigned changed = 0;
     for (int j = 0; j < NUM_OUTPUTS; ++j) {
         const int code = g_posState[POS_STATE_OUTPUTS + j];
         if (code != 1 && code != 7 && code != 13 && code != 16 && code != 19)
@@ -299,10 +300,14 @@ void FixTweeterCrossover() {
             x.hpFreq = static_cast<SHORT>(1000);
             if (1000 > x.lpFreq)
                 x.lpFreq = static_cast<SHORT>(20000);
+            changed |= 1u << j;
         }
-        if (x.hpSlope == XOVER_SLOPE_OFF)
+        if (x.hpSlope == XOVER_SLOPE_OFF) {
             x.hpSlope = 1;
+            changed |= 1u << j;
+        }
     }
+    return changed;
 }
 
 int GetOutLinkFlag(int out) {

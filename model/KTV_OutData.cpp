@@ -315,6 +315,14 @@ void CKTV_OutData::SetPositionXover(int code, const XoverRecord& rec) {
     SetXoverFilters(*hp, *lp, rec);
 }
 
+void CKTV_OutData::MarkXoverChanged() {
+    std::lock_guard lock(g_linkLock);
+    // The chunk carries both halves; the high-pass mark sends it. Its sent frequency is the set
+    // one after a load, so the value goes out at once, not an octave at a time.
+    if (CFilter* hp = GetHPF())
+        hp->SetFreq(hp->GetFreq(), TRUE);
+}
+
 // ---- Object-only values ----------------------------------------------------------------------
 
 void CKTV_OutData::SetInLevelL(int v) {

@@ -73,6 +73,9 @@ public:
     void RequestVolumeRestore();
     void SetPosition(int code);
     void SetPositionXover(int code, const XoverRecord& rec);
+    // Sends the crossover as it stands, the way a user's change of it is sent (marks while
+    // g_bOnline): for a crossover the program changed on its own after a device read.
+    void MarkXoverChanged();
     // The crossover SetPosition gives a speaker-position code (Butterworth, 12 dB/Oct).
     static XoverRecord PositionDefaultXover(int code);
 

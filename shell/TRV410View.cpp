@@ -1183,6 +1183,7 @@ LRESULT CTRV410View::OnLiveDataReceived(WPARAM wParam, LPARAM) {
         g_bTransferBusy = 0;
         return 0;
     }
+    unsigned tweetersFixed = 0;
     {
         std::lock_guard lock(g_linkLock);
         g_bLockLook = g_bDataLocked.load() == 1;
@@ -1194,7 +1195,7 @@ LRESULT CTRV410View::OnLiveDataReceived(WPARAM wParam, LPARAM) {
             g_curImage.outputs[0].SetLockMark(mark);
         }
         LinkDocument().SetOutCurveRect();
-        FixTweeterCrossover();
+        tweetersFixed = FixTweeterCrossover();
         LinkDocument().LoadFromImage(preset);
     }
     g_bLiveDataSent = 0;
@@ -1211,6 +1212,12 @@ LRESULT CTRV410View::OnLiveDataReceived(WPARAM wParam, LPARAM) {
     if (range == CViewPresets::DeviceReadRange::Reset) {
         SendPreset(0, TRUE);
         SendCommand(CMD_SYSTEM_DATA, 0);
+    } else {
+        // A tweeter's raised crossover goes to the device as a user's change would; marked only
+        // now, as the load cleared the marks and marks made offline are dropped.
+        for (int j = 0; j < NUM_OUTPUTS; ++j)
+            if ((tweetersFixed >> j & 1u) && g_pOutData[j])
+                g_pOutData[j]->MarkXoverChanged();
     }
     return 0;
 }

@@ -197,7 +197,9 @@ TEST_F(DataDefineTest, TweeterCrossoverFixUp) {
         x.hpSlope = static_cast<BYTE>(c.hpSlope);
         // The record's own position must not matter: the map in g_posState decides.
         g_curImage.outputs[2].position = 1;
-        FixTweeterCrossover();
+        const bool changed = c.wantHp != c.hp || c.wantLp != c.lp || c.wantSlope != c.hpSlope;
+        // The caller sends what the report names, and only that.
+        EXPECT_EQ(FixTweeterCrossover(), changed ? 1u << 2 : 0u) << c.code << "/" << c.hp;
         EXPECT_EQ(x.hpFreq, c.wantHp) << c.code << "/" << c.hp;
         EXPECT_EQ(x.lpFreq, c.wantLp) << c.code << "/" << c.hp;
         EXPECT_EQ(x.hpSlope, c.wantSlope) << c.code << "/" << c.hp;
