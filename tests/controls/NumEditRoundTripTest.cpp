@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -116,66 +118,72 @@ struct NumEditRoundTrip : ::testing::Test {
     }
 };
 
-TEST_F(NumEditRoundTrip, EveryShownTextReadsBackAsItsCode) {
-    for (const bool chinese : {false, true}) {
-        g_bChinese = chinese ? 1 : 0;
-        for (const FieldSetup& s : kSetups) {
-            SCOPED_TRACE(testing::Message() << s.name << (chinese ? " (Chinese)" : ""));
-            const bool reads =
-                s.type != NUMTYPE_TEMPERATURE && s.type != NUMTYPE_BALANCE && s.type != NUMTYPE_RATIO;
-            Configure(s, s.min);
-            std::vector<std::string> shown;
-            std::map<std::string, int> holders;
-            for (int v = s.min; v <= s.max; ++v) {
-                edit.SetValue(v);
-                shown.push_back(Text());
-                ++holders[shown.back()];
-            }
-            auto textOf = [&](int v) { return shown[static_cast<size_t>(v - s.min)]; };
-            // A mismatch is a code read back from a text that another code holds alone, or one
-            // that shows another text.
-            auto wrong = [&](int got, int v) {
-                return textOf(got) != textOf(v) || (holders[textOf(v)] == 1 && got != v);
-            };
-            std::vector<std::string> faults;
-            for (int v = s.min; v <= s.max; ++v) {
-                const std::string text = textOf(v);
-                const int other = v - s.min < (s.max - s.min) / 2 ? s.max : s.min;
-                // Its own text, committed and then read by the page as the handlers do (the
-                // modified mark stays set after a commit): the very code, even a shared text.
-                Configure(s, v);
-                host.Clear();
-                Type(text);
-                edit.CommitText();
-                const int kept = edit.GetValue();
-                if (kept != v || Text() != text || host.Commands(kId) != (reads ? 1 : 0))
-                    faults.push_back("own '" + text + "' of " + std::to_string(v) + " kept " +
-                                     std::to_string(kept) + " shows '" + Text() + "'");
-                if (!reads)
-                    continue;
-                // Typed into a field holding another code: committed, then read by the page.
-                Configure(s, other);
-                Type(text);
-                edit.CommitText();
-                const int committed = edit.GetValue();
-                if (wrong(committed, v) || Text() != text)
-                    faults.push_back("'" + text + "' of " + std::to_string(v) + " committed as " +
-                                     std::to_string(committed) + " shows '" + Text() + "'");
-                // Taken over by GetValue without a focus loss.
-                Configure(s, other);
-                Type(text);
-                const int taken = edit.GetValue();
-                const bool left = taken == other && (s.takeOver == kNone || s.takeOver == kInRange);
-                if (s.takeOver == kNone ? taken != other : wrong(taken, v) && !left)
-                    faults.push_back("'" + text + "' of " + std::to_string(v) + " taken as " +
-                                     std::to_string(taken));
-            }
-            EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first: " << faults.front()
-                                        << (faults.size() > 1 ? "; " + faults[1] : std::string())
-                                        << (faults.size() > 2 ? "; " + faults[2] : std::string());
-        }
+// One case per field set-up and language: a sanitizer build walks every code of each in turn.
+struct NumEditRoundTripAll : NumEditRoundTrip, ::testing::WithParamInterface<std::tuple<FieldSetup, bool>> {};
+
+TEST_P(NumEditRoundTripAll, EveryShownTextReadsBackAsItsCode) {
+    const FieldSetup& s = std::get<0>(GetParam());
+    g_bChinese = std::get<1>(GetParam()) ? 1 : 0;
+    const bool reads = s.type != NUMTYPE_TEMPERATURE && s.type != NUMTYPE_BALANCE && s.type != NUMTYPE_RATIO;
+    Configure(s, s.min);
+    std::vector<std::string> shown;
+    std::map<std::string, int> holders;
+    for (int v = s.min; v <= s.max; ++v) {
+        edit.SetValue(v);
+        shown.push_back(Text());
+        ++holders[shown.back()];
     }
+    auto textOf = [&](int v) { return shown[static_cast<size_t>(v - s.min)]; };
+    // A mismatch is a code read back from a text that another code holds alone, or one
+    // that shows another text.
+    auto wrong = [&](int got, int v) {
+        return textOf(got) != textOf(v) || (holders[textOf(v)] == 1 && got != v);
+    };
+    std::vector<std::string> faults;
+    for (int v = s.min; v <= s.max; ++v) {
+        const std::string text = textOf(v);
+        const int other = v - s.min < (s.max - s.min) / 2 ? s.max : s.min;
+        // Its own text, committed and then read by the page as the handlers do (the
+        // modified mark stays set after a commit): the very code, even a shared text.
+        Configure(s, v);
+        host.Clear();
+        Type(text);
+        edit.CommitText();
+        const int kept = edit.GetValue();
+        if (kept != v || Text() != text || host.Commands(kId) != (reads ? 1 : 0))
+            faults.push_back("own '" + text + "' of " + std::to_string(v) + " kept " + std::to_string(kept) +
+                             " shows '" + Text() + "'");
+        if (!reads)
+            continue;
+        // Typed into a field holding another code: committed, then read by the page.
+        Configure(s, other);
+        Type(text);
+        edit.CommitText();
+        const int committed = edit.GetValue();
+        if (wrong(committed, v) || Text() != text)
+            faults.push_back("'" + text + "' of " + std::to_string(v) + " committed as " +
+                             std::to_string(committed) + " shows '" + Text() + "'");
+        // Taken over by GetValue without a focus loss.
+        Configure(s, other);
+        Type(text);
+        const int taken = edit.GetValue();
+        const bool left = taken == other && (s.takeOver == kNone || s.takeOver == kInRange);
+        if (s.takeOver == kNone ? taken != other : wrong(taken, v) && !left)
+            faults.push_back("'" + text + "' of " + std::to_string(v) + " taken as " + std::to_string(taken));
+    }
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first: " << faults.front()
+                                << (faults.size() > 1 ? "; " + faults[1] : std::string())
+                                << (faults.size() > 2 ? "; " + faults[2] : std::string());
 }
+
+INSTANTIATE_TEST_SUITE_P(Fields, NumEditRoundTripAll,
+                         ::testing::Combine(::testing::ValuesIn(kSetups), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<FieldSetup, bool>>& param) {
+                             std::string name;
+                             for (const char* c = std::get<0>(param.param).name; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name + (std::get<1>(param.param) ? "_zh" : "_en");
+                         });
 
 TEST_F(NumEditRoundTrip, ATypedQShowsAndKeepsTheTableEntryAtOrBelowIt) {
     // The page's handler reads the field back after the commit; the value read is the one
