@@ -12,6 +12,7 @@
 
 #include <cctype>
 #include <map>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -87,6 +88,11 @@ const FieldSetup kSetups[] = {
     {"long delay cm", NUMTYPE_DELAY_CM_LONG, 0, 20000, 0, 0, ""},
     {"long delay feet", NUMTYPE_DELAY_FEET_LONG, 0, 20000, 0, 0, ""},
 };
+
+// The case lists show a set-up by its name, not its bytes.
+void PrintTo(const FieldSetup& s, std::ostream* os) {
+    *os << s.name;
+}
 
 struct NumEditRoundTrip : ::testing::Test {
     NumFieldHost host;
