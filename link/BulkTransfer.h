@@ -19,8 +19,6 @@ public:
         Job job = Job::None;
         int preset = 0; // the machine preset of SaveSlot and LoadSlot
     };
-    // The batch queued last whose end the device has not answered yet.
-    Running GetRunning() const { return m_running; }
     // Its end was answered, or a new link begins: nothing runs.
     void EndRunning() { m_running = {}; }
     // The batch a lost link cut (Job::None when none ran); nothing runs afterwards.
