@@ -134,7 +134,7 @@ bool InputBlocked(const QWidget* w) {
     return w && !w->isEnabled();
 }
 
-// The pointer passes through a disabled control to the window below it, as if the control were not
+// The pointer passes through a disabled control to its parent, as if the control were not
 // there; a disabled top-level window keeps it.
 bool PointerPassesThrough(const QWidget* w) {
     return w && !w->isWindow() && w->window()->isEnabled();
