@@ -26,13 +26,23 @@ protected:
         LockedMapLink::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(r9test::WaitFor([&] { return r9test::ShownAndActive(server, *m_view); }))
-            << "the main view mapped, shown and active";
-        if (GetParam()) {
-            ASSERT_TRUE(r9test::WaitFor([&] {
-                return server.TopOf(r9test::XId(*m_view)) != r9test::XId(*m_view);
-            })) << "the window manager never framed our window";
+        if (!GetParam()) {
+            ASSERT_TRUE(r9test::WaitFor([&] { return r9test::ShownAndActive(server, *m_view); }))
+                << "the main view mapped, shown and active";
+            return;
         }
+        // The manager gives our window the focus; where its frame put it is where the program
+        // places its controls.
+        ASSERT_TRUE(r9test::WaitFor([&] { return FramedAndFocused(); }))
+            << "the window manager never framed, placed and focused our window";
+    }
+    bool FramedAndFocused() const {
+        const uint32_t ours = r9test::XId(*m_view);
+        QWindow* window = r9test::TopWindow(*m_view);
+        int x = 0, y = 0;
+        return window->isExposed() && server.Viewable(ours) && server.TopOf(ours) != ours &&
+               server.InputFocus() == ours && server.Origin(ours, &x, &y) &&
+               window->mapToGlobal(QPoint(0, 0)) == QPoint(x, y);
     }
     void ClickAt(QPoint global) {
         const uint32_t window = r9test::XId(*m_view);

@@ -131,6 +131,16 @@ void ServerWindows::ClickToFocus(uint32_t window, int x, int y) {
     xcb_flush(m_c);
 }
 
+bool ServerWindows::Origin(uint32_t window, int* x, int* y) const {
+    Reply<xcb_translate_coordinates_reply_t> at(
+        xcb_translate_coordinates_reply(m_c, xcb_translate_coordinates(m_c, window, m_root, 0, 0), nullptr));
+    if (!at)
+        return false;
+    *x = at->dst_x;
+    *y = at->dst_y;
+    return true;
+}
+
 uint32_t ServerWindows::TopLevelAt(int x, int y) const {
     Reply<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(
         m_c, xcb_translate_coordinates(m_c, m_root, m_root, static_cast<int16_t>(x), static_cast<int16_t>(y)),

@@ -24,6 +24,8 @@ public:
     bool Above(uint32_t a, uint32_t b) const;
     // The child of the root that holds window: the window itself, or a window manager's frame.
     uint32_t TopOf(uint32_t window) const;
+    // Where the window's origin lies on the screen.
+    bool Origin(uint32_t window, int* x, int* y) const;
     // A window manager has taken the screen: the root names its check window, which names itself.
     bool Managed() const;
     // The topmost viewable child of the root at a screen point (0: none).
