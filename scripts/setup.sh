@@ -5,7 +5,7 @@ pkgs=(build-essential cmake ninja-build ccache clang clang-format pkg-config
       qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-translations-l10n libgl-dev libxcb1-dev
       libhidapi-dev libudev-dev libcjson-dev libxlsxwriter-dev
       libgtest-dev libgmock-dev libbenchmark-dev
-      fonts-liberation2 fonts-dejavu-core fonts-noto-cjk iputils-ping xvfb xauth locales
+      fonts-liberation2 fonts-dejavu-core fonts-noto-cjk iputils-ping xvfb xauth openbox locales
       poppler-utils unzip python3)
 missing=()
 for p in "${pkgs[@]}"; do

@@ -61,6 +61,24 @@ uint32_t ServerWindows::TopOf(uint32_t window) const {
     return 0;
 }
 
+uint32_t ServerWindows::WindowProperty(uint32_t window, uint32_t atom) const {
+    Reply<xcb_get_property_reply_t> p(
+        xcb_get_property_reply(m_c, xcb_get_property(m_c, 0, window, atom, XCB_ATOM_WINDOW, 0, 1), nullptr));
+    if (!p || p->type != XCB_ATOM_WINDOW || xcb_get_property_value_length(p.get()) != sizeof(uint32_t))
+        return 0;
+    return *static_cast<const uint32_t*>(xcb_get_property_value(p.get()));
+}
+
+bool ServerWindows::Managed() const {
+    static constexpr char kName[] = "_NET_SUPPORTING_WM_CHECK";
+    Reply<xcb_intern_atom_reply_t> atom(
+        xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, sizeof kName - 1, kName), nullptr));
+    if (!atom)
+        return false;
+    const uint32_t check = WindowProperty(m_root, atom->atom);
+    return check && WindowProperty(check, atom->atom) == check;
+}
+
 bool ServerWindows::Above(uint32_t a, uint32_t b) const {
     const uint32_t topA = TopOf(a), topB = TopOf(b);
     uint32_t none = 0;
@@ -111,6 +129,16 @@ void ServerWindows::ClickToFocus(uint32_t window, int x, int y) {
     SendClick(window, x, y, 0, 0, time);
     xcb_set_input_focus(m_c, XCB_INPUT_FOCUS_PARENT, window, time);
     xcb_flush(m_c);
+}
+
+bool ServerWindows::Origin(uint32_t window, int* x, int* y) const {
+    Reply<xcb_translate_coordinates_reply_t> at(
+        xcb_translate_coordinates_reply(m_c, xcb_translate_coordinates(m_c, window, m_root, 0, 0), nullptr));
+    if (!at)
+        return false;
+    *x = at->dst_x;
+    *y = at->dst_y;
+    return true;
 }
 
 uint32_t ServerWindows::TopLevelAt(int x, int y) const {

@@ -22,6 +22,12 @@ public:
     uint32_t Parent(uint32_t window) const;
     // a's top-level window (the child of the root holding it) stacked above b's.
     bool Above(uint32_t a, uint32_t b) const;
+    // The child of the root that holds window: the window itself, or a window manager's frame.
+    uint32_t TopOf(uint32_t window) const;
+    // Where the window's origin lies on the screen.
+    bool Origin(uint32_t window, int* x, int* y) const;
+    // A window manager has taken the screen: the root names its check window, which names itself.
+    bool Managed() const;
     // The topmost viewable child of the root at a screen point (0: none).
     uint32_t TopLevelAt(int x, int y) const;
     // A press and release of the left button at a screen point, delivered to window's client as
@@ -36,7 +42,8 @@ public:
 private:
     // The window's children, bottom first; *parent its parent.
     std::vector<uint32_t> Children(uint32_t window, uint32_t* parent) const;
-    uint32_t TopOf(uint32_t window) const;
+    // The window a WINDOW property names (0: none).
+    uint32_t WindowProperty(uint32_t window, uint32_t atom) const;
     // The server's time now, read off a property change on a window of the test's own.
     uint32_t Now();
     void SendClick(uint32_t window, int x, int y, int rootX, int rootY, uint32_t time);
