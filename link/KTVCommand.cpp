@@ -362,8 +362,12 @@ void CKTVCommand::StoreDeviceState() {
             // Writes queued while the poll was out were built before the program saw the switch.
             const auto reported = m_systemData.Reported(p[kStateMasterOnByte]);
             MergeWaitingWrites(reported.data());
+            // So does the program's copy: the view may take this report after the read's answer
+            // or never (a write queued after the poll), and a switch left as it was is no press.
+            m_systemData.Merge(reported.data(), RecordBytes(g_systemData));
             m_systemData.StartReread(reported.data());
             m_queue.InsertAfterHead(BuildSystemReadFrame(CMD_SYSTEM_DATA, 0));
+            Post(WM_SYSTEM_DATA_RECEIVED, 0, 0);
         }
     }
     if (!DeviceStateDiffersFromImage())

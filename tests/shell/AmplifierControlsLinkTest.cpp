@@ -9,6 +9,8 @@
 #include "support/UiEvents.h"
 #include "wire/LinkFrame.h"
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -125,6 +127,28 @@ TEST_F(AmplifierControlsLinkTest, APressWhileTheRecordIsReadKeepsThePressAndTheD
     ASSERT_TRUE(Pump([&] { return m_level->MasterButton().GetCheck() == 0; }, 3000))
         << "the master button never showed the device's switch";
     ASSERT_EQ(CLevelBindings::MasterVolume(), kMinus3) << "the read's answer came before the press";
+    ExpectThePressSendsTheDevicesVolume(from, 1);
+}
+
+// The view is busy while the device's record is read again: when the program holds the device's
+// volume it holds the device's switch too, before the view took the state report that showed it,
+// so nothing built from its copy turns the master back on.
+TEST_F(AmplifierControlsLinkTest, TheDevicesSwitchIsHeldWithItsVolumeBeforeTheViewRuns) {
+    StartAtMinus3On();
+    if (HasFatalFailure())
+        return;
+    const size_t from = m_dev.GetRequestCount();
+    m_dev.ModifyState([](DeviceState& s) {
+        s.systemData.masterVolume.Set(kMinus10);
+        s.systemData.masterOn = 0;
+    });
+    // No message is pumped: only the link's worker runs.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(r9test::Ms(3000));
+    while (CLevelBindings::MasterVolume() != kMinus10 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(CLevelBindings::MasterVolume(), kMinus10) << "the program never read the device's volume";
+    EXPECT_EQ(CLevelBindings::MasterOn(), 0) << "the program holds the device's volume with its old switch";
+    ExpectShown(kMinus10, 0, "after the device's change");
     ExpectThePressSendsTheDevicesVolume(from, 1);
 }
 
