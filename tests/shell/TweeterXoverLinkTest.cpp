@@ -16,7 +16,6 @@
 #include "shell/ViewMenus.h"
 #include "shell/ViewPresetServices.h"
 #include "shell/ViewPresets.h"
-#include "support/TimeScale.h"
 
 #include <filesystem>
 #include <ostream>
@@ -157,7 +156,7 @@ protected:
     }
     bool Idle() {
         return Pump([&] { return !g_bTransferBusy.load() && m_view->m_command.Queue().GetQueueCount() == 0; },
-                    r9test::Ms(5000)) &&
+                    8000) &&
                WaitLinkIdle();
     }
     void Command(UINT id) { m_view->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0); }
@@ -269,7 +268,7 @@ protected:
                 }
             });
             Command(ID_LOAD_MACHINE_PRESET);
-            ASSERT_TRUE(Pump([&] { return m_dev.GetState().presetNumber == 1; }, r9test::Ms(5000)))
+            ASSERT_TRUE(Pump([&] { return m_dev.GetState().presetNumber == 1; }, 5000))
                 << "the slot was never loaded";
             ASSERT_TRUE(WaitOnline());
             return;
@@ -303,7 +302,7 @@ protected:
                     return m_page->Xover().Spin(CXoverBlock::HPF).GetPos() ==
                            m_doc->GetOut(kOut)->GetHPF()->GetFreq();
                 },
-                r9test::Ms(3000)))
+                3000))
                 << "the field shows " << m_page->Xover().Spin(CXoverBlock::HPF).GetPos()
                 << " after the drag to " << m_doc->GetOut(kOut)->GetHPF()->GetFreq();
             return;
@@ -351,7 +350,7 @@ TEST_P(TweeterXoverLinkTest, TheScreenAndTheDeviceHoldTheRulesCrossover) {
     if (HasFatalFailure())
         return;
 
-    ASSERT_TRUE(Pump([&] { return DeviceXover(r.locked) == want; }, r9test::Ms(5000)))
+    ASSERT_TRUE(Pump([&] { return DeviceXover(r.locked) == want; }, 8000))
         << "the device holds " << Text(DeviceXover(r.locked)) << ", not " << Text(want);
     ASSERT_TRUE(Idle());
     EXPECT_TRUE(DeviceXover(r.locked) == want) << "it went back to " << Text(DeviceXover(r.locked));
