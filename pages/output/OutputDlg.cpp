@@ -1350,22 +1350,13 @@ void COutputDlg::ApplyXoverSlope(int side) {
     CFilter* f = m_pCurOut ? XoverFilter(*m_pCurOut, side) : nullptr;
     if (!f)
         return;
-    int slope = m_xover.Slope(side).GetCurSel();
-    // A tweeter's high-pass is never off.
-    auto offOnTweeter = [&](int output) {
-        return side == CXoverBlock::HPF && slope == XOVER_SLOPE_OFF &&
-               CTweeterRule::IsTweeter(CodeOf(output));
-    };
-    if (offOnTweeter(g_nCurOut.load())) {
-        slope = f->GetSlope();
-        m_xover.Slope(side).SetCurSel(slope);
-    }
+    const int slope = m_xover.Slope(side).GetCurSel();
     if (slope >= 0 && slope != f->GetSlope()) {
         f->SetSlope(slope, TRUE);
         m_xover.EnableFamilyList(slope, side);
         m_xover.Family(side).SetCurSel(f->GetFamily());
         ForLinked([&](CKTV_OutData& o) {
-            if (CFilter* g = XoverFilter(o, side); g && !offOnTweeter(o.GetIndex()))
+            if (CFilter* g = XoverFilter(o, side))
                 g->SetSlope(slope, TRUE);
         });
     }
