@@ -98,6 +98,8 @@ TEST_F(OutputMapFileRefusalLink, AMapTheStripsCouldNotMakeIsRefusedAndNothingCha
         {"speaker code 27", 10 + 5, {27}},
         {"one position on every output", 10, {1, 1, 1, 1, 1, 1, 1, 1}},
         {"one position on two outputs", 10, {1, 2, 0, 0, 5, 0, 1, 0}},
+        {"FL-Tweeter with FL-Full", 10, {1, 0, 6, 0, 0, 0, 0, 0}},
+        {"codes 1..8 on outputs 1..8", 10, {1, 2, 3, 4, 5, 6, 7, 8}},
         {"high-pass 19 Hz", 18 + 8 * 2, {19, 0}},
         {"low-pass 40000 Hz", 18 + 8 * 0 + 4, {40000 & 0xFF, 40000 >> 8}},
         {"high-pass slope 9", 18 + 8 * 4 + 2, {9}},
