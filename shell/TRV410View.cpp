@@ -1880,7 +1880,8 @@ void CTRV410View::SendPreset(int preset, BOOL store, CBulkTransfer::Job job) {
 }
 
 BOOL CTRV410View::IsTransferRunning() {
-    return Bulk().IsRunning() || g_bTransferBusy.load() ? TRUE : FALSE;
+    // A batch a closed link left behind runs no more.
+    return m_bLinkOpen.load() && (Bulk().IsRunning() || g_bTransferBusy.load()) ? TRUE : FALSE;
 }
 
 void CTRV410View::SendInputChannel(int input) {
@@ -2361,7 +2362,8 @@ BOOL CTRV410View::ConnectNet() {
     if (g_nLinkState.load() != LINK_NONE)
         return FALSE;
     g_nLinkState = LINK_NET;
-    if (m_pNetTransport && m_pNetTransport->HasLocalAdapter() && m_pNetTransport->Connect()) {
+    // Connect always tries the module's port: a probe's answer may lag behind a module just back.
+    if (m_pNetTransport && m_pNetTransport->HasLocalAdapter() && m_pNetTransport->ConnectNow()) {
         g_nNetRetry = 0;
         m_command.SetOwner(m_hWnd);
         g_bNetEnabled = 1;

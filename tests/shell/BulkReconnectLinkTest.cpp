@@ -1,7 +1,7 @@
-// A batch of whole presets over WIFI while the view reconnects in its middle, through the real
-// windows online against the emulator: the batch's progress window stays until its last frame is
-// answered, and no second transfer of presets starts meanwhile, from the preset menu or the lock
-// button.
+// The WIFI link coming and going, through the real windows online against the emulator: a batch of
+// whole presets while the view reconnects in its middle keeps its progress window until its last
+// frame is answered, and no second transfer of presets starts meanwhile (preset menu, lock
+// button); Connect pressed as the module comes back tries its port even while pings still fail.
 #include "OutputPageLinkFixture.h"
 
 #include "platform/ui/CommDlg.h"
@@ -15,6 +15,8 @@
 #include "support/UiEvents.h"
 #include "wire/LinkFrame.h"
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -127,8 +129,35 @@ TEST_F(BulkReconnectLinkTest, AReconnectKeepsTheBatchsProgressWindowAndNoSecondT
     const DeviceState dev = m_dev.GetState();
     EXPECT_EQ(dev.live.outputs[3].levelCode.Get(), kFileLevel) << "the file reached the device";
     EXPECT_EQ(dev.systemData.masterOn, 1) << "the master came back on";
-    for (const DevsimRequest& r : RequestsFrom(from))
-        EXPECT_EQ(r.frame[LinkFrame::OFS_PRESET], 0) << "no stored preset was written or read";
+    const auto log = RequestsFrom(from);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const DevsimRequest& r) { return r.frame[LinkFrame::OFS_PRESET] != 0; }),
+              0)
+        << "no stored preset was written or read";
     EXPECT_EQ(m_fileAsks, 1);
     EXPECT_EQ(m_dialogs, 0);
+}
+
+TEST_F(BulkReconnectLinkTest, ConnectTriesTheModulesPortWhileItsPingLags) {
+    ASSERT_TRUE(WaitLinkIdle());
+    // The module goes away; once back, its first ping answers nothing yet.
+    std::atomic<int> pingsBack{0};
+    SetPingProbe([&](const char*, std::string* out) {
+        const bool up = !m_dev.IsGone() && ++pingsBack > 1;
+        if (out)
+            *out = up ? "ttl=64" : "";
+        return up ? TRUE : FALSE;
+    });
+    m_dev.InjectFault({DevsimFaultKind::Vanish, FRAME_READ, GROUP_SYSTEM, CMD_DEVICE_STATE, 1});
+    ASSERT_TRUE(WaitClosed()) << "the link was given up";
+    ASSERT_EQ(m_view->m_net.m_bReachable.load(), 1) << "the module counts as reachable";
+    m_dev.ClearFaults();
+    pingsBack = 0;
+    const int connections = m_dev.GetConnectionCount();
+
+    r9test::WindowClick(m_view->m_btnConnect.Widget());
+    ASSERT_TRUE(m_view->m_bLinkOpen.load()) << "the press tried the module's port and connected";
+    EXPECT_TRUE(Pump([&] { return m_dev.GetConnectionCount() == connections + 1; }));
+    EXPECT_TRUE(WaitOnline());
+    EXPECT_TRUE(m_view->m_bShownConnected);
 }

@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 constexpr int kTransferMs = 30000;
 // A wait that fails ends this long after the case began, before the runner's limit of 60 s, so its
 // assertion is the one that speaks.
-constexpr auto kCaseBudget = std::chrono::seconds(52);
+constexpr auto kCaseBudget = std::chrono::seconds(50);
 
 constexpr char kCode[] = "a1b2c3";
 
