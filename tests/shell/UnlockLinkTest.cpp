@@ -183,107 +183,114 @@ protected:
 
 } // namespace
 
-TEST_F(UnlockLinkTest, UnlockedDataLeaveNoCodeAndNoMaskBytesOnTheDeviceOrInFiles) {
+// Locked, then the link reopened by a reconnect or a fresh program, then unlocked.
+class UnlockRoadLinkTest : public UnlockLinkTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UnlockRoadLinkTest, UnlockedDataLeaveNoCodeAndNoMaskBytesOnTheDeviceOrInFiles) {
     constexpr BYTE kOption = 1;
-    for (bool restart : {false, true}) {
-        SCOPED_TRACE(restart ? "lock, restart, unlock" : "lock, reconnect, unlock");
-        // The device keeps lock option 1; the program reads it.
-        m_dev.ModifyState([](DeviceState& s) {
-            LockMarkBlock mark = s.live.outputs[0].GetLockMark();
-            mark.lockOption = kOption;
-            s.live.outputs[0].SetLockMark(mark);
-        });
-        Reopen(restart);
-        if (HasFatalFailure())
-            return;
-        ASSERT_EQ(ProgramImage().outputs[0].GetLockMark().lockOption, kOption);
+    const bool restart = GetParam();
+    // The device keeps lock option 1; the program reads it.
+    m_dev.ModifyState([](DeviceState& s) {
+        LockMarkBlock mark = s.live.outputs[0].GetLockMark();
+        mark.lockOption = kOption;
+        s.live.outputs[0].SetLockMark(mark);
+    });
+    Reopen(restart);
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(ProgramImage().outputs[0].GetLockMark().lockOption, kOption);
 
-        // Lock: the device holds the scrambled code.
-        ClickLockButton();
-        ASSERT_EQ(g_bDataLocked.load(), 1);
-        ASSERT_TRUE(Pump(
-            [&] {
-                const LockMarkBlock mark = m_dev.GetState().live.outputs[0].GetLockMark();
-                return mark.marker == LOCK_MARKER_LOCKED && mark.code[5] == (kCode[5] ^ LOCK_MASK);
-            },
-            TransferMs()))
-            << Blocks(m_dev.GetState().live);
-        ASSERT_TRUE(Idle());
+    // Lock: the device holds the scrambled code.
+    ClickLockButton();
+    ASSERT_EQ(g_bDataLocked.load(), 1);
+    ASSERT_TRUE(Pump(
+        [&] {
+            const LockMarkBlock mark = m_dev.GetState().live.outputs[0].GetLockMark();
+            return mark.marker == LOCK_MARKER_LOCKED && mark.code[5] == (kCode[5] ^ LOCK_MASK);
+        },
+        TransferMs()))
+        << Blocks(m_dev.GetState().live);
+    ASSERT_TRUE(Idle());
 
-        Reopen(restart);
-        if (HasFatalFailure())
-            return;
-        ASSERT_TRUE(m_view->m_bLockButton) << "the device's data read as locked";
-        EXPECT_EQ(ProgramImage().outputs[0].GetLockMark().lockOption, kOption) << "unscrambled";
+    Reopen(restart);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(m_view->m_bLockButton) << "the device's data read as locked";
+    EXPECT_EQ(ProgramImage().outputs[0].GetLockMark().lockOption, kOption) << "unscrambled";
 
-        // Unlock: all eight blocks on the device become unlocked ones, and the device holds what
-        // the program has.
-        ClickLockButton();
-        ASSERT_EQ(g_bDataLocked.load(), 0);
-        EXPECT_FALSE(m_view->m_bLockButton);
-        ASSERT_TRUE(Pump([&] { return AllUnlocked(m_dev.GetState().live, kOption); }, TransferMs()))
-            << Blocks(m_dev.GetState().live);
-        ASSERT_TRUE(Idle());
-        const PresetImage live = ProgramImage();
-        EXPECT_TRUE(AllUnlocked(live, kOption)) << Blocks(live);
-        EXPECT_TRUE(SameOutputs(m_dev.GetState().live, live)) << "the device holds the program's outputs";
+    // Unlock: all eight blocks on the device become unlocked ones, and the device holds what
+    // the program has.
+    ClickLockButton();
+    ASSERT_EQ(g_bDataLocked.load(), 0);
+    EXPECT_FALSE(m_view->m_bLockButton);
+    ASSERT_TRUE(Pump([&] { return AllUnlocked(m_dev.GetState().live, kOption); }, TransferMs()))
+        << Blocks(m_dev.GetState().live);
+    ASSERT_TRUE(Idle());
+    const PresetImage live = ProgramImage();
+    EXPECT_TRUE(AllUnlocked(live, kOption)) << Blocks(live);
+    EXPECT_TRUE(SameOutputs(m_dev.GetState().live, live)) << "the device holds the program's outputs";
 
-        // A machine preset saved now.
-        Command(ID_SAVE_MACHINE_PRESET);
-        ASSERT_TRUE(Pump(
-            [&] {
-                const DeviceState s = m_dev.GetState();
-                return FieldToString(s.stored[2].system.name, 16) == "Open" && SameOutputs(s.stored[2], live);
-            },
-            TransferMs()))
-            << Blocks(m_dev.GetState().stored[2]);
-        EXPECT_TRUE(AllUnlocked(m_dev.GetState().stored[2], kOption));
-        ASSERT_TRUE(Idle());
-        EXPECT_TRUE(AllUnlocked(m_dev.GetState().live, kOption)) << Blocks(m_dev.GetState().live);
+    // A machine preset saved now.
+    Command(ID_SAVE_MACHINE_PRESET);
+    ASSERT_TRUE(Pump(
+        [&] {
+            const DeviceState s = m_dev.GetState();
+            return FieldToString(s.stored[2].system.name, 16) == "Open" && SameOutputs(s.stored[2], live);
+        },
+        TransferMs()))
+        << Blocks(m_dev.GetState().stored[2]);
+    EXPECT_TRUE(AllUnlocked(m_dev.GetState().stored[2], kOption));
+    ASSERT_TRUE(Idle());
+    EXPECT_TRUE(AllUnlocked(m_dev.GetState().live, kOption)) << Blocks(m_dev.GetState().live);
 
-        // A preset file saved now.
-        m_file = (fs::path(m_dir) / (restart ? "restart.jtsh" : "reconnect.jtsh")).string();
-        Command(ID_SAVE_PC_PRESET);
-        std::vector<BYTE> bytes;
-        ASSERT_TRUE(CPresetFileIo::ReadWholeFile(m_file.c_str(), bytes));
-        CJsonPreset json;
-        const PresetReadResult read = json.DecodeSingle(bytes.data(), bytes.size(), PresetRecords{});
-        ASSERT_TRUE(read.ok);
-        EXPECT_FALSE(read.records.locked);
-        EXPECT_TRUE(AllUnlocked(read.records.live, kOption)) << Blocks(read.records.live);
-        EXPECT_TRUE(SameOutputs(read.records.live, live));
-        ASSERT_TRUE(Idle());
-    }
+    // A preset file saved now.
+    m_file = (fs::path(m_dir) / (restart ? "restart.jtsh" : "reconnect.jtsh")).string();
+    Command(ID_SAVE_PC_PRESET);
+    std::vector<BYTE> bytes;
+    ASSERT_TRUE(CPresetFileIo::ReadWholeFile(m_file.c_str(), bytes));
+    CJsonPreset json;
+    const PresetReadResult read = json.DecodeSingle(bytes.data(), bytes.size(), PresetRecords{});
+    ASSERT_TRUE(read.ok);
+    EXPECT_FALSE(read.records.locked);
+    EXPECT_TRUE(AllUnlocked(read.records.live, kOption)) << Blocks(read.records.live);
+    EXPECT_TRUE(SameOutputs(read.records.live, live));
+    ASSERT_TRUE(Idle());
 }
 
-TEST_F(UnlockLinkTest, TheUnlockPromptsResetLeavesUnlockedBlocksOnTheDevice) {
-    for (const BYTE option : {BYTE{1}, BYTE{0}}) {
-        SCOPED_TRACE(option);
-        m_dev.ModifyState([option](DeviceState& s) {
-            LockMarkBlock mark = s.live.outputs[0].GetLockMark();
-            mark.lockOption = option;
-            s.live.outputs[0].SetLockMark(mark);
-        });
-        Reconnect();
-        if (HasFatalFailure())
-            return;
-        m_promptButton = IDOK;
-        ClickLockButton();
-        ASSERT_EQ(g_bDataLocked.load(), 1);
-        ASSERT_TRUE(
-            Pump([&] { return m_dev.GetState().live.outputs[0].GetLockMark().marker == LOCK_MARKER_LOCKED; },
-                 TransferMs()));
-        ASSERT_TRUE(Idle());
+INSTANTIATE_TEST_SUITE_P(Roads, UnlockRoadLinkTest, ::testing::Bool(),
+                         [](const auto& p) { return std::string(p.param ? "Restart" : "Reconnect"); });
 
-        // The reset clears the outputs to their defaults; their blocks are the ones an unlock
-        // writes, and output 1 keeps the device's lock option.
-        m_promptButton = CUnlockDlg::IDC_RESET;
-        ClickLockButton();
-        ASSERT_EQ(g_bDataLocked.load(), 0);
-        ASSERT_TRUE(Pump([&] { return AllUnlocked(m_dev.GetState().live, option); }, TransferMs()))
-            << Blocks(m_dev.GetState().live);
-        ASSERT_TRUE(Idle());
-        EXPECT_TRUE(SameOutputs(m_dev.GetState().live, ProgramImage()))
-            << "the device holds the program's outputs";
-    }
+// The device's lock option (1 or 0) before the lock.
+class UnlockResetLinkTest : public UnlockLinkTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(UnlockResetLinkTest, TheUnlockPromptsResetLeavesUnlockedBlocksOnTheDevice) {
+    const BYTE option = static_cast<BYTE>(GetParam());
+    m_dev.ModifyState([option](DeviceState& s) {
+        LockMarkBlock mark = s.live.outputs[0].GetLockMark();
+        mark.lockOption = option;
+        s.live.outputs[0].SetLockMark(mark);
+    });
+    Reconnect();
+    if (HasFatalFailure())
+        return;
+    m_promptButton = IDOK;
+    ClickLockButton();
+    ASSERT_EQ(g_bDataLocked.load(), 1);
+    ASSERT_TRUE(
+        Pump([&] { return m_dev.GetState().live.outputs[0].GetLockMark().marker == LOCK_MARKER_LOCKED; },
+             TransferMs()));
+    ASSERT_TRUE(Idle());
+
+    // The reset clears the outputs to their defaults; their blocks are the ones an unlock
+    // writes, and output 1 keeps the device's lock option.
+    m_promptButton = CUnlockDlg::IDC_RESET;
+    ClickLockButton();
+    ASSERT_EQ(g_bDataLocked.load(), 0);
+    ASSERT_TRUE(Pump([&] { return AllUnlocked(m_dev.GetState().live, option); }, TransferMs()))
+        << Blocks(m_dev.GetState().live);
+    ASSERT_TRUE(Idle());
+    EXPECT_TRUE(SameOutputs(m_dev.GetState().live, ProgramImage()))
+        << "the device holds the program's outputs";
 }
+
+INSTANTIATE_TEST_SUITE_P(Options, UnlockResetLinkTest, ::testing::Values(1, 0));
