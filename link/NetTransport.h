@@ -9,6 +9,9 @@ public:
     virtual ~CNetTransport() = default;
     // Opens the connection; TRUE when connected.
     virtual BOOL Connect() = 0;
+    // Opens the connection the user asked for: a TCP attempt whatever a probe says (a module just
+    // back may not answer its first ping yet, while its port already takes the connection).
+    virtual BOOL ConnectNow() { return Connect(); }
     // Closes whatever is open; always TRUE.
     virtual BOOL Close() = 0;
     // Sends the whole buffer; TRUE when nothing failed.

@@ -176,6 +176,10 @@ void CNet_Socket::ResumeWaits() {
 BOOL CNet_Socket::Connect() {
     if (!m_bReachable || !PingDevice())
         return FALSE;
+    return ConnectNow();
+}
+
+BOOL CNet_Socket::ConnectNow() {
     WSADATA data;
     if (ws::WSAStartup(MAKEWORD(2, 0), &data) != 0)
         return FALSE;

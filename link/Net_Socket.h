@@ -56,7 +56,10 @@ public:
     // agree; TRUE when both counts are equal and at least one octet was masked.
     static BOOL IsSameSubnet(const char* mask, const char* localIp, const char* deviceIp);
 
+    // The reachable mark and a probe first, then the TCP connect.
     BOOL Connect() override;
+    // The TCP connect alone (bounded by the send time-out).
+    BOOL ConnectNow() override;
     BOOL Close() override;
     BOOL Send(const BYTE* data, int length, int flags) override;
     int Receive(int* count) override;

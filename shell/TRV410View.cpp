@@ -153,7 +153,9 @@ public:
     explicit CViewBulkHost(CTRV410View& view) : m_view(view) {}
     BOOL IsLinkOpen() override { return m_view.m_bLinkOpen.load(); }
     int& BatchCount() override { return m_view.m_nBatchCount; }
-    void HoldMasterVolume(BOOL restore) override { m_view.HoldMasterVolume(restore); }
+    std::unique_ptr<CSendData> MasterHoldFrame(BOOL restore) override {
+        return m_view.MasterHoldFrame(restore);
+    }
     void AddPacket(std::unique_ptr<CSendData> packet) override {
         m_view.m_command.AddPacket(std::move(packet));
         m_view.m_worker.WakeForPacket();
@@ -190,7 +192,9 @@ class CTRV410View::CViewLockHost : public CDataLockHost {
 public:
     explicit CViewLockHost(CTRV410View& view) : m_view(view) {}
     BOOL IsLinkOpen() override { return m_view.m_bLinkOpen.load(); }
-    void SendPreset(int preset, BOOL store) override { m_view.SendPreset(preset, store); }
+    void SendPreset(int preset, BOOL store) override {
+        m_view.SendPreset(preset, store, CBulkTransfer::Job::None);
+    }
     void SetOutputMixDefaults(int output, int code, BOOL requestRestore) override {
         m_view.SetOutputMixDefaults(output, code, requestRestore);
     }
@@ -1057,14 +1061,18 @@ void CTRV410View::SendPresetCleared(int preset) {
     m_worker.WakeForPacket();
 }
 
-void CTRV410View::HoldMasterVolume(BOOL restore) {
+std::unique_ptr<CSendData> CTRV410View::MasterHoldFrame(BOOL restore) {
     if (restore) {
         g_systemData.masterOn = m_nSavedMasterOn;
     } else {
         m_nSavedMasterOn = g_systemData.masterOn;
         g_systemData.masterOn = 0;
     }
-    m_command.AddPacket(BuildSystemFrame(CMD_SYSTEM_DATA, 0));
+    return BuildSystemFrame(CMD_SYSTEM_DATA, 0);
+}
+
+void CTRV410View::HoldMasterVolume(BOOL restore) {
+    m_command.AddPacket(MasterHoldFrame(restore));
 }
 
 void CTRV410View::HoldMasterForChange(BOOL restore) {
@@ -1192,10 +1200,8 @@ LRESULT CTRV410View::OnLiveDataReceived(WPARAM wParam, LPARAM) {
         SetLockButton(g_bLockLook.load());
         OutputPageServices().SetLockedLayout(g_bLockLook.load());
         LockMarkBlock mark = g_curImage.outputs[0].GetLockMark();
-        if (mark.lockOption > 1) {
-            mark.lockOption = 0;
-            g_curImage.outputs[0].SetLockMark(mark);
-        }
+        mark.NormalizeOption();
+        g_curImage.outputs[0].SetLockMark(mark);
         LinkDocument().SetOutCurveRect();
         tweetersFixed = CTweeterRule::Apply(g_posState + POS_STATE_OUTPUTS, g_curImage);
         LinkDocument().LoadFromImage(preset);
@@ -1207,12 +1213,14 @@ LRESULT CTRV410View::OnLiveDataReceived(WPARAM wParam, LPARAM) {
     PresetServices().ShowPresetName();
     g_bPresetEdited = 0;
     g_bOnline = 1;
-    g_bTransferBusy = 0;
+    // A machine preset's load goes on after its reads (the live name, the master): it ends with them.
+    if (!Bulk().IsRunning())
+        g_bTransferBusy = 0;
     Invalidate();
     g_outCopy.Reset();
     // The device holds the faulty records still: it gets the defaults that replaced them.
     if (range == CViewPresets::DeviceReadRange::Reset) {
-        SendPreset(0, TRUE);
+        SendPreset(0, TRUE, CBulkTransfer::Job::None);
         SendCommand(CMD_SYSTEM_DATA, 0);
     } else {
         // A tweeter's raised crossover goes to the device as a user's change would; marked only
@@ -1882,8 +1890,13 @@ void CTRV410View::SendAllPresets() {
     Bulk().SendAllPresets();
 }
 
-void CTRV410View::SendPreset(int preset, BOOL store) {
-    Bulk().SendPreset(preset, store);
+void CTRV410View::SendPreset(int preset, BOOL store, CBulkTransfer::Job job) {
+    Bulk().SendPreset(preset, store, job);
+}
+
+BOOL CTRV410View::IsTransferRunning() {
+    // A batch a closed link left behind runs no more.
+    return m_bLinkOpen.load() && (Bulk().IsRunning() || g_bTransferBusy.load()) ? TRUE : FALSE;
 }
 
 void CTRV410View::SendInputChannel(int input) {
@@ -2192,17 +2205,20 @@ LRESULT CTRV410View::OnLinkFailed(WPARAM, LPARAM) {
     if (!m_bLinkOpen.load())
         return 0;
     StopLinkThread(TRUE);
+    const BOOL net = g_nLinkState == LINK_NET;
+    // Closed before any box: while one waits for OK the title says what holds, and a removal handled
+    // in its loop finds no link left to lose.
+    CloseLinkByState();
+    m_command.ClearQueue();
     if (g_bFirmwareMode.load()) {
         ShowTimedMessage("The firmware update failed", "固件更新失败", 2001);
         SetUpdateStatusText("The firmware update failed", "固件更新失败");
     }
     g_bFirmwareMode = 0;
-    if (g_nLinkState == LINK_NET)
+    if (net)
         ShowLinkLost(g_strWifiFail, g_strWifiFailCn);
     else
         ShowLinkLost(g_strUsbFail, g_strUsbFailCn);
-    CloseLinkByState();
-    m_command.ClearQueue();
     return 0;
 }
 
@@ -2361,7 +2377,8 @@ BOOL CTRV410View::ConnectNet() {
     if (g_nLinkState.load() != LINK_NONE)
         return FALSE;
     g_nLinkState = LINK_NET;
-    if (m_pNetTransport && m_pNetTransport->HasLocalAdapter() && m_pNetTransport->Connect()) {
+    // Connect always tries the module's port: a probe's answer may lag behind a module just back.
+    if (m_pNetTransport && m_pNetTransport->HasLocalAdapter() && m_pNetTransport->ConnectNow()) {
         g_nNetRetry = 0;
         m_command.SetOwner(m_hWnd);
         g_bNetEnabled = 1;
@@ -2417,7 +2434,9 @@ LRESULT CTRV410View::OnNetRetry(WPARAM, LPARAM) {
 
 void CTRV410View::FinishNetRetry() {
     if (m_net.Connect()) {
-        HideProgress();
+        // A batch goes on over the new connection: its progress window stays until its end.
+        if (!IsTransferRunning())
+            HideProgress();
         m_command.ResetParser();
         StartLinkThread(TRUE);
     } else {
@@ -2427,9 +2446,9 @@ void CTRV410View::FinishNetRetry() {
 
 void CTRV410View::GiveUpNetRetry() {
     StopLinkThread(TRUE);
-    ShowLinkLost(g_strWifiFail, g_strWifiFailCn);
     CloseNetLink();
     g_nNetRetry = 0;
+    ShowLinkLost(g_strWifiFail, g_strWifiFailCn);
 }
 
 BOOL CTRV410View::StartNetUpdate() {
@@ -2617,12 +2636,15 @@ void CTRV410View::OnPresetMenuButton() {
     Presets().OnPresetMenuButton();
 }
 
+// The commands that move whole presets start nothing while another such transfer runs.
 void CTRV410View::OnLoadMachinePreset() {
-    Presets().RunMachinePresetDialog(0);
+    if (!IsTransferRunning())
+        Presets().RunMachinePresetDialog(0);
 }
 
 void CTRV410View::OnSaveMachinePreset() {
-    Presets().RunMachinePresetDialog(1);
+    if (!IsTransferRunning())
+        Presets().RunMachinePresetDialog(1);
 }
 
 void CTRV410View::OnDeleteMachinePreset() {
@@ -2630,11 +2652,13 @@ void CTRV410View::OnDeleteMachinePreset() {
 }
 
 void CTRV410View::OnReadPresetFile() {
-    Presets().ReadPresetFile();
+    if (!IsTransferRunning())
+        Presets().ReadPresetFile();
 }
 
 void CTRV410View::OnReadAllPresetsFile() {
-    Presets().ReadAllPresetsFile();
+    if (!IsTransferRunning())
+        Presets().ReadAllPresetsFile();
 }
 
 void CTRV410View::OnSavePresetFile() {
@@ -2642,7 +2666,17 @@ void CTRV410View::OnSavePresetFile() {
 }
 
 void CTRV410View::OnSaveAllPresets() {
-    ReadAllDevicePresets();
+    if (!IsTransferRunning())
+        ReadAllDevicePresets();
+}
+
+void CTRV410View::OnLockButton() {
+    // A lock or unlock sends the whole live preset: not while another transfer runs.
+    if (IsTransferRunning()) {
+        SetLockButton(m_bLockButton);
+        return;
+    }
+    DataLock().OnLockButton();
 }
 
 void CTRV410View::OnSlotButton(UINT id) {

@@ -144,6 +144,20 @@ protected:
             g_speakerMap[static_cast<size_t>(i)] = static_cast<BYTE>(i + 1);
         }
     }
+    static void SetLockOption(BYTE option) {
+        LockMarkBlock mark = g_curImage.outputs[0].GetLockMark();
+        mark.lockOption = option;
+        g_curImage.outputs[0].SetLockMark(mark);
+    }
+    // A default record as a reset leaves it: an unlocked block with this lock option, no code.
+    static OutputRecord ResetRecord(const OutputRecord& def, BYTE option) {
+        OutputRecord r = def;
+        LockMarkBlock mark{};
+        mark.marker = LOCK_MARKER_UNLOCKED;
+        mark.lockOption = option;
+        r.SetLockMark(mark);
+        return r;
+    }
     size_t IndexOf(const std::string& call) const {
         for (size_t i = 0; i < m_host.log.size(); ++i)
             if (m_host.log[i] == call)
@@ -275,6 +289,7 @@ TEST_F(DataLockTest, ResetOfLockedDataRestoresRecordsMapCrossoversAndMixes) {
         m_host = FakeLockHost();
         g_nDeviceType = c.deviceType;
         MakeLocked("123456");
+        SetLockOption(1);
         g_bLockPromptFromButton = 1;
         m_host.unlockAnswers = {{UnlockPromptResult::Reset, ""}};
         m_lock.LockOrUnlock(FALSE);
@@ -287,8 +302,10 @@ TEST_F(DataLockTest, ResetOfLockedDataRestoresRecordsMapCrossoversAndMixes) {
             const BYTE code = c.codes[static_cast<size_t>(i)];
             EXPECT_EQ(g_posState[POS_STATE_OUTPUTS + i], code);
             EXPECT_EQ(g_speakerMap[static_cast<size_t>(i)], code);
-            // The record is the default one, except that its position byte is the map's code.
-            OutputRecord expected = g_defOutRecords[c.recordOf[static_cast<size_t>(i)]];
+            // The record is the default one, except that its position byte is the map's code and its
+            // lock block an unlocked one (output 1 keeps its lock option).
+            OutputRecord expected =
+                ResetRecord(g_defOutRecords[c.recordOf[static_cast<size_t>(i)]], i == 0 ? 1 : 0);
             defaultsDisagree |= expected.position != code;
             expected.position = code;
             EXPECT_TRUE(g_curImage.outputs[i] == expected);
@@ -518,7 +535,8 @@ TEST_F(DataLockTest, DataRangeErrorResetsOnYesAndClosesOtherwise) {
         EXPECT_EQ(g_bDataLocked.load(), 0);
         EXPECT_EQ(g_bLockLook.load(), 0);
         for (int i = 0; i < NUM_OUTPUTS; ++i) {
-            OutputRecord expected = g_defOutRecords[i];
+            // The locked records' option bytes were no option: 0.
+            OutputRecord expected = ResetRecord(g_defOutRecords[i], 0);
             expected.position = g_posState[POS_STATE_OUTPUTS + i];
             // Tweeter codes (1 here) get the tweeter fix of the crossover; compare the rest.
             expected.xover = g_curImage.outputs[i].xover;
