@@ -5,15 +5,12 @@
 #include "model/Globals.h"
 #include "model/KTV_Data.h"
 #include "pages/output/OutputDlg.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/WinUser.h"
 #include "support/UiApplication.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QString>
 
 #include <chrono>
 #include <memory>
@@ -23,17 +20,18 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kPasteChars = 100000;
 
-QString Repeated(const QString& unit) {
-    QString s;
-    while (s.size() < kPasteChars)
+// The UTF-8 text unit of chars characters repeated to kPasteChars characters (chars divides it).
+CString Repeated(const char* unit, int chars) {
+    CString s;
+    for (int n = 0; n < kPasteChars; n += chars)
         s += unit;
-    return s.left(kPasteChars);
+    return s;
 }
 
 // Pastes the clipboard into the focused field, its whole text selected first; the paste alone is
 // timed. False when the field did not end with the expected number of bytes.
-bool TimePaste(benchmark::State& state, CEdit& field, const QString& clip, int expectedBytes) {
-    QGuiApplication::clipboard()->setText(clip);
+bool TimePaste(benchmark::State& state, CEdit& field, const CString& clip, int expectedBytes) {
+    CClipboard::SetText(clip);
     for (auto _ : state) {
         field.SetWindowText("");
         field.SetFocus();
@@ -52,7 +50,7 @@ void BM_PasteIntoFieldWithoutLimit(benchmark::State& state) {
     field.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(10, 10, 300, 40), &owner, 100);
     field.LimitText(0);
     r9test::UiApplication::ProcessEvents();
-    if (!TimePaste(state, field, Repeated(QStringLiteral("0123456789 abcdefghij.")), kPasteChars))
+    if (!TimePaste(state, field, Repeated("0123456789 abcdefghij.xyz", 25), kPasteChars))
         state.SkipWithError("the field does not hold the whole paste");
     field.DestroyWindow();
     owner.DestroyWindow();
@@ -92,7 +90,7 @@ struct BandField {
 
 void BM_PasteIntoBandField(benchmark::State& state) {
     BandField b;
-    if (!TimePaste(state, b.Q(), Repeated(QStringLiteral("1.25")), static_cast<int>(b.Q().GetLimitText())))
+    if (!TimePaste(state, b.Q(), Repeated("1.25", 4), static_cast<int>(b.Q().GetLimitText())))
         state.SkipWithError("the paste was not cut at the field's limit");
 }
 BENCHMARK(BM_PasteIntoBandField)
@@ -103,7 +101,7 @@ BENCHMARK(BM_PasteIntoBandField)
 
 void BM_PasteRefusedIntoBandField(benchmark::State& state) {
     BandField b;
-    if (!TimePaste(state, b.Q(), Repeated(QString::fromUtf8("带宽")), 0))
+    if (!TimePaste(state, b.Q(), Repeated("带宽", 2), 0))
         state.SkipWithError("the field took a character its filter refuses");
 }
 BENCHMARK(BM_PasteRefusedIntoBandField)
