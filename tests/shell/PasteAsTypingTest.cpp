@@ -135,7 +135,7 @@ TEST_F(PasteAsTypingTest, APasteIsCutAtTheLimitAndFilteredAsTyping) {
     const QString digits(10000, QChar('7'));
     const QString name40 = QStringLiteral("Preset-ABCDEFGHIJKLMNOPQRSTUVWXYZ-012345");
     ASSERT_EQ(name40.size(), 40);
-    enum class Field { Name, Password, Level, Port, Address, BandQ };
+    enum class Field { Name, Password, Level, Port, Address };
     struct Case {
         Field field;
         QString clip;
@@ -158,8 +158,6 @@ TEST_F(PasteAsTypingTest, APasteIsCutAtTheLimitAndFilteredAsTyping) {
         // paste, even where a narrower one after it would fit.
         {Field::Address, QStringLiteral("192.168.100.200:8080"), "192.168.100.200"},
         {Field::Address, QString::fromUtf8("192.168.100.20中1"), "192.168.100.20"},
-        // A band's Q field of the output page: a number field, no double-byte characters.
-        {Field::BandQ, QString::fromUtf8("1中.5x") + QString(2000, QChar('9')), "1.5x999999999999"},
     };
     const Route routes[] = {Route::CtrlV, Route::ShiftInsert, Route::Message};
     NoLockHost lockHost;
@@ -178,21 +176,6 @@ TEST_F(PasteAsTypingTest, APasteIsCutAtTheLimitAndFilteredAsTyping) {
             case Field::Password: {
                 CPasswordDlg dlg(&lockHost);
                 text = InModal(dlg, CPasswordDlg::IDC_PASSWORD, paste);
-                break;
-            }
-            case Field::BandQ: {
-                r9test::LogWnd owner;
-                ASSERT_TRUE(owner.CreateTop(1280, 656));
-                COutputDlg page(&owner);
-                ASSERT_TRUE(page.CreatePage(&owner, nullptr));
-                page.AttachChannelData(m_doc.get());
-                page.ShowWindow(SW_SHOW);
-                page.RefreshAll();
-                r9test::Pump();
-                paste(page.Rows().Q(0));
-                text = Text(page.Rows().Q(0));
-                page.DestroyWindow();
-                owner.DestroyWindow();
                 break;
             }
             case Field::Level:
@@ -218,6 +201,29 @@ TEST_F(PasteAsTypingTest, APasteIsCutAtTheLimitAndFilteredAsTyping) {
             EXPECT_STREQ(text, c.typed);
         }
     }
+}
+
+// A band's Q field of the output page: a number field, no double-byte characters; a long paste
+// is cut at its limit.
+TEST_F(PasteAsTypingTest, APasteIntoABandFieldIsCutAtItsLimit) {
+    r9test::LogWnd owner;
+    ASSERT_TRUE(owner.CreateTop(1280, 656));
+    COutputDlg page(&owner);
+    ASSERT_TRUE(page.CreatePage(&owner, nullptr));
+    page.AttachChannelData(m_doc.get());
+    page.ShowWindow(SW_SHOW);
+    page.RefreshAll();
+    r9test::Pump();
+    CEdit& q = page.Rows().Q(0);
+    const QString clip = QString::fromUtf8("1中.5x") + QString(2000, QChar('9'));
+    for (const Route route : {Route::CtrlV, Route::ShiftInsert, Route::Message}) {
+        SCOPED_TRACE("route " + std::to_string(static_cast<int>(route)));
+        q.SetWindowText("");
+        PasteInto(q, clip, route);
+        EXPECT_STREQ(Text(q), "1.5x999999999999");
+    }
+    page.DestroyWindow();
+    owner.DestroyWindow();
 }
 
 // A long paste into a field without a limit goes in whole, as one change of the text.
