@@ -187,13 +187,17 @@ int CNumEdit::ShowValue() {
     const bool isType = (m_nType >= 0 && m_nType <= 33) || m_nType == NUMTYPE_RATIO;
     if (isType)
         SetWindowText(FormatText());
-    if (m_bSpinCreated) {
-        CString text;
-        GetWindowText(text);
-        m_spinBtn.SetWindowText(text);
-    }
+    CopyTextToCompanion();
     RepaintParentArea();
     return 1;
+}
+
+void CNumEdit::CopyTextToCompanion() {
+    if (!m_bSpinCreated)
+        return;
+    CString text;
+    GetWindowText(text);
+    m_spinBtn.SetWindowText(text);
 }
 
 CString CNumEdit::FormatText() {
@@ -351,6 +355,7 @@ void CNumEdit::SendCommit() {
 void CNumEdit::Commit(int v, const CString& typed) {
     m_nValue = ShownCode(v, typed);
     SetWindowText(FormatText());
+    CopyTextToCompanion();
     SendCommit();
 }
 
@@ -869,6 +874,8 @@ void CNumEdit::EnableEdit(int flag) {
 
 BOOL CNumEdit::SetReadOnly(BOOL flag) {
     RepaintParentArea();
+    if (flag)
+        CopyTextToCompanion();
     if (m_bSpinCreated)
         m_spinBtn.ShowWindow(flag ? SW_SHOW : SW_HIDE);
     return CEdit::SetReadOnly(flag);

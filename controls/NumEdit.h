@@ -118,6 +118,7 @@ protected:
 
 private:
     void RepaintParentArea();
+    void CopyTextToCompanion();
     // Text without a number: shows the stored value again and drops the pending edit; TRUE
     // when the text is no value, so the caller leaves the value alone.
     bool KeepValueForText(const CString& text);

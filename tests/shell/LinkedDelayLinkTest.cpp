@@ -1,5 +1,6 @@
 // A linked speaker group's delays stepped by a user on the level page, online against the
-// emulator: a 3-way front left (CH1 tweeter, CH3 midrange, CH5 woofer) linked with its toggle, then
+// emulator: a 3-way front left (CH1 tweeter, CH3 midrange, CH5 woofer), delays typed, the group
+// linked with its toggle (the arrows show what was typed), then
 // each way a hand steps a linked field (a click on either arrow, a double click, a held press, the
 // Up and Down keys, the wheel) moves all three outputs by the same step in the unit shown, and the
 // device holds what the fields show.
@@ -61,10 +62,19 @@ protected:
         for (int n = 0; n < NUM_OUTPUTS; ++n)
             g_posState[POS_STATE_OUTPUTS + n] = static_cast<BYTE>(codes[n]);
         g_spkGroups.Rebuild();
-        const int delays[3] = {100, 37, 200};
-        for (size_t i = 0; i < kOutputs.size(); ++i)
-            m_doc->GetOut(kOutputs[i])->SetDelay(delays[i]);
         m_level->RefreshAll();
+        // The delays typed, as a user sets them before linking: 1, 0.5 and 2 ms, Tab moving from
+        // one field to the next.
+        const char* typed[3] = {"1", "0.5", "2"};
+        r9test::WindowClick(m_level->DelayField(kFields[0]).Widget());
+        for (size_t i = 0; i < kFields.size(); ++i) {
+            QWidget* field = m_level->DelayField(kFields[i]).Widget();
+            ASSERT_EQ(QApplication::focusWidget(), field);
+            r9test::WindowType(field, typed[i]);
+            r9test::WindowKey(field, Qt::Key_Tab, Qt::NoModifier, "\t");
+            r9test::Pump();
+        }
+        ASSERT_EQ(ModelDelays(), (std::array<int, 3>{48, 24, 96}));
         CBtnPng& toggle = m_level->LinkToggle(6800); // the three-way variant's toggle
         ASSERT_TRUE(toggle.IsWindowVisible());
         r9test::WindowClick(toggle.Widget());
@@ -72,7 +82,8 @@ protected:
         ASSERT_EQ(g_spkGroups.frontLeft.linkFlag, 1);
         for (int k : kFields)
             ASSERT_TRUE(Companion(k).IsWindowVisible()) << "linked field " << k << " shows its arrows";
-        ASSERT_TRUE(Pump([&] { return DeviceDelaysAre({100, 37, 200}); }));
+        ASSERT_TRUE(Pump([&] { return DeviceDelaysAre({48, 24, 96}); }));
+        ExpectScreenIsDevice("typed, then linked");
     }
 
     CSpinBtn& Companion(int k) { return m_level->DelayField(k).SpinButton(); }
