@@ -222,11 +222,14 @@ void CSpinBtn::Press(CPoint point) {
     m_nPressZone = ZoneAt(point);
     m_nHotZone = m_nPressZone;
     Repaint();
-    if (m_nPressZone != 1 && m_nPressZone != 3)
-        return;
-    StepBy(m_nPressZone == 1 ? -1 : 1);
-    m_bRepeating = 0;
-    SetTimer(m_nTimerId, m_nFirstRepeat);
+    if (m_nPressZone == 1 || m_nPressZone == 3) {
+        StepBy(m_nPressZone == 1 ? -1 : 1);
+        m_bRepeating = 0;
+        SetTimer(m_nTimerId, m_nFirstRepeat);
+    }
+    // The field's own click follows (its page marks the output it shows).
+    if (CWnd* parent = GetParent())
+        parent->PostMessage(WM_LBUTTONDOWN, 0, 0);
 }
 
 void CSpinBtn::OnLButtonDown(UINT, CPoint point) {

@@ -55,8 +55,6 @@ private:
     int ZoneAt(CPoint point) const;
     // A press or the second press of a double click: the field takes the focus, a side zone steps.
     void Press(CPoint point);
-    // Wheel step hooks: nothing steps from the wheel in this system.
-    void WheelStep(int) {}
 
     int m_nKind = 0;
     bool m_bSetUp = false;

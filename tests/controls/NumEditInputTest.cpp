@@ -253,7 +253,7 @@ TEST_F(NumEditInput, TheCompanionStepsFromItsSideZonesAndTheFieldsUpAndDownKeys)
         EXPECT_EQ(CWnd::GetFocus(), &edit) << w.what;
         EXPECT_EQ(btn.IsActive(), 1) << w.what;
     }
-    EXPECT_EQ(Commits(), 0) << "the field itself commits nothing";
+    EXPECT_EQ(Commits(), 3) << "each press is the field's click, one notice each; keys none";
     // A typed field's Up and Down are left to the field.
     edit.SetReadOnly(FALSE);
     r9test::Key(W(), Qt::Key_Up);

@@ -152,6 +152,12 @@ TEST_F(SpinBtnFixture, APressOnASideZoneStepsTheBoundSpinAtOnceADoubleClickTwice
         EXPECT_EQ(host.Commands(1501), commands) << "each step tells the page";
     }
     EXPECT_EQ(CWnd::GetCapture(), nullptr) << "the release lets the mouse go";
+    // Each press is passed on to the field under the button as a button-down of its own.
+    host.Flush();
+    const auto downs = host.Of(WM_LBUTTONDOWN);
+    ASSERT_FALSE(downs.empty());
+    EXPECT_EQ(downs.back().wParam, 0u);
+    EXPECT_EQ(downs.back().lParam, 0);
 }
 
 TEST_F(SpinBtnFixture, AHeldPressRepeatsWhileOnItsZone) {
