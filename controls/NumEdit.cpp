@@ -194,13 +194,17 @@ int CNumEdit::ShowValue() {
     const bool isType = (m_nType >= 0 && m_nType <= 33) || m_nType == NUMTYPE_RATIO;
     if (isType)
         SetWindowText(FormatText());
-    if (m_bSpinCreated) {
-        CString text;
-        GetWindowText(text);
-        m_spinBtn.SetWindowText(text);
-    }
+    CopyTextToCompanion();
     RepaintParentArea();
     return 1;
+}
+
+void CNumEdit::CopyTextToCompanion() {
+    if (!m_bSpinCreated)
+        return;
+    CString text;
+    GetWindowText(text);
+    m_spinBtn.SetWindowText(text);
 }
 
 CString CNumEdit::FormatText() {
@@ -358,6 +362,7 @@ void CNumEdit::SendCommit() {
 void CNumEdit::Commit(int v, const CString& typed) {
     m_nValue = ShownCode(v, typed);
     SetWindowText(FormatText());
+    CopyTextToCompanion();
     SendCommit();
 }
 
@@ -835,6 +840,10 @@ void CNumEdit::CreateSpinButton(int id) {
     m_bSpinCreated = 1;
 }
 
+bool CNumEdit::IsStepped() const {
+    return m_bSpinCreated && m_spinBtn.m_hWnd && (m_spinBtn.GetStyle() & WS_VISIBLE);
+}
+
 void CNumEdit::BindSpinButton(int spinId, CNumSpin* spin) {
     if (m_bSpinCreated)
         m_spinBtn.BindSpin(spinId, spin);
@@ -872,6 +881,8 @@ void CNumEdit::EnableEdit(int flag) {
 
 BOOL CNumEdit::SetReadOnly(BOOL flag) {
     RepaintParentArea();
+    if (flag)
+        CopyTextToCompanion();
     if (m_bSpinCreated)
         m_spinBtn.ShowWindow(flag ? SW_SHOW : SW_HIDE);
     return CEdit::SetReadOnly(flag);
@@ -914,7 +925,7 @@ void CNumEdit::OnSetFocusReflect() {
         return;
     }
     HideCaret();
-    if (!m_bEditable && m_bSpinCreated)
+    if (IsStepped())
         m_spinBtn.SetActive(1);
 }
 
@@ -954,6 +965,8 @@ void CNumEdit::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
     const bool ctrl = GetKeyState(VK_CONTROL) < 0;
     if ((GetStyle() & ES_READONLY) && shift)
         return;
+    if (!ctrl && (ch == VK_UP || ch == VK_DOWN) && IsStepped())
+        m_spinBtn.StepBy(ch == VK_UP ? 1 : -1);
     CEdit::OnKeyDown(ch, repeat, flags);
     if (ctrl || shift)
         return;
