@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QWheelEvent>
 
@@ -41,6 +42,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -130,11 +132,28 @@ protected:
             m_maxGap = std::max(m_maxGap, now - m_lastBeat);
             m_lastBeat = now;
         });
+        // A dialog whose loop runs without the driver's hand in it would hold the case until its
+        // time limit: it is named and ended instead.
+        m_guard.setInterval(250);
+        QObject::connect(&m_guard, &QTimer::timeout, [this] {
+            CDialog* open = CDialog::InnermostModal();
+            if (!open || m_depth > 0 || open != m_guarded) {
+                m_guarded = open;
+                m_guardedSince = m_clock.elapsed();
+                return;
+            }
+            if (m_clock.elapsed() - m_guardedSince > 5000) {
+                Violation("the dialog " + ClassName(open) + " stayed open without an answer");
+                open->EndDialog(IDCANCEL);
+            }
+        });
         m_clock.start();
         m_beat.start();
+        m_guard.start();
     }
     void TearDown() override {
         m_beat.stop();
+        m_guard.stop();
         CDialog::SetModalHook(nullptr);
         CMenu::SetTrackHook({});
         SetFileDialogHook(nullptr);
@@ -414,6 +433,12 @@ protected:
     // A box: checked where it shows, then answered with one of its buttons. Any other dialog: a
     // few random clicks inside, then OK or Cancel, and at the latest its end.
     void InDialog(CDialog& dlg) {
+        // A dialog's turn comes when it is the innermost one: a box may have opened over it before
+        // its hook ran.
+        if (CDialog::InnermostModal() != &dlg) {
+            Later(dlg, [this](CDialog& d) { InDialog(d); });
+            return;
+        }
         ++m_depth;
         QApplication::processEvents();
         if (auto* box = dynamic_cast<CMessageBoxDlg*>(&dlg)) {
@@ -461,11 +486,27 @@ protected:
             }
         }
         QApplication::processEvents();
-        if (CDialog::InnermostModal() == &dlg) {
-            Note("  ended");
-            dlg.EndDialog(IDCANCEL);
-        }
         --m_depth;
+        EndIfOpen(dlg);
+    }
+    // Runs `then` on the dialog a moment later, while it still runs.
+    void Later(CDialog& dlg, std::function<void(CDialog&)> then) {
+        QPointer<QWidget> alive(dlg.Widget());
+        QTimer::singleShot(20, dlg.Widget(), [&dlg, alive, then] {
+            if (alive && dlg.IsModal())
+                then(dlg);
+        });
+    }
+    // A dialog the hand's answer did not end is ended (once a box over it is gone).
+    void EndIfOpen(CDialog& dlg) {
+        if (!dlg.IsModal())
+            return;
+        if (CDialog::InnermostModal() != &dlg) {
+            Later(dlg, [this](CDialog& d) { EndIfOpen(d); });
+            return;
+        }
+        Note("  ended " + ClassName(&dlg));
+        dlg.EndDialog(IDCANCEL);
     }
     // A box the user must see: nothing of ours lies over it (the transfer progress stays on top,
     // an open list or menu would cover it).
@@ -482,14 +523,19 @@ protected:
     void DeviceChange() {
         switch (Rand(3)) {
         case 0: {
+            // Mostly with the master switch turned as well, which the state report shows; the
+            // volume alone the report does not carry.
             const int volume = Rand(67);
-            const BYTE on = static_cast<BYTE>(Rand(2));
-            m_steps.push_back("device: master volume " + std::to_string(volume) + ", master " +
-                              (on ? "on" : "off"));
+            const bool turn = Chance(70);
+            m_steps.push_back("device: master volume " + std::to_string(volume) +
+                              (turn ? ", master turned" : ""));
             m_dev.ModifyState([&](DeviceState& s) {
                 s.systemData.masterVolume = static_cast<SHORT>(volume);
-                s.systemData.masterOn = on;
+                if (turn)
+                    s.systemData.masterOn = s.systemData.masterOn ? 0 : 1;
             });
+            if (!turn)
+                m_volumeUnseen = true;
             break;
         }
         case 1: {
@@ -500,7 +546,8 @@ protected:
         }
         default: {
             const int type = Rand(NUM_INPUT_TYPES);
-            const BYTE level = static_cast<BYTE>(Rand(21));
+            // Mostly in range; now and then out of it, which asks the data question.
+            const BYTE level = static_cast<BYTE>(Chance(90) ? 20 + Rand(47) : Rand(20));
             m_steps.push_back("device: source level of type " + std::to_string(type) + " " +
                               std::to_string(level));
             m_dev.ModifyState([&](DeviceState& s) { s.sourceSet.sourceLevel[type] = level; });
@@ -673,6 +720,14 @@ protected:
         }
         if (!(dev.speakerMap == map))
             Violation("the device's speaker map differs from the program's");
+        // The amplifier's own volume change that no state report showed: the program cannot know
+        // it, so the volumes may differ until one side writes the other's.
+        if (m_volumeUnseen) {
+            if (dev.systemData.masterVolume == system.masterVolume)
+                m_volumeUnseen = false;
+            else
+                system.masterVolume = dev.systemData.masterVolume;
+        }
         if (!(dev.systemData == system)) {
             std::ostringstream s;
             s << "the device's system data differ: device volume " << dev.systemData.masterVolume.Get()
@@ -776,7 +831,11 @@ protected:
     bool m_menuPicked = false;
     bool m_fileDialog = false;
     bool m_deviceChanged = false;
+    bool m_volumeUnseen = false;
     QTimer m_beat;
+    QTimer m_guard;
+    CDialog* m_guarded = nullptr;
+    qint64 m_guardedSince = 0;
     QElapsedTimer m_clock;
     qint64 m_lastBeat = 0;
     qint64 m_maxGap = 0;
