@@ -4,7 +4,8 @@
 // changes and link cuts between them. After each step settles, the program's rules are checked:
 // the device holds the program's data, a tweeter output is protected, a locked map stays as it was,
 // no box shows under another window and no step holds the UI thread. A failure prints the seed and
-// the steps; R9_DRIVER_SEED reruns one seed (case 0), R9_DRIVER_STEPS sets the number of steps.
+// the steps; R9_DRIVER_SEED reruns one seed (case 0), R9_DRIVER_STEPS sets the number of steps and
+// R9_DRIVER_LOG prints the steps of a run that passed too.
 #include "OutputPageLinkFixture.h"
 
 #include "controls/BitmapSlider.h"
@@ -24,6 +25,7 @@
 #include "shell/PasswordDlg.h"
 #include "shell/UnlockDlg.h"
 #include "shell/UpgradeDlg.h"
+#include "shell/ViewMenus.h"
 #include "shell/ViewPresetServices.h"
 #include "support/TimeScale.h"
 
@@ -395,6 +397,13 @@ protected:
             menu.GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
             items.emplace_back(id, text.GetString());
         }
+        for (const auto& item : items)
+            if (item.first == m_wantMenu) {
+                m_wantMenu = 0;
+                Note("menu: picks " + std::to_string(item.first) + " '" + item.second + "'");
+                m_menuPicked = true;
+                return item.first;
+            }
         if (items.empty() || Chance(12)) {
             Note("menu: dismissed");
             return 0;
@@ -493,13 +502,14 @@ protected:
     void Later(CDialog& dlg, std::function<void(CDialog&)> then) {
         QPointer<QWidget> alive(dlg.Widget());
         QTimer::singleShot(20, dlg.Widget(), [&dlg, alive, then] {
-            if (alive && dlg.IsModal())
+            if (alive && dlg.IsModal() && dlg.IsWindowVisible())
                 then(dlg);
         });
     }
     // A dialog the hand's answer did not end is ended (once a box over it is gone).
     void EndIfOpen(CDialog& dlg) {
-        if (!dlg.IsModal())
+        // An ended dialog is hidden at once, its loop returns later.
+        if (!dlg.IsModal() || !dlg.IsWindowVisible())
             return;
         if (CDialog::InnermostModal() != &dlg) {
             Later(dlg, [this](CDialog& d) { EndIfOpen(d); });
@@ -516,6 +526,24 @@ protected:
                       "' shows under the transfer progress window, which stays on top");
         if (QWidget* popup = QApplication::activePopupWidget(); popup && popup->isVisible())
             Violation("the box '" + std::string(box.GetText().GetString()) + "' shows under an open popup");
+    }
+
+    // A load of a file: a preset file through the presets menu, or a map file through the map's
+    // read button (the file dialog's hand picks the file).
+    void LoadFile() {
+        for (CWnd* w : Windows(Top())) {
+            const int id = w->GetDlgCtrlID();
+            if (id == 4703 && Chance(40)) {
+                ClickOn(w);
+                return;
+            }
+            if (id == 8801) {
+                m_wantMenu = Chance(60) ? ID_LOAD_PC_PRESET : ID_LOAD_ALL_PRESETS;
+                ClickOn(w);
+                m_wantMenu = 0;
+                return;
+            }
+        }
     }
 
     // ---- The device's own changes ----------------------------------------------------------
@@ -576,7 +604,8 @@ protected:
         std::vector<CWnd*> out;
         for (CWnd* w : Windows(Top())) {
             const int id = w->GetDlgCtrlID();
-            if (std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds))
+            if (std::find(std::begin(kIds), std::end(kIds), id) != std::end(kIds) ||
+                (id >= 6800 && id < 6812))
                 out.push_back(w);
         }
         if (auto* page = dynamic_cast<COutputDlg*>(m_view->PageWindow(PAGE_OUTPUT));
@@ -625,6 +654,8 @@ protected:
                 Drag(w);
         } else if (roll < 79) {
             WheelOn(all[static_cast<size_t>(Rand(static_cast<int>(all.size())))]);
+        } else if (roll < 82) {
+            LoadFile();
         } else if (roll < 86) {
             PressKey();
         } else if (roll < 93) {
@@ -819,6 +850,8 @@ protected:
         m_dev.ClearFaults();
         EXPECT_TRUE(m_violation.empty()) << m_violation << "\n" << Replay();
         std::printf("[ driver   ] seed %u: %zu steps\n", m_seed, m_steps.size());
+        if (std::getenv("R9_DRIVER_LOG"))
+            std::printf("%s\n", Replay().c_str());
     }
 
     std::unique_ptr<CViewPresetServices> m_services;
@@ -831,6 +864,7 @@ protected:
     bool m_menuPicked = false;
     bool m_fileDialog = false;
     bool m_deviceChanged = false;
+    UINT m_wantMenu = 0;
     bool m_volumeUnseen = false;
     QTimer m_beat;
     QTimer m_guard;
