@@ -2,6 +2,8 @@
 
 #include "platform/ui/DC.h"
 
+#include <algorithm>
+
 BEGIN_MESSAGE_MAP(CDropListBox, CListBox)
 ON_WM_CREATE()
 ON_WM_SIZE()
@@ -127,7 +129,22 @@ void CDropListBox::SetListFont(CFont* font, BOOL redraw) {
     lf.lfWeight = FW_BOLD;
     m_pBoldFont = std::make_unique<CFont>();
     m_pBoldFont->CreateFontIndirect(&lf);
-    SetItemHeight(0, static_cast<UINT>(lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight));
+    // A row holds a whole line of either language and a clear row above and below it: the font's
+    // nominal height leaves out the last rows of its descent, where an underscore lies, and
+    // Chinese text is laid out in a taller line than Latin.
+    int line = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
+    if (CDC* dc = m_hWnd ? GetDC() : nullptr) {
+        CFont* old = dc->SelectObject(font);
+        TEXTMETRIC tm{};
+        if (dc->GetTextMetrics(&tm))
+            line = std::max<int>(line, tm.tmHeight);
+        CRect chinese(0, 0, 1000, 0);
+        dc->DrawText(CString("高"), &chinese, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        line = std::max<int>(line, chinese.Height());
+        dc->SelectObject(old);
+        ReleaseDC(dc);
+    }
+    SetItemHeight(0, static_cast<UINT>(line + 2));
 }
 
 void CDropListBox::SetColor(COLORREF colour) {
@@ -179,6 +196,9 @@ void CDropListBox::DrawItem(LPDRAWITEMSTRUCT dis) {
     CRect textRect = cell;
     textRect.left = 4;
     textRect.right -= 5;
+    // The next item's cell covers this item's last row: the text keeps to the rows it has.
+    textRect.top = dis->rcItem.top;
+    textRect.bottom = dis->rcItem.bottom - 1;
     if (record->header && m_pBoldFont) {
         CFont* oldFont = dc->SelectObject(m_pBoldFont.get());
         CRect measured = textRect;

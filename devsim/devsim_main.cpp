@@ -1,5 +1,8 @@
 // Runs the device emulator by hand: devsim [--port N] [--tag TEXT] [--verbose] [--vanish-at T,G,I]
+// [--controls]
 // --verbose prints each request it handled, the idle polls too, in order, once.
+// --controls reads the amplifier's own controls from standard input, one a line: "volume DB"
+// (-60..6), "master on|off", "input CODE" (the input type, 0..5).
 // --vanish-at: the device goes away (answers nothing more) at the first request of frame type T,
 // group G and index I (numbers, 0x for hex), e.g. 0xA1,4,2 in the middle of a preset's writes.
 // The program then connects to 127.0.0.1 on that port (8899 unless told otherwise; 0 picks a free one).
@@ -11,6 +14,33 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <functional>
+#include <thread>
+
+namespace {
+// The amplifier's own controls, typed by hand: they change the device under the program.
+void ReadControls(CDeviceEmulator& emulator) {
+    char line[128];
+    while (std::fgets(line, sizeof line, stdin)) {
+        char what[16] = {};
+        char arg[16] = {};
+        if (std::sscanf(line, "%15s %15s", what, arg) != 2) {
+            std::fprintf(stderr, "devsim: volume DB | master on|off | input CODE\n");
+            continue;
+        }
+        const std::string w = what;
+        const int n = std::atoi(arg);
+        if (w == "volume" && n >= -60 && n <= 6)
+            emulator.ModifyState([n](DeviceState& s) { s.systemData.masterVolume.Set(n + 60); });
+        else if (w == "master" && (std::strcmp(arg, "on") == 0 || std::strcmp(arg, "off") == 0))
+            emulator.ModifyState([arg](DeviceState& s) { s.systemData.masterOn = arg[1] == 'n' ? 1 : 0; });
+        else if (w == "input" && n >= 0 && n <= 5)
+            emulator.ModifyState([n](DeviceState& s) { s.sourceSet.inputType = static_cast<BYTE>(n); });
+        else
+            std::fprintf(stderr, "devsim: volume DB | master on|off | input CODE\n");
+    }
+}
+} // namespace
 
 int main(int argc, char** argv) {
     long port = 8899;
@@ -19,6 +49,7 @@ int main(int argc, char** argv) {
     DevsimFault vanish;
     vanish.kind = DevsimFaultKind::Vanish;
     bool vanishAt = false;
+    bool controls = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--port" && i + 1 < argc) {
@@ -27,12 +58,15 @@ int main(int argc, char** argv) {
             tag = argv[++i];
         } else if (a == "--verbose") {
             verbose = true;
+        } else if (a == "--controls") {
+            controls = true;
         } else if (a == "--vanish-at" && i + 1 < argc &&
                    std::sscanf(argv[++i], "%i,%i,%i", &vanish.type, &vanish.group, &vanish.index) == 3) {
             vanishAt = true;
         } else {
-            std::fprintf(stderr,
-                         "usage: devsim [--port N] [--tag VERSION] [--verbose] [--vanish-at T,G,I]\n");
+            std::fprintf(
+                stderr,
+                "usage: devsim [--port N] [--tag VERSION] [--verbose] [--vanish-at T,G,I] [--controls]\n");
             return 2;
         }
     }
@@ -66,6 +100,9 @@ int main(int argc, char** argv) {
     });
     if (verbose)
         log.Start();
+    // Left running at the end: it waits on standard input, and the process ends with it.
+    if (controls)
+        std::thread(ReadControls, std::ref(emulator)).detach();
     int sig = 0;
     sigwait(&stop, &sig);
     // Served to the end first, so the log lists every request the count below counts.

@@ -3,6 +3,8 @@
 #include "link/LinkGlobals.h"
 #include "link/LinkMessages.h"
 #include "link/LinkViewServices.h"
+#include "model/DeviceStateSerials.h"
+#include "model/RecordFrames.h"
 #include "platform/core/Messages.h"
 
 #include <algorithm>
@@ -158,6 +160,7 @@ int CKTVCommand::CmdCallback() {
 
     switch (m_nType) {
     case FRAME_ACK:
+        LearnAcknowledgedWrite();
         // Progress counts only answers that complete the head; a RESEND never does.
         TrackProgress();
         ResetParser();
@@ -267,7 +270,16 @@ void CKTVCommand::DispatchSystemRecord() {
         copy(&g_pcSourceSet, sizeof g_pcSourceSet);
         break;
     case CMD_SYSTEM_DATA:
+        if (PayloadBytes(CSystemDataSync::kBytes) < CSystemDataSync::kBytes) {
+            copy(&g_systemData, sizeof g_systemData);
+            break;
+        }
+        if (m_systemData.IsRereading()) {
+            TakeRereadSystemData();
+            break;
+        }
         copy(&g_systemData, sizeof g_systemData);
+        m_systemData.Learn(p);
         break;
     case CMD_SPEAKER_MAP:
         copy(&g_speakerMap, sizeof g_speakerMap);
@@ -312,6 +324,8 @@ void CKTVCommand::DispatchSystemRecord() {
 }
 
 namespace {
+constexpr int kStateMasterOnByte = 14;
+
 // Whether the view has something to show from the newest device state: the bytes it takes over,
 // input type (0), source levels (2..7, bytes of g_pcSourceSet) and master switch (14), differ from
 // the image. The idle poll answers many times a second; an unchanged answer wakes nobody. Caller
@@ -332,8 +346,6 @@ void CKTVCommand::StoreDeviceState() {
     const BYTE* p = Payload();
     for (int k = 0; k < n; ++k)
         g_devStateBytes[k] = p[k];
-    if (!DeviceStateDiffersFromImage())
-        return;
     // The poll this answers, so the view keeps what the program changed after it was built; an
     // answer that finds no poll at the head is of unknown age (0).
     const CSendData* head = m_queue.GetHeadPacket();
@@ -341,6 +353,21 @@ void CKTVCommand::StoreDeviceState() {
     const bool poll = f && head->GetSize() > LinkFrame::OFS_INDEX && f[LinkFrame::OFS_TYPE] == FRAME_READ &&
                       f[LinkFrame::OFS_GROUP] == GROUP_SYSTEM && f[LinkFrame::OFS_INDEX] == CMD_DEVICE_STATE;
     const std::uint64_t serial = poll ? head->GetSerial() : 0;
+    // The amplifier's own controls changed the master switch or the input type, and maybe the
+    // volume the report does not carry: the record is read before anything queued after this
+    // poll goes out, and those writes take the device's values when it answers.
+    if (n > kStateMasterOnByte) {
+        const bool typeDiffers = g_devStateSerials.Shows(0, serial) && p[0] != g_pcSourceSet.inputType;
+        if (m_systemData.NeedsReread(p[kStateMasterOnByte], typeDiffers ? p[0] : -1)) {
+            // Writes queued while the poll was out were built before the program saw the switch.
+            const auto reported = m_systemData.Reported(p[kStateMasterOnByte]);
+            MergeWaitingWrites(reported.data());
+            m_systemData.StartReread(reported.data());
+            m_queue.InsertAfterHead(BuildSystemReadFrame(CMD_SYSTEM_DATA, 0));
+        }
+    }
+    if (!DeviceStateDiffersFromImage())
+        return;
     // Only the newest state matters: one notice at most waits in the view's queue.
     if (m_hOwner)
         r9::msg::RemovePending(m_hOwner, WM_DEVICE_STATE);
@@ -462,5 +489,47 @@ int CKTVCommand::EndLongWait(int result) {
 void CKTVCommand::ClearQueue() {
     std::lock_guard lock(g_linkLock);
     m_queue.ClearQueue();
+    m_systemData.Forget();
     ResetParser();
+}
+
+namespace {
+// The system-data bytes a packet writes, or nullptr for any other packet.
+BYTE* SystemDataWritten(const CSendData& packet) {
+    BYTE* f = packet.GetData();
+    if (!f || packet.GetSize() != CSystemDataSync::kBytes + LinkFrame::OVERHEAD)
+        return nullptr;
+    if (f[LinkFrame::OFS_TYPE] != FRAME_WRITE || f[LinkFrame::OFS_GROUP] != GROUP_SYSTEM ||
+        f[LinkFrame::OFS_INDEX] != CMD_SYSTEM_DATA)
+        return nullptr;
+    return f + LinkFrame::OFS_PAYLOAD;
+}
+} // namespace
+
+void CKTVCommand::LearnAcknowledgedWrite() {
+    std::lock_guard lock(g_linkLock);
+    if (const CSendData* head = m_queue.GetHeadPacket())
+        if (const BYTE* written = SystemDataWritten(*head))
+            m_systemData.Learn(written);
+}
+
+void CKTVCommand::MergeWaitingWrites(const BYTE* device) {
+    m_queue.ForEachWaiting([&](CSendData& packet) {
+        BYTE* written = SystemDataWritten(packet);
+        if (!written)
+            return;
+        m_systemData.Merge(device, written);
+        BYTE* f = packet.GetData();
+        f[packet.GetSize() - 2] = LinkFrame::Checksum(f, packet.GetSize());
+    });
+}
+
+void CKTVCommand::TakeRereadSystemData() {
+    const BYTE* device = Payload();
+    // Writes queued since the report were built from the program's copy: they go out with the
+    // device's values in the bytes the program did not change.
+    MergeWaitingWrites(device);
+    m_systemData.Merge(device, RecordBytes(g_systemData));
+    m_systemData.Learn(device);
+    Post(WM_SYSTEM_DATA_RECEIVED, 0, 0);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "link/SendDataQueue.h"
+#include "link/SystemDataSync.h"
 #include "platform/core/WinTypes.h"
 #include "wire/LinkFrame.h"
 
@@ -47,6 +48,12 @@ public:
     void StoreOutputRecord();
     void DispatchSystemRecord();
     void StoreDeviceState();
+    // A system-data write the device acknowledged: it holds those bytes now.
+    void LearnAcknowledgedWrite();
+    // The answer to the read a state report asked for (see CSystemDataSync).
+    void TakeRereadSystemData();
+    // Every system-data write behind the head takes the device's bytes where it kept the known ones.
+    void MergeWaitingWrites(const BYTE* device);
     void TrackProgress();
     void FinishFirmwareProgress();
     void ResetParser();
@@ -108,4 +115,5 @@ private:
     std::atomic<int> m_bFrameComplete{0};
     std::atomic<int> m_bResendWanted{0};
     CSendDataQueue m_queue;
+    CSystemDataSync m_systemData;
 };

@@ -27,6 +27,19 @@ void CSendDataQueue::AddPacket(std::unique_ptr<CSendData> packet) {
     m_packets.push_back(std::move(packet));
 }
 
+void CSendDataQueue::InsertAfterHead(std::unique_ptr<CSendData> packet) {
+    if (!packet)
+        return;
+    std::lock_guard lock(g_linkLock);
+    m_packets.insert(m_packets.empty() ? m_packets.begin() : m_packets.begin() + 1, std::move(packet));
+}
+
+void CSendDataQueue::ForEachWaiting(const std::function<void(CSendData&)>& fn) {
+    std::lock_guard lock(g_linkLock);
+    for (size_t i = 1; i < m_packets.size(); ++i)
+        fn(*m_packets[i]);
+}
+
 int CSendDataQueue::GetQueueCount() const {
     std::lock_guard lock(g_linkLock);
     return static_cast<int>(m_packets.size());

@@ -6,6 +6,7 @@
 #include "wire/SendData.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 class CSendDataQueue {
@@ -18,6 +19,11 @@ public:
     // Appends at the end; the queue owns the packet from now on. A null packet is
     // ignored.
     void AddPacket(std::unique_ptr<CSendData> packet);
+    // Right behind the head (which may be on the wire), or as the head when empty: goes out
+    // before everything queued after the head.
+    void InsertAfterHead(std::unique_ptr<CSendData> packet);
+    // Every packet behind the head (none of them is on the wire yet), in order.
+    void ForEachWaiting(const std::function<void(CSendData&)>& fn);
     int GetQueueCount() const;
     // The head, or nullptr when empty. The pointer stays valid until the head is
     // removed.

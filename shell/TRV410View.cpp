@@ -82,6 +82,7 @@ ON_MESSAGE(WM_LIVE_DATA_RECEIVED, &CTRV410View::OnLiveDataReceived)
 ON_MESSAGE(WM_PRESETS_RECEIVED, &CTRV410View::OnPresetsReceived)
 ON_MESSAGE(WM_SYSTEM_RECORD_RECEIVED, &CTRV410View::OnSystemRecordReceived)
 ON_MESSAGE(WM_DEVICE_STATE, &CTRV410View::OnDeviceState)
+ON_MESSAGE(WM_SYSTEM_DATA_RECEIVED, &CTRV410View::OnSystemDataReceived)
 ON_MESSAGE(WM_LOCK_RECORD_RECEIVED, &CTRV410View::OnLockRecordReceived)
 ON_MESSAGE(WM_TRANSFER_DONE, &CTRV410View::OnTransferDone)
 ON_MESSAGE(WM_FIRMWARE_DONE, &CTRV410View::OnFirmwareDone)
@@ -1288,6 +1289,7 @@ LRESULT CTRV410View::OnDeviceState(WPARAM wParam, LPARAM) {
     bool typeChanged = false;
     bool levelsChanged = false;
     bool levelOutOfRange = false;
+    bool masterChanged = false;
     {
         // One consistent snapshot of the newest state: the worker stores it under the lock.
         std::lock_guard lock(g_linkLock);
@@ -1307,6 +1309,7 @@ LRESULT CTRV410View::OnDeviceState(WPARAM wParam, LPARAM) {
         if (g_devStateSerials.Shows(14, poll) && state[14] != g_systemData.masterOn) {
             g_systemData.masterOn = static_cast<BYTE>(state[14]);
             levelsChanged = true;
+            masterChanged = true;
         }
     }
     // A source level out of range goes no further than the question: Yes sends the default level
@@ -1334,6 +1337,18 @@ LRESULT CTRV410View::OnDeviceState(WPARAM wParam, LPARAM) {
     }
     if (levelsChanged && g_pcSourceSet.inputType < NUM_INPUT_TYPES)
         OutputPageServices().ShowSourceLevel();
+    if (masterChanged)
+        if (CLevel_Delay_Dlg* level = LevelPageWindow())
+            level->ShowMaster();
+    return 0;
+}
+
+LRESULT CTRV410View::OnSystemDataReceived(WPARAM, LPARAM) {
+    if (!m_bLinkOpen.load())
+        return 0;
+    OutputPageServices().ShowSourceLevel();
+    if (CLevel_Delay_Dlg* level = LevelPageWindow())
+        level->ShowMaster();
     return 0;
 }
 

@@ -362,11 +362,7 @@ void CLevel_Delay_Dlg::RefreshAll() {
 
 void CLevel_Delay_Dlg::RefreshAllNow() {
     const BOOL chinese = g_bChinese.load() ? TRUE : FALSE;
-    // Master.
-    const int master = CLevelBindings::MasterVolume();
-    m_spinMaster.SetPos(master);
-    m_sliderMaster.SetPos(master);
-    m_btnMaster.SetCheck(CLevelBindings::MasterOn() ? 1 : 0);
+    ShowMaster();
     m_picLRLink.ShowWindow(g_bLRLinked.load() ? SW_SHOW : SW_HIDE);
     // Inputs.
     for (int n = 0; n < kInputCount; ++n) {
@@ -414,6 +410,13 @@ void CLevel_Delay_Dlg::RefreshAllNow() {
     }
     SetDelayUnit(g_nDelayUnit.load());
     ShowGroupLinks();
+}
+
+void CLevel_Delay_Dlg::ShowMaster() {
+    const int master = CLevelBindings::MasterVolume();
+    m_spinMaster.SetPos(master);
+    m_sliderMaster.SetPos(master);
+    m_btnMaster.SetCheck(CLevelBindings::MasterOn() ? 1 : 0);
 }
 
 void CLevel_Delay_Dlg::ShowAuxColumns() {

@@ -35,6 +35,8 @@ public:
 
     // ---- Page-wide
     void RefreshAll();
+    // The master volume and switch as the program holds them.
+    void ShowMaster();
     void ApplyLanguage();
     void ClearOutputMeters();
     // Meter n from byte 6 + n of the last device state report.

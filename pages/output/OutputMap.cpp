@@ -262,7 +262,8 @@ void COutputMap::ApplyXover(int output, const Xover& x) {
 }
 
 void COutputMap::OnOutputSetPosition(int output, int code) {
-    if (!ValidOutput(output) || code < 0 || code > SPEAKER_CODE_MAX)
+    // A locked map keeps every position, whatever asks for the change.
+    if (!ValidOutput(output) || code < 0 || code > SPEAKER_CODE_MAX || g_bOutMapLocked.load())
         return;
     COutputPageHost* host = m_page.m_pHost;
     if (host)
@@ -278,10 +279,6 @@ void COutputMap::OnOutputSetPosition(int output, int code) {
     ApplyXover(output, AssignXover(code));
     if (output == g_nCurOut.load())
         m_page.ReloadCrossover();
-    // A strip that gains or loses its position under a locked map takes the matching state.
-    if (g_bOutMapLocked.load())
-        if (COutRoute_Dlg* strip = m_page.GetStrip(output))
-            strip->EnableWindow(FALSE);
     g_spkGroups.Rebuild();
     m_page.m_graph.RefreshCurve(-1);
     if (host)

@@ -128,15 +128,16 @@ std::vector<UINT> CharsOf(const QString& text) {
     return out;
 }
 
-// A window whose window or parent is disabled (the owner of a running modal dialog and all it
-// holds) takes no input; a control disabled itself still sees its events and refuses them itself.
+// A disabled window takes no input, whether it was disabled itself or through a parent (the owner
+// of a running modal dialog and all it holds): every control that looks disabled is.
 bool InputBlocked(const QWidget* w) {
-    if (!w)
-        return false;
-    if (w->isWindow())
-        return !w->isEnabled();
-    const QWidget* parent = w->parentWidget();
-    return parent && !parent->isEnabled();
+    return w && !w->isEnabled();
+}
+
+// The pointer passes through a disabled control to its parent, as if the control were not
+// there; a disabled top-level window keeps it.
+bool PointerPassesThrough(const QWidget* w) {
+    return w && !w->isWindow() && w->window()->isEnabled();
 }
 
 // The window under a screen point: in the window of `near` first (the desktop may not say).
@@ -313,6 +314,11 @@ bool CEventTranslator::Mouse() {
         pos = capture->m_widget->mapFromGlobal(me->globalPosition().toPoint());
     }
     if (InputBlocked(target->m_widget)) {
+        // Left unaccepted, the toolkit hands the event to the parent with its point moved there.
+        if (target == &m_wnd && PointerPassesThrough(m_widget)) {
+            m_event->ignore();
+            return false;
+        }
         m_event->accept();
         return true;
     }
@@ -357,6 +363,10 @@ bool CEventTranslator::Wheel() {
     auto* we = static_cast<QWheelEvent*>(m_event);
     CInputState::NoteButtons(we->buttons(), we->modifiers());
     if (InputBlocked(m_widget)) {
+        if (PointerPassesThrough(m_widget)) {
+            m_event->ignore();
+            return false;
+        }
         m_event->accept();
         return true;
     }

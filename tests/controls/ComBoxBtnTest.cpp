@@ -16,6 +16,9 @@
 #include <QKeyEvent>
 #include <QScreen>
 
+#include <iterator>
+#include <vector>
+
 using namespace ctltest;
 
 namespace {
@@ -91,11 +94,13 @@ TEST_F(ComboFixture, BindingMakesOwnerDrawnAndSizesToTheSkin) {
 
 TEST_F(ComboFixture, ListItemHeightComesFromTheFontOnce) {
     Make();
-    EXPECT_EQ(List()->GetItemHeight(0), 14);
+    // The font's line and a clear row above and below it.
+    const int row = List()->GetItemHeight(0);
+    EXPECT_GE(row, 14 + 2);
     CFont other;
     other.CreateFont(30, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
     List()->SetListFont(&other, TRUE);
-    EXPECT_EQ(List()->GetItemHeight(0), 14);
+    EXPECT_EQ(List()->GetItemHeight(0), row);
     ASSERT_NE(List()->GetBoldFont(), nullptr);
     LOGFONT lf{};
     List()->GetBoldFont()->GetLogFont(&lf);
@@ -110,10 +115,13 @@ TEST_F(ComboFixture, PopupHeightFromItemCountBelowOrAboveTheButton) {
     Make();
     CRect button;
     combo.GetWindowRect(&button);
+    const int row = List()->GetItemHeight(0);
+    ASSERT_LT(3 * row, 130);
+    ASSERT_GT(10 * row, 130);
     struct Case {
         int items, height;
     };
-    for (const Case c : {Case{0, 130}, Case{3, 42}, Case{10, 130}}) {
+    for (const Case c : {Case{0, 130}, Case{3, 3 * row}, Case{10, 130}}) {
         combo.ResetContent();
         Fill(c.items);
         combo.ShowDropList();
@@ -135,9 +143,10 @@ TEST_F(ComboFixture, PopupOpensAboveWhenTheWorkAreaEndsBelow) {
     Fill(3);
     CRect button;
     combo.GetWindowRect(&button);
-    ASSERT_GT(button.bottom + 42, WorkArea().bottom);
+    const int h = 3 * List()->GetItemHeight(0);
+    ASSERT_GT(button.bottom + h, WorkArea().bottom);
     combo.ShowDropList();
-    EXPECT_EQ(combo.GetDropRect(), CRect(button.left, button.top - 42, button.left + 120, button.top));
+    EXPECT_EQ(combo.GetDropRect(), CRect(button.left, button.top - h, button.left + 120, button.top));
 }
 
 TEST_F(ComboFixture, PickPostsListIdAndIndexAndBecomesTheCaption) {
@@ -315,6 +324,47 @@ TEST_F(ComboFixture, LooksOfEveryState) {
     EXPECT_EQ(Pixel(list, item.left + 2, item.CenterPoint().y), RGB(13, 133, 138));
     List()->GetItemRect(0, &item);
     EXPECT_EQ(Pixel(list, item.left + 2, item.CenterPoint().y), RGB(27, 34, 50));
+}
+
+TEST_F(ComboFixture, EveryItemShowsItsWholeTextClearOfTheFrameInBothScripts) {
+    Make();
+    // An underscore lies in the last rows of the font's line; Chinese glyphs fill the line.
+    const char* const items[] = {"Hi_Level", "HiLevel", "高电平", "光纤", "AUX"};
+    for (const char* s : items)
+        combo.AddString(s);
+    constexpr int kCount = static_cast<int>(std::size(items));
+    const COLORREF back = RGB(27, 34, 50);
+    // The ink of each item's text within the rows the item shows, relative to its top.
+    const auto inks = [&](const char* name) {
+        combo.ShowDropList();
+        List()->SetCurSel(-1);
+        const QImage img = Render(*combo.GetDropWnd(), name);
+        std::vector<CRect> boxes;
+        for (int i = 0; i < kCount; ++i) {
+            CRect item;
+            List()->GetItemRect(i, &item);
+            CRect ink = BoxNot(img, item, back);
+            ink.OffsetRect(0, -item.top);
+            boxes.push_back(ink);
+        }
+        combo.HideDropList();
+        return boxes;
+    };
+    const int row = List()->GetItemHeight(0);
+    const std::vector<CRect> shown = inks("controls-combo-list-scripts");
+    // The same texts in rows with room to spare, all in the open list: nothing of them is cut.
+    ASSERT_LE(kCount * (row + 4), 130);
+    List()->SetItemHeight(0, static_cast<UINT>(row + 4));
+    const std::vector<CRect> whole = inks("controls-combo-list-scripts-tall");
+    for (int i = 0; i < kCount; ++i) {
+        SCOPED_TRACE(items[i]);
+        ASSERT_FALSE(shown[static_cast<size_t>(i)].IsRectEmpty());
+        EXPECT_EQ(shown[static_cast<size_t>(i)].Height(), whole[static_cast<size_t>(i)].Height())
+            << "the text is cut";
+        EXPECT_GT(shown[static_cast<size_t>(i)].top, 0) << "the text touches the row above";
+        EXPECT_LT(shown[static_cast<size_t>(i)].bottom, row) << "the text runs into the next item";
+    }
+    EXPECT_GE(whole[0].bottom, whole[1].bottom + 2) << "the underscore lies below the letters";
 }
 
 TEST(DropListBoxTest, GroupsHeadersAndDeletion) {

@@ -475,6 +475,60 @@ TEST_F(ReplyTest, DeviceStateNoticeNamesThePollItAnswers) {
     EXPECT_EQ(m_sink.Last(WM_DEVICE_STATE)->wParam, 0u);
 }
 
+// The amplifier's own controls switched the master off and moved the volume, which the state
+// report does not carry: the record is read before anything queued behind the poll goes out, and
+// each write still queued, like the program's copy, takes the device's value in every field the
+// program had not changed; what the program changed stays.
+TEST_F(ReplyTest, ARecordTheDeviceChangedIsReadBeforeTheQueuedWritesGoOut) {
+    const std::vector<BYTE> atConnect = {57, 0, 0, 0, 0, 0, 1, 0}; // -3 dB, on
+    const std::vector<BYTE> device = {50, 0, 0, 0, 0, 0, 0, 0};    // -10 dB, off
+    m_cmd.AddPacket(BuildSystemReadFrame(CMD_SYSTEM_DATA, 0));
+    Feed(SysData(CMD_SYSTEM_DATA, atConnect));
+    ASSERT_EQ(g_systemData.masterVolume.Get(), 57);
+    // Queued while the poll is out: an option the user set, built from the old copy.
+    QueueRead();
+    g_systemData.advOption2 = 5;
+    m_cmd.AddPacket(BuildSystemFrame(CMD_SYSTEM_DATA, 0));
+    std::vector<BYTE> state(30, 0);
+    Feed(SysData(CMD_DEVICE_STATE, state));
+    const CSendData* read = m_cmd.GetHeadPacket();
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(m_cmd.GetQueueCount(), 2) << "no read of the system data was queued";
+    EXPECT_EQ(read->GetData()[LinkFrame::OFS_TYPE], FRAME_READ);
+    EXPECT_EQ(read->GetData()[LinkFrame::OFS_INDEX], CMD_SYSTEM_DATA);
+    // Seen the switch off, the user switches on before the answer.
+    g_systemData.advOption2 = 5;
+    g_systemData.masterOn = 1;
+    m_cmd.AddPacket(BuildSystemFrame(CMD_SYSTEM_DATA, 0));
+    Feed(SysData(CMD_SYSTEM_DATA, device));
+    EXPECT_EQ(g_systemData.masterVolume.Get(), 50);
+    EXPECT_EQ(g_systemData.advOption2, 5);
+    EXPECT_EQ(g_systemData.masterOn, 1);
+    m_sink.Pump();
+    EXPECT_EQ(m_sink.Count(WM_SYSTEM_DATA_RECEIVED), 1);
+    struct Want {
+        const char* name;
+        int masterOn;
+    } wants[] = {{"queued before the report", 0}, {"queued after it", 1}};
+    ASSERT_EQ(m_cmd.GetQueueCount(), 2);
+    for (const Want& w : wants) {
+        SCOPED_TRACE(w.name);
+        const CSendData* write = m_cmd.GetHeadPacket();
+        const BYTE* f = write->GetData();
+        EXPECT_TRUE(LinkFrame::IsValid(f, write->GetSize()));
+        const BYTE* payload = f + LinkFrame::OFS_PAYLOAD;
+        EXPECT_EQ(payload[0], 50) << "the stale volume";
+        EXPECT_EQ(payload[2], 5) << "the user's option";
+        EXPECT_EQ(payload[6], w.masterOn);
+        Feed(Ack());
+    }
+    // Once the device holds the switch, the next report asks for nothing.
+    QueueRead();
+    state[14] = 1;
+    Feed(SysData(CMD_DEVICE_STATE, state));
+    EXPECT_EQ(m_cmd.GetQueueCount(), 0);
+}
+
 TEST_F(ReplyTest, SpeakerMapAndBootSourceAskForTheSentNotice) {
     for (int cmd : {CMD_SPEAKER_MAP, CMD_BOOT_SOURCE}) {
         QueueRead();

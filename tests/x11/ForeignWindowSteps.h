@@ -23,9 +23,9 @@
 namespace r9test {
 
 // Runs the toolkit's events and the thread's messages until pred() holds; false when the guard
-// time passed first.
-template <class Pred> bool WaitFor(Pred pred) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms(10000));
+// time (unscaled ms) passed first.
+template <class Pred> bool WaitFor(Pred pred, int guardMs = 10000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms(guardMs));
     for (;;) {
         QApplication::processEvents();
         r9::msg::DeliverPending();

@@ -96,6 +96,9 @@ protected:
 } // namespace
 
 TEST_F(PopupMenuModal, ABoxOpeningEndsTheMenuWithoutAPickAndAClickWhereItLayHitsTheWindowBelow) {
+    // Each step waits far less than the case may run, and the first that fails ends the case, so
+    // a menu left open fails with a message.
+    constexpr int kGuardMs = 5000;
     // Returning the pick, and posting it to the owner.
     for (const UINT flags : {UINT(TPM_RETURNCMD), UINT(0)}) {
         SCOPED_TRACE(flags ? "TPM_RETURNCMD" : "posted");
@@ -105,17 +108,22 @@ TEST_F(PopupMenuModal, ABoxOpeningEndsTheMenuWithoutAPickAndAClickWhereItLayHits
             const QPoint item = ItemPoint(menu, kSecond);
             ASSERT_EQ(m_server.TopLevelAt(item.x(), item.y()), menuWindow);
             CDialog::SetModalHook([&](CDialog& box) {
-                boxShown = WaitFor([&] { return r9test::ShownAndActive(m_server, box); });
-                menuGoneInBox = WaitFor([&] { return !OpenMenu() && !m_server.Viewable(menuWindow); });
+                boxShown = WaitFor([&] { return r9test::ShownAndActive(m_server, box); }, kGuardMs);
+                menuGoneInBox =
+                    boxShown &&
+                    WaitFor([&] { return !OpenMenu() && !m_server.Viewable(menuWindow); }, kGuardMs);
                 box.EndDialog(IDOK);
             });
             CDialog box(kBox, &m_main);
             box.DoModal();
             CDialog::SetModalHook(nullptr);
+            // A menu still open would take the click.
+            if (!menuGoneInBox)
+                return;
             // After the box, where the second item lay.
             m_main.Clear();
             ClickAt(item);
-            clickBelow = WaitFor([&] { return !m_main.Of(WM_LBUTTONUP).empty(); });
+            clickBelow = WaitFor([&] { return !m_main.Of(WM_LBUTTONUP).empty(); }, kGuardMs);
         });
         r9::msg::DeliverPending();
         QApplication::processEvents();
@@ -126,6 +134,8 @@ TEST_F(PopupMenuModal, ABoxOpeningEndsTheMenuWithoutAPickAndAClickWhereItLayHits
         EXPECT_TRUE(m_main.Codes(kFirst).empty());
         EXPECT_TRUE(m_main.Codes(kSecond).empty()) << "no command posted, then or later";
         EXPECT_EQ(OpenMenu(), nullptr);
+        if (HasFailure())
+            return;
     }
 }
 

@@ -162,10 +162,15 @@ TEST_F(OutputMapTest, LockingRefusesAnEmptyMapAndMovesToAMappedOutput) {
     for (int i = 0; i < NUM_OUTPUTS; ++i)
         EXPECT_EQ(page->GetStrip(i)->IsWindowEnabled() != 0, CodeOf(i) != 0) << i;
     EXPECT_FALSE(page->GetStrip(3)->GetDlgItem(2636)->IsWindowEnabled()) << "only its position button";
-    // A position given under the lock enables its strip, but not its position button.
+    // A position asked for under the lock is refused: nothing goes out, the strips stay as they are.
+    host.mapLog.clear();
     Assign(0, 6);
-    EXPECT_TRUE(page->GetStrip(0)->IsWindowEnabled());
-    EXPECT_FALSE(page->GetStrip(0)->GetDlgItem(2636)->IsWindowEnabled());
+    Assign(3, 0);
+    EXPECT_TRUE(host.mapLog.empty());
+    EXPECT_EQ(CodeOf(0), 0);
+    EXPECT_EQ(CodeOf(3), 15);
+    EXPECT_FALSE(page->GetStrip(0)->IsWindowEnabled());
+    EXPECT_FALSE(page->GetStrip(3)->GetDlgItem(2636)->IsWindowEnabled());
     Render("output_map_locked");
 
     host.mapLog.clear();

@@ -194,4 +194,46 @@ TEST(WndTest, WheelGoesToTheWindowUnderThePointerWithScreenCoordinates) {
     EXPECT_EQ(GET_Y_LPARAM(wheel[0].lParam), g.y());
 }
 
+// A disabled window takes no input. The pointer passes through a disabled control to its parent, at
+// the same place on the screen; a disabled top-level window keeps it, whatever it holds.
+TEST(WndTest, ADisabledWindowTakesNoInputAndThePointerPassesToItsParent) {
+    LogWnd top, panel, leaf;
+    ASSERT_TRUE(top.CreateTop());
+    ASSERT_TRUE(panel.CreateEx(0, "", "", WS_CHILD | WS_VISIBLE, CRect(50, 40, 200, 140), &top, 1));
+    ASSERT_TRUE(leaf.CreateEx(0, "", "", WS_CHILD | WS_VISIBLE, CRect(10, 10, 60, 40), &panel, 2));
+    struct Case {
+        const char* name;
+        CWnd& disabled;
+        LogWnd* taker; // the window that gets the click, none when null
+        CPoint at;     // where, in its client coordinates
+    } cases[] = {
+        {"the control", leaf, &panel, CPoint(15, 15)},
+        {"its parent", panel, &top, CPoint(65, 55)},
+        {"the top-level window", top, nullptr, CPoint()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.disabled.EnableWindow(FALSE);
+        for (LogWnd* w : {&top, &panel, &leaf})
+            w->Clear();
+        r9test::WindowClick(leaf.Widget(), QPoint(5, 5));
+        r9test::Wheel(leaf.Widget(), QPoint(5, 5), 120);
+        r9test::Key(leaf.Widget(), Qt::Key_A, Qt::NoModifier, "a");
+        EXPECT_TRUE(leaf.Of(WM_LBUTTONDOWN).empty() && leaf.Of(WM_LBUTTONUP).empty());
+        EXPECT_TRUE(leaf.Of(WM_MOUSEWHEEL).empty());
+        EXPECT_TRUE(leaf.Of(WM_KEYDOWN).empty() && leaf.Of(WM_CHAR).empty());
+        for (LogWnd* w : {&top, &panel}) {
+            const auto down = w->Of(WM_LBUTTONDOWN);
+            if (w != c.taker) {
+                EXPECT_TRUE(down.empty());
+                continue;
+            }
+            ASSERT_EQ(down.size(), 1u);
+            EXPECT_EQ(CPoint(GET_X_LPARAM(down[0].lParam), GET_Y_LPARAM(down[0].lParam)), c.at);
+            EXPECT_EQ(w->Of(WM_LBUTTONUP).size(), 1u);
+        }
+        c.disabled.EnableWindow(TRUE);
+    }
+}
+
 } // namespace
