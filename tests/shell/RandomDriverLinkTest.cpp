@@ -345,7 +345,7 @@ protected:
         static const char* const kTexts[] = {"70",  "1000", "-3",  "12.5", "0",     "20000", "abc",
                                              "5.3", "354",  "-60", "",     "99999", "1e3",   "0.01"};
         if (Chance(4))
-            return QString(3000 + Rand(3000), QChar('7'));
+            return QString(8000 + Rand(4000), QChar('7'));
         return QString::fromLatin1(kTexts[Rand(static_cast<int>(std::size(kTexts)))]);
     }
     void TypeInto(CWnd* w, bool paste) {
@@ -466,10 +466,16 @@ protected:
             Note("update dialog: cancel");
         } else if (dynamic_cast<CPasswordDlg*>(&dlg) || dynamic_cast<CUnlockDlg*>(&dlg)) {
             const char* code = Chance(85) ? kCode : "zzzzzz";
-            Note(std::string(ClassName(&dlg)) + ": types " + code);
-            r9test::WindowType(dlg.Widget(), code);
-            if (CWnd* ok = dlg.GetDlgItem(IDOK))
-                r9test::WindowClick(ok->Widget());
+            CWnd* reset = dlg.GetDlgItem(CUnlockDlg::IDC_RESET);
+            if (dynamic_cast<CUnlockDlg*>(&dlg) && reset && reset->IsWindowVisible() && Chance(15)) {
+                Note(ClassName(&dlg) + ": presses " + Describe(reset));
+                r9test::WindowClick(reset->Widget());
+            } else {
+                Note(ClassName(&dlg) + ": types " + code);
+                r9test::WindowType(dlg.Widget(), code);
+                if (CWnd* ok = dlg.GetDlgItem(IDOK))
+                    r9test::WindowClick(ok->Widget());
+            }
         } else {
             Note("dialog " + ClassName(&dlg));
             if (m_depth <= 2) {
@@ -600,7 +606,8 @@ protected:
     // The controls users reach for most: pages, connect, lock, presets, the map's buttons, the
     // strips' positions and the group links.
     std::vector<CWnd*> KeyControls() {
-        static const int kIds[] = {8801, 8803, 1413, 2829, 2562, 2563, 4700, 4701, 4702, 4703, 4704};
+        static const int kIds[] = {8801, 8803, 1413, 2829, 2562, 2563, 2818, 2826,
+                                   2827, 4700, 4701, 4702, 4703, 4704, 5689, 2686};
         std::vector<CWnd*> out;
         for (CWnd* w : Windows(Top())) {
             const int id = w->GetDlgCtrlID();
