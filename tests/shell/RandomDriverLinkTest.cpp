@@ -341,16 +341,17 @@ protected:
                       Qt::NoScrollPhase, false);
         QApplication::sendEvent(window, &e);
     }
-    QString RandomText() {
+    // A long text only as a paste: typed, each key is an event of its own.
+    QString RandomText(bool paste) {
         static const char* const kTexts[] = {"70",  "1000", "-3",  "12.5", "0",     "20000", "abc",
                                              "5.3", "354",  "-60", "",     "99999", "1e3",   "0.01"};
-        if (Chance(4))
+        if (paste && Chance(10))
             return QString(8000 + Rand(4000), QChar('7'));
         return QString::fromLatin1(kTexts[Rand(static_cast<int>(std::size(kTexts)))]);
     }
     void TypeInto(CWnd* w, bool paste) {
         auto* edit = dynamic_cast<CEdit*>(w);
-        const QString text = RandomText();
+        const QString text = RandomText(paste);
         m_steps.push_back(std::string(paste ? "paste '" : "type '") + text.left(12).toStdString() +
                           (text.size() > 12 ? "...' (" + std::to_string(text.size()) + " characters)" : "'") +
                           " into " + Describe(w));
@@ -386,6 +387,9 @@ protected:
 
     // ---- The answers to what opens ---------------------------------------------------------
 
+    // The view's own commands (presets, resets, settings) may bring another map; a pick in a
+    // strip's speaker list may not while the map is locked.
+    static bool IsViewCommand(UINT id) { return (id >= 720 && id <= 740) || (id >= 32771 && id <= 32780); }
     UINT PickInMenu(CMenu& menu) {
         std::vector<std::pair<UINT, std::string>> items;
         for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
@@ -401,7 +405,7 @@ protected:
             if (item.first == m_wantMenu) {
                 m_wantMenu = 0;
                 Note("menu: picks " + std::to_string(item.first) + " '" + item.second + "'");
-                m_menuPicked = true;
+                m_menuPicked = IsViewCommand(item.first);
                 return item.first;
             }
         if (items.empty() || Chance(12)) {
@@ -410,7 +414,7 @@ protected:
         }
         const auto& pick = items[static_cast<size_t>(Rand(static_cast<int>(items.size())))];
         Note("menu: picks " + std::to_string(pick.first) + " '" + pick.second + "'");
-        m_menuPicked = true;
+        m_menuPicked = IsViewCommand(pick.first);
         return pick.first;
     }
     BOOL PickFile(bool open, const OPENFILENAME& ofn, std::vector<std::string>& chosen) {
