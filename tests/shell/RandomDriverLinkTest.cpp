@@ -531,7 +531,7 @@ protected:
     // A box the user must see: nothing of ours lies over it (the transfer progress stays on top,
     // an open list or menu would cover it).
     void CheckBoxOnTop(CMessageBoxDlg& box) {
-        if (g_pDisplayDlg && g_pDisplayDlg->IsWindowVisible())
+        if (ProgressShown())
             Violation("the box '" + std::string(box.GetText().GetString()) +
                       "' shows under the transfer progress window, which stays on top");
         if (QWidget* popup = QApplication::activePopupWidget(); popup && popup->isVisible())
@@ -647,6 +647,11 @@ protected:
             return;
         }
         const std::vector<CWnd*> all = Windows(Top());
+        // Offline, a user soon connects again.
+        if (!m_view->m_bLinkOpen.load() && Chance(30)) {
+            ClickOn(&m_view->m_btnConnect);
+            return;
+        }
         const int roll = Rand(100);
         if (roll < 30) {
             ClickOn(all[static_cast<size_t>(Rand(static_cast<int>(all.size())))]);
@@ -678,6 +683,7 @@ protected:
 
     // ---- Settling and the rules ------------------------------------------------------------
 
+    static bool ProgressShown() { return g_pDisplayDlg && g_pDisplayDlg->IsWindowVisible(); }
     bool Online() const {
         return m_view->m_bLinkOpen.load() && g_bOnline.load() && g_nLinkState.load() != LINK_NONE;
     }
@@ -692,7 +698,7 @@ protected:
             QApplication::processEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             const bool quiet = CDialog::InnermostModal() == nullptr && !g_bTransferBusy.load() &&
-                               m_view->IsWindowEnabled() && !m_view->m_bNetRetryWaiting;
+                               m_view->IsWindowEnabled() && !m_view->m_bNetRetryWaiting && !ProgressShown();
             if (!quiet) {
                 from = m_dev.GetRequestCount();
                 closedSince = {};
@@ -717,7 +723,7 @@ protected:
           << ", busy " << g_bTransferBusy.load() << ", view enabled " << m_view->IsWindowEnabled()
           << ", link open " << m_view->m_bLinkOpen.load() << ", online " << g_bOnline.load()
           << ", link state " << g_nLinkState.load() << ", queued "
-          << m_view->m_command.Queue().GetQueueCount();
+          << m_view->m_command.Queue().GetQueueCount() << ", progress shown " << ProgressShown();
         *state = s.str();
         return false;
     }
