@@ -8,6 +8,7 @@
 // R9_DRIVER_LOG prints the steps of a run that passed too.
 #include "OutputPageLinkFixture.h"
 
+#include "controls/AppObjects.h"
 #include "controls/BitmapSlider.h"
 #include "model/SpeakerPos.h"
 #include "pages/output/OutRoute_Dlg.h"
@@ -107,6 +108,9 @@ protected:
         m_services = std::make_unique<CViewPresetServices>(*m_view);
         m_services->Install();
         ShowPageInFront(PAGE_OUTPUT);
+        // The strips' speaker lists, as the program's start loads them.
+        RegisterSpeakerMenus();
+        m_page->ApplyLanguage();
         MakeFiles();
         // Every box, dialog, menu and file dialog is answered by the driver's hand.
         SetMessageBoxAnswer({});
