@@ -393,7 +393,9 @@ protected:
 
     // The view's own commands (presets, resets, settings) may bring another map; a pick in a
     // strip's speaker list may not while the map is locked.
-    static bool IsViewCommand(UINT id) { return (id >= 720 && id <= 740) || (id >= 32771 && id <= 32780); }
+    static bool IsViewCommand(UINT id) {
+        return (id >= 720 && id <= 740) || id == 32771 || (id >= 32774 && id <= 32776);
+    }
     UINT PickInMenu(CMenu& menu) {
         std::vector<std::pair<UINT, std::string>> items;
         for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
@@ -755,6 +757,10 @@ protected:
             BYTE want = Raw(&mine)[i];
             if (i >= offsetof(PresetImage, outputs)) {
                 const size_t k = (i - offsetof(PresetImage, outputs)) % sizeof(OutputRecord);
+                // A strip's new position goes to the device in the speaker-map record (compared
+                // below); the record's own byte is stored with the output's next level chunk.
+                if (k == offsetof(OutputRecord, position))
+                    continue;
                 // While locked, the frames carry the outputs scrambled and output 1's lock block
                 // holds the marker and code the lock writes, not the program's image.
                 if (locked && k >= kLockBlockAt)
