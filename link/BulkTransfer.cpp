@@ -19,7 +19,6 @@ constexpr int kFirstShortOutput = 6; // outputs 7 and 8 carry ten EQ bands
 constexpr int kShortOutputBands = 10;
 constexpr int kInputBands = 31;
 constexpr int kMicTableBands = 15;
-constexpr int kSlopeOff = 8;
 
 using Levels = BYTE[14];
 
@@ -353,31 +352,13 @@ void CBulkTransfer::CopyOutput(int from, int to) {
     }
 }
 
-BOOL CBulkTransfer::IsTweeterCode(int code) {
-    return code == 1 || code == 7 || code == 13 || code == 16 || code == 19;
-}
-
-void CBulkTransfer::ApplyTweeterRules(CKTV_OutData& output) {
-    if (!IsTweeterCode(output.GetPositionCode()))
-        return;
-    CFilter* hp = output.GetHPF();
-    CFilter* lp = output.GetLPF();
-    if (hp && hp->GetFreq() < 1000) {
-        hp->SetFreq(1000, FALSE);
-        if (lp && lp->GetFreq() < 1000)
-            lp->SetFreq(20000, FALSE);
-    }
-    if (hp && hp->GetSlope() == kSlopeOff)
-        hp->SetSlope(1, FALSE);
-}
-
 void CBulkTransfer::PasteOutput(int from, int to) {
     CKTV_OutData* src = m_host.GetOutput(from);
     CKTV_OutData* dst = m_host.GetOutput(to);
     if (!src || !dst)
         return;
     dst->CopyEqFrom(*src);
-    ApplyTweeterRules(*dst);
+    dst->ApplyTweeterRule(FALSE);
     if (m_host.IsLinkOpen()) {
         std::lock_guard lock(g_linkLock);
         m_host.HoldMasterVolume(FALSE);

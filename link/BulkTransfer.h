@@ -47,10 +47,6 @@ public:
     // The 14 default mix levels of a speaker-position code for a device type; FALSE for a code
     // above 26 (the record is then left alone).
     static BOOL DefaultMixLevels(int code, int deviceType, BYTE levels[14]);
-    // The tweeter rules of a pasted output: high-pass at least 1000 Hz (then a low-pass below
-    // 1000 Hz becomes 20000 Hz), a switched-off high-pass slope becomes the first slope.
-    static void ApplyTweeterRules(CKTV_OutData& output);
-    static BOOL IsTweeterCode(int code);
 
 private:
     // Appends with the next progress index and the batch mark.

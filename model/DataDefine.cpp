@@ -288,28 +288,6 @@ void InitData() {
         shown = 0;
 }
 
-unsigned FixTweeterCrossover() {
-    std::lock_guard lock(g_linkLock);
-    unsigned changed = 0;
-    for (int j = 0; j < NUM_OUTPUTS; ++j) {
-        const int code = g_posState[POS_STATE_OUTPUTS + j];
-        if (code != 1 && code != 7 && code != 13 && code != 16 && code != 19)
-            continue;
-        XoverRecord& x = g_curImage.outputs[j].xover;
-        if (x.hpFreq < 1000) {
-            x.hpFreq = static_cast<SHORT>(1000);
-            if (1000 > x.lpFreq)
-                x.lpFreq = static_cast<SHORT>(20000);
-            changed |= 1u << j;
-        }
-        if (x.hpSlope == XOVER_SLOPE_OFF) {
-            x.hpSlope = 1;
-            changed |= 1u << j;
-        }
-    }
-    return changed;
-}
-
 int GetOutLinkFlag(int out) {
     if (out < 0 || out >= NUM_OUTPUTS)
         return 0;

@@ -441,11 +441,6 @@ void GetDefaultSystemRecords(SourceSetRecord* sourceSet, SystemDataRecord* syste
 InputRecord DefaultInputRecord(int input);
 MicRecord DefaultMicRecord();
 
-// Tweeter outputs (codes 1, 7, 13, 16, 19 in g_posState) get a high-pass of at least 1000 Hz and
-// a slope other than off; works on g_curImage, the caller reloads the model. Returns the outputs
-// whose crossover it changed (bit j for output j): after a device read the caller sends them.
-unsigned FixTweeterCrossover();
-
 // 1 when any other output shares this output's link group.
 int GetOutLinkFlag(int out);
 

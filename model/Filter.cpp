@@ -1,6 +1,7 @@
 #include "model/Filter.h"
 
 #include "model/Globals.h"
+#include "model/TweeterRule.h"
 #include "platform/core/Archive.h"
 
 #include <algorithm>
@@ -1090,8 +1091,8 @@ BOOL CFilter::DragXoverHandle(CPoint point, int partnerHz) {
     }
     x = x < 0 ? 0 : (x > m_nPlotWidth ? m_nPlotWidth : x);
     int f = AxisPosToFreq(x, m_nPlotWidth);
-    if (mode == 11)
-        f = f < 1000 ? 1000 : f;
+    if (mode == 11) // a tweeter's high-pass
+        f = f < CTweeterRule::kLowestHpHz ? CTweeterRule::kLowestHpHz : f;
     if (f == m_nFreq)
         return 0;
     if (isHp) {

@@ -3,6 +3,7 @@
 #include "model/ChannelText.h"
 #include "model/Filter.h"
 #include "model/RecordFrames.h"
+#include "model/TweeterRule.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Encoding.h"
 
@@ -15,10 +16,6 @@ namespace {
 
 constexpr int kRangeTweeter = 11;
 constexpr int kRangeDefault = 12;
-
-bool IsTweeterCode(int code) {
-    return code == 1 || code == 7 || code == 13 || code == 16 || code == 19;
-}
 
 struct PositionXover {
     int hpFreq;
@@ -289,7 +286,7 @@ void CKTV_OutData::SetPosition(int code) {
         return;
     hp->SetRangeMode(kRangeDefault);
     SetXoverFilters(*hp, *lp, PositionDefaultXover(code));
-    if (IsTweeterCode(code))
+    if (CTweeterRule::IsTweeter(code))
         hp->SetRangeMode(kRangeTweeter);
 }
 
@@ -313,6 +310,27 @@ void CKTV_OutData::SetPositionXover(int code, const XoverRecord& rec) {
     if (!hp || !lp)
         return;
     SetXoverFilters(*hp, *lp, rec);
+}
+
+bool CKTV_OutData::ApplyTweeterRule(BOOL mark) {
+    std::lock_guard lock(g_linkLock);
+    CFilter* hp = GetHPF();
+    CFilter* lp = GetLPF();
+    if (!hp || !lp)
+        return false;
+    XoverRecord x{};
+    x.hpFreq.Set(hp->GetFreq());
+    x.hpSlope = static_cast<BYTE>(hp->GetSlope());
+    x.lpFreq.Set(lp->GetFreq());
+    if (!CTweeterRule::Apply(m_nPosition, x))
+        return false;
+    if (x.lpFreq != lp->GetFreq())
+        lp->SetFreq(x.lpFreq, mark);
+    if (x.hpFreq != hp->GetFreq())
+        hp->SetFreq(x.hpFreq, mark);
+    if (x.hpSlope != hp->GetSlope())
+        hp->SetSlope(x.hpSlope, mark);
+    return true;
 }
 
 void CKTV_OutData::MarkXoverChanged() {
@@ -388,7 +406,7 @@ void CKTV_OutData::SetPositionCode(int code) {
     std::lock_guard lock(g_linkLock);
     m_nPosition = static_cast<BYTE>(code);
     if (CFilter* hp = GetHPF())
-        hp->SetRangeMode(IsTweeterCode(code) ? kRangeTweeter : kRangeDefault);
+        hp->SetRangeMode(CTweeterRule::IsTweeter(code) ? kRangeTweeter : kRangeDefault);
 }
 
 void CKTV_OutData::SetXover(const XoverRecord& rec) {

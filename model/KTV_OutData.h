@@ -73,6 +73,9 @@ public:
     void RequestVolumeRestore();
     void SetPosition(int code);
     void SetPositionXover(int code, const XoverRecord& rec);
+    // The tweeter rule on this output's crossover by its position code; the filters it raised
+    // are marked (sent) when mark is set and the device is online. True when anything changed.
+    bool ApplyTweeterRule(BOOL mark);
     // Sends the crossover as it stands, the way a user's change of it is sent (marks while
     // g_bOnline): for a crossover the program changed on its own after a device read.
     void MarkXoverChanged();

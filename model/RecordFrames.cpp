@@ -60,21 +60,24 @@ void PackLiveOutput(BYTE* payload, const BYTE* record, int index) {
     constexpr int kOutputSize = sizeof(OutputRecord);
     std::memcpy(payload, record, kOutputSize);
     if (g_bDataLocked) {
-        if (index == 0) {
-            BYTE code[8] = {};
-            StringToField(code, 8,
-                          CString(g_strLockPassword)); // too long: reported, code stays 0
-            std::memcpy(payload + kLockCodeByte, code, kLockCodeLength);
-        }
-        Scramble(payload, kOutputSize);
-        if (index == 0)
-            payload[kLockMarkerByte] = '!';
+        ScrambleLockedOutput(payload, index, CString(g_strLockPassword));
     } else if (g_bDataUnlocked && index == 0) {
         payload[kLockMarkerByte] = ' ';
     }
 }
 
 } // namespace
+
+void ScrambleLockedOutput(BYTE* record, int index, const CString& code) {
+    if (index == 0) {
+        BYTE field[8] = {};
+        StringToField(field, 8, code); // too long: reported, code stays 0
+        std::memcpy(record + kLockCodeByte, field, kLockCodeLength);
+    }
+    Scramble(record, static_cast<int>(sizeof(OutputRecord)));
+    if (index == 0)
+        record[kLockMarkerByte] = '!';
+}
 
 std::unique_ptr<CSendData> BuildChunkFrame(int group, int index, int chunk) {
     std::lock_guard lock(g_linkLock);

@@ -3,6 +3,7 @@
 // (taken here; callers may hold it already). Byte 5 of every header is g_nDeviceAddr.
 #pragma once
 
+#include "platform/core/String.h"
 #include "wire/LinkFrame.h"
 #include "wire/SendData.h"
 
@@ -22,3 +23,8 @@ std::unique_ptr<CSendData> BuildReadFrame(int preset, int group, int index, BOOL
 std::unique_ptr<CSendData> BuildSystemReadFrame(int cmd, int preset, int addr = 1);
 // The write of a system record; nullptr for a record that has no writer.
 std::unique_ptr<CSendData> BuildSystemFrame(int cmd, int preset);
+
+// A live output record (sizeof(OutputRecord) bytes at record) as a locked frame carries it:
+// output 1 gets the code's first six bytes, every byte is scrambled, then output 1's marker is
+// '!' in the clear.
+void ScrambleLockedOutput(BYTE* record, int index, const CString& code);

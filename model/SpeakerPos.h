@@ -3,6 +3,8 @@
 // 28..35 hold the code of each output.
 #pragma once
 
+#include "platform/core/WinTypes.h"
+
 // Every state and output code = free (3); the caller writes the output codes afterwards.
 void ResetSpeakerStates();
 // Select rule of each output's code, outputs 1..8 in order.
@@ -11,6 +13,11 @@ void RecalcSpeakerStates();
 // outside 0..7 makes the code 0 release a no-op. Codes outside 0..26 are ignored.
 void SelectSpeakerPos(int code, int out);
 void ReleaseSpeakerPos(int code, int out);
+
+// Whether the strips could make these eight codes: output by output, each code lands on a free
+// position of a fresh table under the select rule (no speaker, code 0, on any number). Leaves
+// g_posState alone.
+bool IsPlaceableMap(const BYTE* codes);
 
 int IsAnyOutputMapped();
 int IsOutInLinkGroup(int out);

@@ -457,7 +457,8 @@ PresetReadResult DecodeTree(JsonPresetHeader& stored, const N* root, const Prese
         for (const N* group = groups->child; group && g <= NUM_STORED_PRESETS; group = group->next, ++g) {
             if (!ReadGroup(group, g == 0 ? v.live : v.stored[g - 1]))
                 return PresetReadResult::Refused(refusal);
-            r.parts |= g == 0 ? PRESET_PART_LIVE | PRESET_PART_LOCK : PRESET_PART_STORED;
+            r.parts |=
+                g == 0 ? PRESET_PART_LIVE | PRESET_PART_LOCK | PRESET_PART_FIX_TWEETERS : PRESET_PART_STORED;
         }
         if (r.parts & PRESET_PART_LIVE)
             TakeLiveLock(v);

@@ -1,8 +1,9 @@
 #include "presets/OutputMapFile.h"
 
-#include "model/RecordRanges.h"
+#include "model/SpeakerPos.h"
 #include "presets/ArchiveMagic.h"
 #include "presets/PresetFileIo.h"
+#include "presets/PresetRangeCheck.h"
 
 #include <cstring>
 
@@ -46,7 +47,7 @@ PresetReadResult COutputMapFile::Decode(const BYTE* data, std::size_t size, cons
         x.lpFamily = p[7];
         p += 8;
     }
-    r.parts = PRESET_PART_SPEAKER_MAP | PRESET_PART_XOVER_TABLE;
+    r.parts = PRESET_PART_SPEAKER_MAP | PRESET_PART_XOVER_TABLE | PRESET_PART_FIX_TWEETERS;
     r.ok = true;
     return r;
 }
@@ -59,19 +60,11 @@ PresetReadResult COutputMapFile::ReadFile(const CString& path, const PresetRecor
 }
 
 bool COutputMapFile::Valid(const PresetRecords& records) {
-    const SystemRecord& map = records.speakerMap.speakerMap;
-    if (!RecordRanges::SpeakerMap(map))
-        return false;
-    bool seen[NUM_SPEAKER_CODES] = {};
-    for (const BYTE code : map.bytes) {
-        if (code != SPEAKER_CODE_NONE && seen[code])
-            return false;
-        seen[code] = true;
-    }
-    for (const XoverRecord& x : records.xoverTable)
-        if (!RecordRanges::Xover(x))
-            return false;
-    return true;
+    PresetReadResult read;
+    read.ok = true;
+    read.records = records;
+    read.parts = PRESET_PART_SPEAKER_MAP | PRESET_PART_XOVER_TABLE;
+    return !CPresetRangeCheck::Find(read).Any() && IsPlaceableMap(records.speakerMap.speakerMap.bytes);
 }
 
 BOOL COutputMapFile::WriteFile(const CString& path, const PresetRecords& records) {

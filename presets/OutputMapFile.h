@@ -22,8 +22,9 @@ public:
     static PresetReadResult Decode(const BYTE* data, std::size_t size, const PresetRecords& base);
 
     static PresetReadResult ReadFile(const CString& path, const PresetRecords& base);
-    // Whether a read map is one the output strips could have made: every speaker code in range,
-    // no position on two outputs (0, no speaker, may repeat) and every crossover entry in range.
+    // Whether a read map is one the output strips could have made: every speaker code and
+    // crossover entry in range, and each code, output by output, lands on a position the select
+    // rule leaves free (0, no speaker, may repeat).
     static bool Valid(const PresetRecords& records);
     static BOOL WriteFile(const CString& path, const PresetRecords& records);
 };

@@ -115,7 +115,8 @@ PresetReadResult CPresetArchive::DecodeAllPresets(const BYTE* data, std::size_t 
     v.bootSource.bootDefault = p[23];
     static_assert(kSystemBytes == 24);
     r.parts = PRESET_PART_LIVE | PRESET_PART_STORED | PRESET_PART_SOURCE_SET | PRESET_PART_SYSTEM_DATA |
-              PRESET_PART_SPEAKER_MAP | PRESET_PART_BOOT_SOURCE | PRESET_PART_LOCK | PRESET_PART_OLD_ALL;
+              PRESET_PART_SPEAKER_MAP | PRESET_PART_BOOT_SOURCE | PRESET_PART_LOCK | PRESET_PART_OLD_ALL |
+              PRESET_PART_FIX_TWEETERS;
     r.ok = true;
     return r;
 }

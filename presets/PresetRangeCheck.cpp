@@ -1,7 +1,6 @@
 #include "presets/PresetRangeCheck.h"
 
 #include "model/Globals.h"
-#include "model/KTV_OutData.h"
 #include "model/RecordRanges.h"
 
 #include <cstring>
@@ -103,9 +102,4 @@ void CPresetRangeCheck::ResetFaulty(PresetRecords& r, const PresetRangeFaults& f
         ResetImage(r.stored[k], f.inputs[1 + k], f.outputs[1 + k], r.speakerMap.speakerMap, false);
     if (f.mic)
         r.live.mic = DefaultMicRecord();
-    // After the map: the entry takes what its output's position gives when the map is applied.
-    for (int j = 0; j < NUM_OUTPUTS; ++j)
-        if (f.xovers & (1u << j))
-            r.xoverTable[j] =
-                CKTV_OutData::PositionDefaultXover(r.speakerMap.speakerMap[static_cast<size_t>(j)]);
 }

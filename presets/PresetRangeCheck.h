@@ -31,7 +31,7 @@ public:
     static PresetRangeFaults Find(const PresetReadResult& read);
     // The faulty records back to their defaults: inputs and the mic to what a fresh document
     // stores, outputs to the default outputs with the speaker map's codes (the live first output
-    // keeps its lock marker and code), the system records to their start-up values, a crossover
-    // entry of the map file to the default crossover of its output's speaker code.
+    // keeps its lock marker and code), the system records to their start-up values. A map file
+    // with a crossover out of range is refused whole (COutputMapFile::Valid), never reset.
     static void ResetFaulty(PresetRecords& records, const PresetRangeFaults& faults);
 };

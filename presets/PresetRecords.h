@@ -25,7 +25,7 @@ enum PresetPart : unsigned {
     PRESET_PART_LOCK = 1u << 9,          // g_bDataLocked; when locked the image's code becomes the password
     PRESET_PART_OLD_ALL = 1u << 10,      // g_nStateFlags[33]
     PRESET_PART_OLD_SINGLE = 1u << 11,   // g_nStateFlags[34]
-    PRESET_PART_FIX_TWEETERS = 1u << 12, // FixTweeterCrossover on the committed live image
+    PRESET_PART_FIX_TWEETERS = 1u << 12, // the tweeter rule on the committed live image and crossovers
 };
 
 // Element of g_nStateFlags set while the last single-preset archive read had an old magic.
@@ -62,4 +62,8 @@ struct PresetRecords {
     CString LiveLockCode() const;
 
     bool operator==(const PresetRecords& other) const;
+
+private:
+    // The tweeter rule on the committed live image and crossover table, with this read's map.
+    void ApplyTweeterRule(unsigned parts) const;
 };

@@ -5,6 +5,7 @@
 #include "model/KTV_OutData.h"
 #include "model/LinkDocument.h"
 #include "model/SpeakerPos.h"
+#include "model/TweeterRule.h"
 #include "platform/core/Encoding.h"
 #include "platform/ui/WinUser.h"
 #include "shell/DataLockHost.h"
@@ -133,7 +134,7 @@ void CDataLock::ResetLockedData() {
         }
         RecalcSpeakerStates();
         WriteMapCodesIntoRecords();
-        FixTweeterCrossover();
+        CTweeterRule::Apply(g_posState + POS_STATE_OUTPUTS, g_curImage);
         LinkDocument().LoadFromImage(-1);
         m_host.ClearOutputLinks();
         m_host.SendPreset(0, TRUE);
@@ -284,7 +285,7 @@ void CDataLock::ResetOutputsToDefault() {
         for (int i = 0; i < NUM_OUTPUTS; ++i)
             g_curImage.outputs[i] = g_defOutRecords[i];
         WriteMapCodesIntoRecords();
-        FixTweeterCrossover();
+        CTweeterRule::Apply(g_posState + POS_STATE_OUTPUTS, g_curImage);
         LinkDocument().LoadFromImage(-1);
         m_host.ClearOutputLinks();
         m_host.RefreshPages();

@@ -51,6 +51,7 @@
 #include "model/RecordRanges.h"
 #include "model/RecordFrames.h"
 #include "model/SpeakerPos.h"
+#include "model/TweeterRule.h"
 #include "platform/core/Time.h"
 #include "presets/OutputMapFile.h"
 #include "presets/PresetFileIo.h"
@@ -1196,7 +1197,7 @@ LRESULT CTRV410View::OnLiveDataReceived(WPARAM wParam, LPARAM) {
             g_curImage.outputs[0].SetLockMark(mark);
         }
         LinkDocument().SetOutCurveRect();
-        tweetersFixed = FixTweeterCrossover();
+        tweetersFixed = CTweeterRule::Apply(g_posState + POS_STATE_OUTPUTS, g_curImage);
         LinkDocument().LoadFromImage(preset);
     }
     g_bLiveDataSent = 0;

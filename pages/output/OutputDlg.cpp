@@ -7,6 +7,7 @@
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
 #include "model/RecordRanges.h"
+#include "model/TweeterRule.h"
 #include "pages/output/OutStripLayout.h"
 #include "pages/output/OutputFocusRing.h"
 #include "pages/output/OutputPageHost.h"
@@ -28,14 +29,9 @@ constexpr int kGainZero = 200;
 constexpr int kShelfLists[3] = {kFirstShelfList, kLastShelfList, kBand8ShelfList};
 constexpr int kShapeIds[4] = {kFirstLowShelf, kFirstPeak, kLastPeak, kLastHighShelf};
 constexpr UINT kBackIds[6] = {287, 286, 758, 759, 784, 785};
-constexpr int kTweeterCodes[] = {1, 7, 13, 16, 19};
 
 int CodeOf(int output) {
     return output >= 0 && output < NUM_OUTPUTS ? g_posState[POS_STATE_OUTPUTS + output] : 0;
-}
-
-bool IsTweeter(int code) {
-    return std::find(std::begin(kTweeterCodes), std::end(kTweeterCodes), code) != std::end(kTweeterCodes);
 }
 
 // The stored level byte of an input type that has one on this page (not input 4), else null.
@@ -345,6 +341,14 @@ template <class Fn> void COutputDlg::ForLinked(Fn fn) const {
     for (int j = 0; j < NUM_OUTPUTS; ++j)
         if (j != cur && g_nOutLinkGroup[j].load() == group && g_pOutData[j])
             fn(*g_pOutData[j]);
+}
+
+// A linked tweeter keeps its own floor: the group shares the frequency above it.
+void COutputDlg::CopyHpToLinked(int hz) const {
+    ForLinked([&](CKTV_OutData& o) {
+        if (CFilter* g = o.GetHPF())
+            g->SetFreq(std::max(hz, CTweeterRule::LowestHp(CodeOf(o.GetIndex()))), TRUE);
+    });
 }
 
 void COutputDlg::ApplyRowLayout(BOOL locked) {
@@ -998,10 +1002,13 @@ void COutputDlg::ApplyCurveBandChange(int band) {
         HighlightBandLabel(-1, FALSE);
         const int hz = f->GetFreq();
         m_xover.ShowFreq(side, hz);
-        ForLinked([&](CKTV_OutData& o) {
-            if (CFilter* g = side == CXoverBlock::HPF ? o.GetHPF() : o.GetLPF())
-                g->SetFreq(hz, TRUE);
-        });
+        if (side == CXoverBlock::HPF)
+            CopyHpToLinked(hz);
+        else
+            ForLinked([&](CKTV_OutData& o) {
+                if (CFilter* g = o.GetLPF())
+                    g->SetFreq(hz, TRUE);
+            });
         ColourPassBand();
         m_graph.RefreshCurve(band);
         SetActiveField(&m_xover.Freq(side));
@@ -1343,13 +1350,22 @@ void COutputDlg::ApplyXoverSlope(int side) {
     CFilter* f = m_pCurOut ? XoverFilter(*m_pCurOut, side) : nullptr;
     if (!f)
         return;
-    const int slope = m_xover.Slope(side).GetCurSel();
+    int slope = m_xover.Slope(side).GetCurSel();
+    // A tweeter's high-pass is never off.
+    auto offOnTweeter = [&](int output) {
+        return side == CXoverBlock::HPF && slope == XOVER_SLOPE_OFF &&
+               CTweeterRule::IsTweeter(CodeOf(output));
+    };
+    if (offOnTweeter(g_nCurOut.load())) {
+        slope = f->GetSlope();
+        m_xover.Slope(side).SetCurSel(slope);
+    }
     if (slope >= 0 && slope != f->GetSlope()) {
         f->SetSlope(slope, TRUE);
         m_xover.EnableFamilyList(slope, side);
         m_xover.Family(side).SetCurSel(f->GetFamily());
         ForLinked([&](CKTV_OutData& o) {
-            if (CFilter* g = XoverFilter(o, side))
+            if (CFilter* g = XoverFilter(o, side); g && !offOnTweeter(o.GetIndex()))
                 g->SetSlope(slope, TRUE);
         });
     }
@@ -1363,9 +1379,9 @@ void COutputDlg::OnHpfFreq() {
         return;
     CNumSpin& spin = m_xover.Spin(CXoverBlock::HPF);
     int hz = spin.RefreshFromBuddy();
-    // A tweeter keeps its high-pass at 1000 Hz or above, even when the value did not change.
-    if (IsTweeter(CodeOf(g_nCurOut.load())) && hz < 1000) {
-        hz = 1000;
+    // The tweeter floor holds even when the value did not change.
+    if (const int lowest = CTweeterRule::LowestHp(CodeOf(g_nCurOut.load())); hz < lowest) {
+        hz = lowest;
         spin.SetPos(hz);
     }
     if (hz != hpf->GetFreq()) {
@@ -1375,10 +1391,7 @@ void COutputDlg::OnHpfFreq() {
         }
         hpf->SetFreq(hz, TRUE);
         ColourPassBand();
-        ForLinked([&](CKTV_OutData& o) {
-            if (CFilter* g = o.GetHPF())
-                g->SetFreq(hz, TRUE);
-        });
+        CopyHpToLinked(hz);
     }
     m_graph.RefreshCurve(m_pCurOut->GetHPFIndex());
     HighlightBandLabel(-1, FALSE);

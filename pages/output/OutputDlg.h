@@ -271,6 +271,7 @@ private:
     CFilter* Band(int n) const;
     // Every other output of the current output's link group.
     template <class Fn> void ForLinked(Fn fn) const;
+    void CopyHpToLinked(int hz) const;
     int AskYesNo(const char* en, const char* cn) const;
 
     CKTV_Data* m_pData = nullptr;

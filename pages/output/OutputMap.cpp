@@ -259,6 +259,7 @@ void COutputMap::ApplyXover(int output, const Xover& x) {
     };
     apply(out->GetHPF(), x.hpFreq, x.hpSlope, x.hpFamily);
     apply(out->GetLPF(), x.lpFreq, x.lpSlope, x.lpFamily);
+    out->ApplyTweeterRule(TRUE);
 }
 
 void COutputMap::OnOutputSetPosition(int output, int code) {

@@ -177,35 +177,6 @@ TEST(DataDefineDefaults, WholeDefaultOutputRecords) {
         EXPECT_EQ(Bytes(&g_defOutRecords[j], 296), expected[j]) << "record " << j;
 }
 
-TEST_F(DataDefineTest, TweeterCrossoverFixUp) {
-    struct Case {
-        int code, hp, lp, hpSlope;
-        int wantHp, wantLp, wantSlope;
-    };
-    const Case cases[] = {
-        {7, 500, 800, 1, 1000, 20000, 1},   {7, 500, 5000, 1, 1000, 5000, 1},
-        {7, 2000, 800, 1, 2000, 800, 1},    {1, 999, 1000, 8, 1000, 1000, 1},
-        {13, 20, 20000, 8, 1000, 20000, 1}, {16, 1000, 500, 8, 1000, 500, 1},
-        {19, 0, 0, 3, 1000, 20000, 3},      {6, 50, 20000, 8, 50, 20000, 8},
-        {2, 500, 800, 8, 500, 800, 8},      {0, 500, 800, 8, 500, 800, 8},
-    };
-    for (const Case& c : cases) {
-        g_posState[POS_STATE_OUTPUTS + 2] = static_cast<BYTE>(c.code);
-        XoverRecord& x = g_curImage.outputs[2].xover;
-        x.hpFreq = static_cast<SHORT>(c.hp);
-        x.lpFreq = static_cast<SHORT>(c.lp);
-        x.hpSlope = static_cast<BYTE>(c.hpSlope);
-        // The record's own position must not matter: the map in g_posState decides.
-        g_curImage.outputs[2].position = 1;
-        const bool changed = c.wantHp != c.hp || c.wantLp != c.lp || c.wantSlope != c.hpSlope;
-        // The caller sends what the report names, and only that.
-        EXPECT_EQ(FixTweeterCrossover(), changed ? 1u << 2 : 0u) << c.code << "/" << c.hp;
-        EXPECT_EQ(x.hpFreq, c.wantHp) << c.code << "/" << c.hp;
-        EXPECT_EQ(x.lpFreq, c.wantLp) << c.code << "/" << c.hp;
-        EXPECT_EQ(x.hpSlope, c.wantSlope) << c.code << "/" << c.hp;
-    }
-}
-
 TEST(DataDefineLinks, OutLinkFlag) {
     const struct {
         int groups[8];

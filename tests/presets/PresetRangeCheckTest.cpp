@@ -160,11 +160,12 @@ TEST(PresetRangeCheck, NeverReadInputBytesUnderAJsonFileTakeTheDefaults) {
     EXPECT_TRUE(whole.records == base);
 }
 
-TEST(PresetRangeCheck, MapFileEntriesOutOfRangeTakeTheirPositionsDefaultCrossover) {
+TEST(PresetRangeCheck, MapFileEntriesOutOfRangeAreFoundAndTheFileRefused) {
     PresetRecords r = InRangeRecords();
+    constexpr BYTE kCodes[NUM_OUTPUTS] = {1, 2, 3, 7, 8, 9, 22, 23};
     for (int j = 0; j < NUM_OUTPUTS; ++j) {
-        r.speakerMap.speakerMap[static_cast<size_t>(j)] = static_cast<BYTE>(j + 1);
-        r.xoverTable[j] = CKTV_OutData::PositionDefaultXover(j + 1);
+        r.speakerMap.speakerMap[static_cast<size_t>(j)] = kCodes[j];
+        r.xoverTable[j] = CKTV_OutData::PositionDefaultXover(kCodes[j]);
         r.xoverTable[j].hpFreq = SHORT(100 + j);
         r.xoverTable[j].lpSlope = XOVER_SLOPE_OFF;
     }
@@ -176,6 +177,7 @@ TEST(PresetRangeCheck, MapFileEntriesOutOfRangeTakeTheirPositionsDefaultCrossove
     const PresetReadResult clean = COutputMapFile::Decode(good.data(), good.size(), InRangeRecords());
     ASSERT_TRUE(clean.ok);
     EXPECT_FALSE(CPresetRangeCheck::Find(clean).Any());
+    EXPECT_TRUE(COutputMapFile::Valid(clean.records));
 
     struct Case {
         const char* name;
@@ -208,16 +210,6 @@ TEST(PresetRangeCheck, MapFileEntriesOutOfRangeTakeTheirPositionsDefaultCrossove
         EXPECT_FALSE(CPresetRangeCheck::Find(other).Any())
             << "a table the read did not set is not the file's";
 
-        CPresetRangeCheck::ResetFaulty(read.records, faults);
-        EXPECT_FALSE(CPresetRangeCheck::Find(read).Any());
-        SpeakerMapBlock defaults{};
-        GetDefaultSystemRecords(nullptr, nullptr, &defaults, nullptr, nullptr, nullptr);
-        const SystemRecord& map = c.map ? defaults.speakerMap : clean.records.speakerMap.speakerMap;
-        EXPECT_EQ(read.records.speakerMap.speakerMap, map);
-        for (int j = 0; j < NUM_OUTPUTS; ++j)
-            EXPECT_EQ(read.records.xoverTable[j],
-                      (c.xovers & (1u << j)) ? CKTV_OutData::PositionDefaultXover(map[static_cast<size_t>(j)])
-                                             : clean.records.xoverTable[j])
-                << "output " << j;
+        EXPECT_FALSE(COutputMapFile::Valid(read.records)) << "the map file's road refuses it";
     }
 }
