@@ -123,6 +123,13 @@ CNumEdit::CNumEdit() {
 
 CNumEdit::~CNumEdit() = default;
 
+void CNumEdit::PreSubclassWindow() {
+    CEdit::PreSubclassWindow();
+    // Room for the longest text a display type shows (with its unit, in either language) and for a
+    // typed number with a sign and more decimals than shown; a page may narrow it for its field.
+    LimitText(16);
+}
+
 // --- value model ----------------------------------------------------------------------------
 
 int CNumEdit::Limit(int v) const {

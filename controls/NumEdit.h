@@ -101,6 +101,7 @@ public:
     COLORREF TextColor() const;
 
 protected:
+    void PreSubclassWindow() override;
     void OnUpdate();
     void OnSetFocusReflect();
     HBRUSH CtlColor(CDC* dc, UINT ctlColor);

@@ -18,6 +18,9 @@ TARGETS = {
     ("BM_OutputSelect", "time"): ("selecting another output, painted (ms)", "< 10", lambda v: v < 10),
     ("BM_OutputPageFullRepaint", "time"): ("output page full repaint (ms)", "< 5", lambda v: v < 5),
     ("BM_DecodeJsonComplete", "time"): ("JSON all-presets document decode (ms)", "< 1", lambda v: v < 1),
+    ("BM_PasteIntoFieldWithoutLimit", "time"): ("paste of 100 000 characters, field without limit (ms)", "< 50", lambda v: v < 50),
+    ("BM_PasteIntoBandField", "time"): ("paste of 100 000 characters, band field (ms)", "< 50", lambda v: v < 50),
+    ("BM_PasteRefusedIntoBandField", "time"): ("  the same, every character refused (ms)", "< 50", lambda v: v < 50),
 }
 # Counters shown with their benchmark although no target names them.
 SHOWN_COUNTERS = {"bare_ms", "bare_rss_mb", "polls_per_s", "process_cpu_pct", "worker_cpu_pct"}

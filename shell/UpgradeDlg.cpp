@@ -17,6 +17,8 @@
 
 namespace {
 
+// The longest file path the system opens (its path limit less the terminating zero).
+constexpr int kPathBytes = 4095;
 inline constexpr const char kTitle[] = "Device Firmware Update";
 inline constexpr const char kTitleCn[] = "设备固件升级";
 inline constexpr const char kIface[] = "Communication interface";
@@ -153,6 +155,7 @@ BOOL CUpgradeDlg::OnInitDialog() {
         m_pPollThread = nullptr;
     }
     g_bUpdatePolling = 0;
+    m_editPath.LimitText(kPathBytes);
     m_editPath.SetWindowText(g_strHexPath.GetString());
     ProgressServices().Attach(m_bar.GetRemote(), m_status.GetRemote());
     m_status.SetWindowText("");

@@ -137,6 +137,8 @@ BOOL CAdv_Seting::OnInitDialog() {
         for (CNumEdit* e : {&m_editLimThreshold, &m_editLimVoltage, &m_editLimAttack, &m_editLimRelease})
             e->SetFont(&g_fontArial14);
     m_editPort.SetLimitText(5);
+    // A dotted IPv4 address: "255.255.255.255".
+    m_editAddress.SetLimitText(15);
 
     InitList();
     m_curve.CalcPlotRect();

@@ -17,6 +17,9 @@
 #include <QPainter>
 #include <QValidator>
 
+#include <limits>
+#include <utility>
+
 IMPLEMENT_DYNAMIC(CEdit, CWnd)
 
 namespace {
@@ -118,6 +121,8 @@ QWidget* CEdit::CreateWidget(QWidget* parent) {
     edit->setAutoFillBackground(false);
     edit->setText(QString::fromUtf8(m_text.GetString()));
     edit->setModified(false);
+    // The window's own byte limit is the only one (the toolkit's default would cut at 32767).
+    edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setContextMenuPolicy(Qt::NoContextMenu);
     // A drop would put text in past the window's own filter; the system's edit takes none either.
     edit->setAcceptDrops(false);
@@ -222,14 +227,70 @@ void CEdit::Paste() {
 void CEdit::PasteAsTyping(const QString& text) {
     // Each character goes through WM_CHAR as a typed one does, so the window's own filter and the
     // limit cut the paste as they cut typing. Typing that takes the focus away (Enter in the grid's
-    // editor) ends it, as it would end typing here.
+    // editor) ends it, as it would end typing here. The accepted characters go into the text
+    // together at the end, so a long paste costs its length, not its length squared.
+    if (!Line(m_widget) || m_pasted)
+        return;
     const QPointer<QWidget> guard(m_widget);
     const bool focused = GetFocus() == this;
+    QString pasted;
+    m_pasted = &pasted;
+    m_pasteBytes = -1;
+    m_pasteFull = false;
     for (const UINT ch : TypedChars(text)) {
-        if (!guard || !m_hWnd || (focused && GetFocus() != this))
-            return;
+        // Once the limit refused a character no other one goes in; the keys that act (Enter, Tab)
+        // still do.
+        if (m_pasteFull && ch >= 0x20)
+            continue;
         SendMessage(WM_CHAR, ch, 1);
+        // The window may be gone (and this object with it): nothing of it is touched then.
+        if (!guard || !m_hWnd || (focused && GetFocus() != this))
+            break;
     }
+    if (!guard)
+        return;
+    m_pasted = nullptr;
+    QLineEdit* edit = Line(m_widget);
+    if (m_hWnd && edit && !pasted.isEmpty())
+        edit->insert(pasted);
+}
+
+void CEdit::TypePasted(char32_t ch) {
+    QLineEdit* edit = Line(m_widget);
+    if (m_pasteBytes < 0)
+        m_pasteBytes = BytesOf(edit->text()) - BytesOf(edit->selectedText());
+    const int bytes = ch < 0x80 ? 1 : 2;
+    if (m_pasteBytes + bytes > m_limit) {
+        m_pasteFull = true;
+        NotifyParent(EN_MAXTEXT);
+        return;
+    }
+    if ((m_style & ES_NUMBER) && !QChar::isDigit(ch))
+        return;
+    m_pasted->append(QChar::fromUcs4(ch));
+    m_pasteBytes += bytes;
+}
+
+void CEdit::FlushPaste() {
+    if (!m_pasted || m_pasted->isEmpty())
+        return;
+    // Taken out first: the change notices may send this window messages of their own.
+    const QString text = std::exchange(*m_pasted, QString());
+    if (QLineEdit* edit = Line(m_widget))
+        edit->insert(text);
+}
+
+LRESULT CEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // Whatever else the window is asked while a paste runs sees the text typed so far, and may
+    // change it: the paste counts the text again at its next character.
+    if (m_pasted && message != WM_CHAR) {
+        FlushPaste();
+        m_pasteBytes = -1;
+    }
+    // The paste's loop sees the window gone and ends; this object may outlive it.
+    if (message == WM_NCDESTROY)
+        m_pasted = nullptr;
+    return CWnd::WindowProc(message, wParam, lParam);
 }
 
 int CEdit::ByteLength(const char* utf8) {
@@ -514,6 +575,11 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (!HasToolkitDefault(message)) {
             if (edit->isReadOnly())
                 return 0;
+            if (m_pasted && wParam >= 0x20) {
+                TypePasted(static_cast<char32_t>(wParam));
+                return 0;
+            }
+            FlushPaste();
             if (wParam == VK_BACK)
                 edit->backspace();
             else if (wParam >= 0x20) {

@@ -46,6 +46,7 @@ public:
     void Cut();
     void Paste();
 
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // Byte count of UTF-8 text with non-ASCII characters counted as two bytes each.
@@ -55,9 +56,20 @@ protected:
     QWidget* CreateWidget(QWidget* parent) override;
     void ApplyStyle() override;
     void PaintBackground();
-    // A paste is typing: the characters go one by one through the window's WM_CHAR.
+    // A paste is typing: the characters go one by one through the window's WM_CHAR, and it ends
+    // at the first one the limit refuses.
     void PasteAsTyping(const QString& text);
     LRESULT MultiLineProc(UINT message, WPARAM wParam, LPARAM lParam);
 
     int m_limit = 0x7FFFFFFE;
+
+private:
+    // A paste's accepted characters are gathered and put into the text at once (one layout, one
+    // change notice); any other message to the window first puts in what was gathered.
+    void TypePasted(char32_t ch);
+    void FlushPaste();
+
+    QString* m_pasted = nullptr; // the gathered characters while a paste runs
+    int m_pasteBytes = -1;       // bytes of the text with them (-1: to be counted again)
+    bool m_pasteFull = false;
 };

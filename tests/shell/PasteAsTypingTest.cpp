@@ -1,10 +1,12 @@
 // A paste into a text field is typing the same characters: cut at the field's limit, with the
 // characters the field refuses to type left out; through the real dialogs' fields, the system's
 // clipboard and the paste keys sent to the top-level window.
+#include "controls/AppObjects.h"
 #include "grid/GridTypes.h"
 #include "grid/InPlaceEdit.h"
 #include "model/KTV_Data.h"
 #include "pages/input/Adv_Seting.h"
+#include "pages/output/OutputDlg.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/WinUser.h"
@@ -20,6 +22,7 @@
 #include <QApplication>
 #include <QClipboard>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -98,6 +101,7 @@ class PasteAsTypingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         r9test::ResetModelGlobals();
+        CreateProgramFonts();
         m_doc = std::make_unique<CKTV_Data>();
         m_doc->InitLinkTable();
     }
@@ -105,6 +109,7 @@ protected:
         CDialog::SetModalHook(nullptr);
         QApplication::clipboard()->clear();
         m_doc.reset();
+        DeleteProgramObjects();
         r9test::ResetModelGlobals();
     }
 
@@ -130,7 +135,7 @@ TEST_F(PasteAsTypingTest, APasteIsCutAtTheLimitAndFilteredAsTyping) {
     const QString digits(10000, QChar('7'));
     const QString name40 = QStringLiteral("Preset-ABCDEFGHIJKLMNOPQRSTUVWXYZ-012345");
     ASSERT_EQ(name40.size(), 40);
-    enum class Field { Name, Password, Level, Port };
+    enum class Field { Name, Password, Level, Port, Address, BandQ };
     struct Case {
         Field field;
         QString clip;
@@ -149,6 +154,12 @@ TEST_F(PasteAsTypingTest, APasteIsCutAtTheLimitAndFilteredAsTyping) {
         // The network port: digits only, five of them.
         {Field::Port, QStringLiteral("8a0b8c0"), "8080"},
         {Field::Port, QStringLiteral("port 12345678"), "12345"},
+        // The device's address: a dotted IPv4 address. A character the limit refuses ends the
+        // paste, even where a narrower one after it would fit.
+        {Field::Address, QStringLiteral("192.168.100.200:8080"), "192.168.100.200"},
+        {Field::Address, QString::fromUtf8("192.168.100.20中1"), "192.168.100.20"},
+        // A band's Q field of the output page: a number field, no double-byte characters.
+        {Field::BandQ, QString::fromUtf8("1中.5x") + QString(2000, QChar('9')), "1.5x999999999999"},
     };
     const Route routes[] = {Route::CtrlV, Route::ShiftInsert, Route::Message};
     NoLockHost lockHost;
@@ -169,16 +180,34 @@ TEST_F(PasteAsTypingTest, APasteIsCutAtTheLimitAndFilteredAsTyping) {
                 text = InModal(dlg, CPasswordDlg::IDC_PASSWORD, paste);
                 break;
             }
+            case Field::BandQ: {
+                r9test::LogWnd owner;
+                ASSERT_TRUE(owner.CreateTop(1280, 656));
+                COutputDlg page(&owner);
+                ASSERT_TRUE(page.CreatePage(&owner, nullptr));
+                page.AttachChannelData(m_doc.get());
+                page.ShowWindow(SW_SHOW);
+                page.RefreshAll();
+                r9test::Pump();
+                paste(page.Rows().Q(0));
+                text = Text(page.Rows().Q(0));
+                page.DestroyWindow();
+                owner.DestroyWindow();
+                break;
+            }
             case Field::Level:
-            case Field::Port: {
+            case Field::Port:
+            case Field::Address: {
                 CAdv_Seting dlg;
                 dlg.SetDocument(m_doc.get());
                 dlg.SetHost(&advHost);
                 ASSERT_TRUE(dlg.Create(IDD_ADV_SETING));
                 dlg.ShowWindow(SW_SHOW);
                 r9test::Pump();
-                auto* field = dynamic_cast<CEdit*>(
-                    dlg.GetDlgItem(c.field == Field::Level ? CAdv_Seting::IDC_LEVEL : CAdv_Seting::IDC_PORT));
+                const int id = c.field == Field::Level  ? CAdv_Seting::IDC_LEVEL
+                               : c.field == Field::Port ? CAdv_Seting::IDC_PORT
+                                                        : CAdv_Seting::IDC_ADDRESS;
+                auto* field = dynamic_cast<CEdit*>(dlg.GetDlgItem(id));
                 ASSERT_NE(field, nullptr);
                 paste(*field);
                 text = Text(*field);
@@ -189,6 +218,25 @@ TEST_F(PasteAsTypingTest, APasteIsCutAtTheLimitAndFilteredAsTyping) {
             EXPECT_STREQ(text, c.typed);
         }
     }
+}
+
+// A long paste into a field without a limit goes in whole, as one change of the text.
+TEST_F(PasteAsTypingTest, ALongPasteIsOneChangeOfTheText) {
+    r9test::LogWnd owner;
+    ASSERT_TRUE(owner.CreateTop(300, 100));
+    CEdit field;
+    ASSERT_TRUE(field.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(10, 10, 200, 40), &owner, 100));
+    QString clip;
+    for (int i = 0; i < 5000; ++i)
+        clip += QChar('a' + i % 26);
+    owner.Clear();
+    PasteInto(field, clip, Route::ShiftInsert);
+    EXPECT_EQ(field.GetWindowTextLength(), clip.size());
+    const std::vector<UINT> codes = owner.Codes(100);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), static_cast<UINT>(EN_CHANGE)), 1)
+        << "the pasted text changed the field once";
+    field.DestroyWindow();
+    owner.DestroyWindow();
 }
 
 // The grid's in-place editor: eight characters; a line break in the paste is Enter, which ends

@@ -87,11 +87,12 @@ uint32_t ServerWindows::Now() {
     return XCB_CURRENT_TIME;
 }
 
-void ServerWindows::SendClick(uint32_t window, int x, int y, int rootX, int rootY, uint32_t time) {
+void ServerWindows::SendClick(uint32_t window, int x, int y, int rootX, int rootY, uint32_t time,
+                              int button) {
     for (const uint8_t type : {XCB_BUTTON_PRESS, XCB_BUTTON_RELEASE}) {
         xcb_button_press_event_t e{};
         e.response_type = type;
-        e.detail = 1;
+        e.detail = static_cast<uint8_t>(button);
         e.time = time;
         e.root = m_root;
         e.event = window;
@@ -100,7 +101,7 @@ void ServerWindows::SendClick(uint32_t window, int x, int y, int rootX, int root
         e.event_x = static_cast<int16_t>(x);
         e.event_y = static_cast<int16_t>(y);
         e.same_screen = 1;
-        e.state = type == XCB_BUTTON_RELEASE ? XCB_BUTTON_MASK_1 : 0;
+        e.state = type == XCB_BUTTON_RELEASE ? static_cast<uint16_t>(XCB_BUTTON_MASK_1 << (button - 1)) : 0;
         xcb_send_event(m_c, 0, window, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE,
                        reinterpret_cast<const char*>(&e));
     }
@@ -120,13 +121,13 @@ uint32_t ServerWindows::TopLevelAt(int x, int y) const {
     return at ? at->child : 0;
 }
 
-void ServerWindows::Click(uint32_t window, int x, int y) {
+void ServerWindows::Click(uint32_t window, int x, int y, int button) {
     Reply<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(
         m_c, xcb_translate_coordinates(m_c, m_root, window, static_cast<int16_t>(x), static_cast<int16_t>(y)),
         nullptr));
     if (!at)
         return;
-    SendClick(window, at->dst_x, at->dst_y, x, y, Now());
+    SendClick(window, at->dst_x, at->dst_y, x, y, Now(), button);
     xcb_flush(m_c);
 }
 

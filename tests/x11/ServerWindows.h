@@ -24,9 +24,9 @@ public:
     bool Above(uint32_t a, uint32_t b) const;
     // The topmost viewable child of the root at a screen point (0: none).
     uint32_t TopLevelAt(int x, int y) const;
-    // A press and release of the left button at a screen point, delivered to window's client as
-    // the server delivers a click there.
-    void Click(uint32_t window, int x, int y);
+    // A press and release of a button (1 left, 2 middle) at a screen point, delivered to window's
+    // client as the server delivers a click there.
+    void Click(uint32_t window, int x, int y, int button = 1);
     // A click on the window that a window manager answers by giving it the keyboard focus: the
     // press and release reach the window's client, then the focus moves, all at one server time.
     void ClickToFocus(uint32_t window, int x, int y);
@@ -39,7 +39,7 @@ private:
     uint32_t TopOf(uint32_t window) const;
     // The server's time now, read off a property change on a window of the test's own.
     uint32_t Now();
-    void SendClick(uint32_t window, int x, int y, int rootX, int rootY, uint32_t time);
+    void SendClick(uint32_t window, int x, int y, int rootX, int rootY, uint32_t time, int button = 1);
     xcb_connection_t* m_c = nullptr;
     uint32_t m_root = 0;
     uint32_t m_clock = 0;
