@@ -45,22 +45,23 @@ protected:
     }
 
     // The level page shows the volume and switch, waited for; a message when it never does.
-    void ExpectShown(int volume, int on, const char* what) {
+    bool ExpectShown(int volume, int on, const char* what) {
         const bool shown = Pump(
             [&] {
                 return m_level->MasterSpin().GetPos() == volume && m_level->MasterButton().GetCheck() == on;
             },
-            r9test::Ms(5000));
+            3000);
         EXPECT_TRUE(shown) << what << ": the level page shows master " << m_level->MasterSpin().GetPos()
                            << " switched " << m_level->MasterButton().GetCheck() << ", not " << volume
                            << " switched " << on;
+        return shown;
     }
 
     // Clicks the master button and waits until the device holds the switch it gives; then no
     // system-data write logged from `from` on carried another volume than the device's.
     void ExpectThePressSendsTheDevicesVolume(size_t from, int on) {
         Click(m_level->MasterButton());
-        ASSERT_TRUE(Pump([&] { return m_dev.GetState().systemData.masterOn == on; }, r9test::Ms(5000)))
+        ASSERT_TRUE(Pump([&] { return m_dev.GetState().systemData.masterOn == on; }, 3000))
             << "the press never reached the device";
         ASSERT_TRUE(WaitLinkIdle());
         EXPECT_EQ(m_dev.GetState().systemData.masterVolume.Get(), kMinus10)
@@ -101,7 +102,8 @@ TEST_F(AmplifierControlsLinkTest, TheDevicesVolumeIsShownAndSentAfterItsOwnContr
                 s.sourceSet.inputType = static_cast<BYTE>(type);
         });
         const int on = c.switchOff ? 0 : 1;
-        ExpectShown(kMinus10, on, "after the device's change");
+        if (!ExpectShown(kMinus10, on, "after the device's change"))
+            continue;
         ExpectThePressSendsTheDevicesVolume(from, on ? 0 : 1);
     }
 }
@@ -118,9 +120,9 @@ TEST_F(AmplifierControlsLinkTest, APressWhileTheRecordIsReadKeepsThePressAndTheD
         s.systemData.masterOn = 0;
     });
     const long read =
-        m_dev.WaitForRequest([](const DevsimRequest& r) { return r.faulted; }, r9test::Ms(5000), from);
+        m_dev.WaitForRequest([](const DevsimRequest& r) { return r.faulted; }, r9test::Ms(3000), from);
     ASSERT_GE(read, 0) << "the program never read the system data the device changed";
-    ASSERT_TRUE(Pump([&] { return m_level->MasterButton().GetCheck() == 0; }, r9test::Ms(5000)))
+    ASSERT_TRUE(Pump([&] { return m_level->MasterButton().GetCheck() == 0; }, 3000))
         << "the master button never showed the device's switch";
     ASSERT_EQ(CLevelBindings::MasterVolume(), kMinus3) << "the read's answer came before the press";
     ExpectThePressSendsTheDevicesVolume(from, 1);
