@@ -835,6 +835,10 @@ void CNumEdit::CreateSpinButton(int id) {
     m_bSpinCreated = 1;
 }
 
+bool CNumEdit::IsStepped() const {
+    return m_bSpinCreated && m_spinBtn.m_hWnd && (m_spinBtn.GetStyle() & WS_VISIBLE);
+}
+
 void CNumEdit::BindSpinButton(int spinId, CNumSpin* spin) {
     if (m_bSpinCreated)
         m_spinBtn.BindSpin(spinId, spin);
@@ -914,7 +918,7 @@ void CNumEdit::OnSetFocusReflect() {
         return;
     }
     HideCaret();
-    if (!m_bEditable && m_bSpinCreated)
+    if (IsStepped())
         m_spinBtn.SetActive(1);
 }
 
@@ -954,6 +958,8 @@ void CNumEdit::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
     const bool ctrl = GetKeyState(VK_CONTROL) < 0;
     if ((GetStyle() & ES_READONLY) && shift)
         return;
+    if (!ctrl && (ch == VK_UP || ch == VK_DOWN) && IsStepped())
+        m_spinBtn.StepBy(ch == VK_UP ? 1 : -1);
     CEdit::OnKeyDown(ch, repeat, flags);
     if (ctrl || shift)
         return;

@@ -94,6 +94,9 @@ public:
     virtual void EnableEdit(int flag);
     virtual BOOL SetReadOnly(BOOL flag);
     int IsEditable() const { return m_bEditable; }
+    // Read-only with the companion over it (a linked delay): stepped by the companion's zones, the
+    // wheel and the Up and Down keys rather than typed.
+    bool IsStepped() const;
     // Whether the last ShowWindow really changed the visibility (the output page reads it).
     int IsShowChanged() const { return m_bShowChanged; }
     void ApplyLanguage();

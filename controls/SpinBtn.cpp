@@ -1,5 +1,6 @@
 #include "controls/SpinBtn.h"
 
+#include "controls/NumEdit.h"
 #include "controls/NumSpin.h"
 #include "controls/SkinControl.h"
 #include "platform/ui/Bitmap.h"
@@ -117,12 +118,17 @@ void CSpinBtn::BindSpin(int spinId, CNumSpin* spin) {
 }
 
 void CSpinBtn::StepByZone() {
-    if (!m_bTracking || !m_bBound || !m_pSpin)
+    if (!m_bTracking)
         return;
     if (m_nHotZone == 1)
-        m_pSpin->Step(-1);
+        StepBy(-1);
     else if (m_nHotZone == 3)
-        m_pSpin->Step(1);
+        StepBy(1);
+}
+
+void CSpinBtn::StepBy(int step) {
+    if (m_bBound && m_pSpin)
+        m_pSpin->Step(step);
 }
 
 void CSpinBtn::DrawItem(LPDRAWITEMSTRUCT dis) {
@@ -150,24 +156,28 @@ void CSpinBtn::DrawItem(LPDRAWITEMSTRUCT dis) {
         dc->SelectObject(oldFont);
 }
 
-void CSpinBtn::Track(DWORD hoverTime) {
-    TrackMouse(TME_HOVER | TME_LEAVE, hoverTime);
+void CSpinBtn::Track() {
+    TrackMouse(TME_LEAVE, 0);
+}
+
+int CSpinBtn::ZoneAt(CPoint point) const {
+    if (m_rcMiddle.PtInRect(point))
+        return 2;
+    if (m_rcLeft.PtInRect(point))
+        return 1;
+    if (m_rcRight.PtInRect(point))
+        return 3;
+    return 0;
 }
 
 void CSpinBtn::OnMouseMove(UINT flags, CPoint point) {
-    if (m_bTracking) {
-        int zone = 0;
-        if (m_rcMiddle.PtInRect(point))
-            zone = 2;
-        else if (m_rcLeft.PtInRect(point))
-            zone = 1;
-        else if (m_rcRight.PtInRect(point))
-            zone = 3;
+    if (m_bTracking || m_bPressed) {
+        const int zone = ZoneAt(point);
         if (zone != m_nHotZone) {
             m_nHotZone = zone;
             Repaint();
         }
-        Track(1);
+        Track();
     } else {
         m_nHotZone = 0;
         Repaint();
@@ -181,32 +191,59 @@ void CSpinBtn::OnMouseLeave() {
     Repaint();
 }
 
-void CSpinBtn::OnMouseHover(UINT, CPoint) {
-    if (m_bPressed)
-        SetTimer(m_nTimerId, m_nRepeat);
-}
-
 void CSpinBtn::OnTimer(UINT_PTR id) {
-    if (id == m_nTimerId)
-        StepByZone();
+    if (id == m_nTimerId) {
+        if (!m_bRepeating) {
+            m_bRepeating = 1;
+            SetTimer(m_nTimerId, m_nRepeat);
+        }
+        // Only while the press stays on its zone.
+        if (m_bPressed && m_nHotZone == m_nPressZone)
+            StepBy(m_nPressZone == 1 ? -1 : 1);
+        return;
+    }
     CButton::OnTimer(id);
 }
 
-void CSpinBtn::OnLButtonDown(UINT flags, CPoint point) {
-    // The field loses the focus here and switches the tracking off before this continues.
-    SetFocus();
-    m_bFocus = 1;
+void CSpinBtn::Press(CPoint point) {
+    // The field keeps the focus, so its keys step and its focus loss cannot end the press: taking
+    // the focus here made the field switch the zones off before the press was handled.
+    CWnd* field = GetParent();
+    if (dynamic_cast<CNumEdit*>(field)) {
+        if (GetFocus() != field)
+            field->SetFocus();
+    } else {
+        SetFocus();
+        m_bFocus = 1;
+    }
     m_bPressed = 1;
-    if (m_bTracking)
-        Track(1000);
-    CButton::OnLButtonDown(flags, point);
-    if (CWnd* parent = GetParent())
-        parent->PostMessage(WM_LBUTTONDOWN, 0, 0);
+    SetCapture();
+    Track();
+    m_nPressZone = ZoneAt(point);
+    m_nHotZone = m_nPressZone;
+    Repaint();
+    if (m_nPressZone != 1 && m_nPressZone != 3)
+        return;
+    StepBy(m_nPressZone == 1 ? -1 : 1);
+    m_bRepeating = 0;
+    SetTimer(m_nTimerId, m_nFirstRepeat);
+}
+
+void CSpinBtn::OnLButtonDown(UINT, CPoint point) {
+    Press(point);
+}
+
+void CSpinBtn::OnLButtonDblClk(UINT, CPoint point) {
+    // The second press of a double click, unless the toolkit sent that press already.
+    if (!m_bPressed)
+        Press(point);
 }
 
 void CSpinBtn::OnLButtonUp(UINT flags, CPoint point) {
     m_bPressed = 0;
     KillTimer(m_nTimerId);
+    if (GetCapture() == this)
+        ::ReleaseCapture();
     CButton::OnLButtonUp(flags, point);
 }
 
@@ -215,10 +252,6 @@ void CSpinBtn::OnCaptureChanged(CWnd* wnd) {
     m_bPressed = 0;
     KillTimer(m_nTimerId);
     CButton::OnCaptureChanged(wnd);
-}
-
-void CSpinBtn::OnLButtonDblClk(UINT, CPoint) {
-    StepByZone();
 }
 
 void CSpinBtn::OnKillFocus(CWnd* newWnd) {
@@ -234,20 +267,19 @@ void CSpinBtn::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
     CButton::OnKeyDown(ch, repeat, flags);
 }
 
-BOOL CSpinBtn::OnMouseWheel(UINT flags, short delta, CPoint point) {
-    if (m_bFocus) {
-        int sum = m_nWheel + delta;
-        if (sum > 120)
-            sum = 120;
-        if (sum < -120)
-            sum = -120;
-        m_nWheel = static_cast<short>(sum);
-        if (m_nWheel == 120 || m_nWheel == -120) {
-            WheelStep(m_nWheel > 0 ? 1 : -1);
-            m_nWheel = 0;
-        }
+BOOL CSpinBtn::OnMouseWheel(UINT, short delta, CPoint) {
+    // Each whole notch is one step; a fine wheel's parts add up to one.
+    int sum = m_nWheel + delta;
+    while (sum >= WHEEL_DELTA) {
+        StepBy(1);
+        sum -= WHEEL_DELTA;
     }
-    return CButton::OnMouseWheel(flags, delta, point);
+    while (sum <= -WHEEL_DELTA) {
+        StepBy(-1);
+        sum += WHEEL_DELTA;
+    }
+    m_nWheel = static_cast<short>(sum);
+    return TRUE;
 }
 
 BOOL CSpinBtn::OnSetCursor(CWnd*, UINT, UINT) {

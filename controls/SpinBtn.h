@@ -1,6 +1,7 @@
 // CSpinBtn: the companion button of a numeric field. It lies over the field while the field is
 // read-only, shows the field's text on a skin bitmap and splits its width into three zones; with
-// tracking on, the zone under the mouse is lit and the side zones step the bound spin by -1 / +1.
+// tracking on, the zone under the mouse is lit. A press on a side zone steps the bound spin by
+// -1 / +1 at once and repeats while held there; the wheel steps it too.
 #pragma once
 
 #include "platform/core/Rect.h"
@@ -18,6 +19,8 @@ public:
     void SetActive(int flag);
     void BindSpin(int spinId, CNumSpin* spin);
     void StepByZone();
+    // One step of the bound spin (the field's arrow keys and the wheel come here as well).
+    void StepBy(int step);
 
     // State for the owner and for tests.
     int GetHotZone() const { return m_nHotZone; }
@@ -34,7 +37,6 @@ protected:
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnLButtonDblClk(UINT flags, CPoint point) override;
     void OnMouseLeave() override;
-    void OnMouseHover(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;
     void OnLButtonUp(UINT flags, CPoint point) override;
     void OnCaptureChanged(CWnd* wnd) override;
@@ -49,7 +51,10 @@ private:
     void Repaint();
     // Sizes the button to a bitmap that loads; a missing one leaves the size alone.
     void FitToBitmap(UINT id);
-    void Track(DWORD hoverTime);
+    void Track();
+    int ZoneAt(CPoint point) const;
+    // A press or the second press of a double click: the field takes the focus, a side zone steps.
+    void Press(CPoint point);
     // Wheel step hooks: nothing steps from the wheel in this system.
     void WheelStep(int) {}
 
@@ -70,6 +75,9 @@ private:
     HCURSOR m_hHand = nullptr;
     int m_bHandCursor = 0;
     UINT m_nRepeat = 100;
+    UINT m_nFirstRepeat = 400; // a held press waits this long before it repeats
+    int m_nPressZone = 0;
+    int m_bRepeating = 0;
     UINT_PTR m_nTimerId = 2;
     CRect m_rcLeft;
     CRect m_rcMiddle;

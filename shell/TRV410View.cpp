@@ -1,6 +1,7 @@
 #include "shell/TRV410View.h"
 #include "shell/ReMap_Dlg.h"
 #include "controls/DropListBox.h"
+#include "controls/NumEdit.h"
 #include "shell/All_Link_Dlg.h"
 
 #include "grid/DataViewDlg.h"
@@ -899,6 +900,9 @@ BOOL CTRV410View::PreTranslateMessage(MSG* msg) {
                 break;
             case VK_UP:
             case VK_DOWN:
+                // Only a field stepped rather than typed (a linked delay) takes them.
+                if (auto* field = dynamic_cast<CNumEdit*>(target); field && field->IsStepped())
+                    break;
                 return TRUE;
             default:
                 break;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 constexpr int kId = 1300;
@@ -173,8 +175,8 @@ TEST_F(NumEditInput, CompanionFollowsTextAndReadOnlyState) {
     edit.SetReadOnly(TRUE);
     EXPECT_TRUE(btn.IsWindowVisible());
     EXPECT_TRUE(edit.GetStyle() & ES_READONLY);
-    // Focus on a read-only, non-editable field switches the zones on (middle lit); loss turns them off.
-    edit.EnableEdit(0);
+    // Focus on a field stepped by its companion switches the zones on (middle lit), editable or
+    // not; loss turns them off.
     edit.SetFocus();
     EXPECT_EQ(btn.IsActive(), 1);
     EXPECT_EQ(btn.GetHotZone(), 2);
@@ -206,9 +208,9 @@ TEST_F(NumEditInput, BoundFaderFollowsTheFocusWithoutAnyTyping) {
     EXPECT_EQ(edit.TextColor(), RGB(200, 200, 200));
 }
 
-TEST_F(NumEditInput, ClickOnTheCompanionRunsTheFieldsOwnFocusSteps) {
-    // The companion takes the focus (the field loses it: tracking off), forwards a button-down to
-    // the field, whose edit takes the focus back (tracking on) and then runs its posted focus loss.
+TEST_F(NumEditInput, TheCompanionStepsFromItsSideZonesAndTheFieldsUpAndDownKeys) {
+    // The field keeps the focus through a press on its companion, so the zones stay lit, the
+    // press steps and the keys reach the field.
     CNumSpin spin;
     ASSERT_TRUE(spin.Create(WS_CHILD | WS_VISIBLE, CRect(132, 10, 148, 32), &host, 1311));
     spin.SetBuddy(&edit);
@@ -216,22 +218,46 @@ TEST_F(NumEditInput, ClickOnTheCompanionRunsTheFieldsOwnFocusSteps) {
     spin.SetPos(1000);
     edit.CreateSpinButton(1310);
     edit.BindSpinButton(1311, &spin);
-    edit.SetReadOnly(TRUE);
-    edit.EnableEdit(0);
     CSpinBtn& btn = edit.SpinButton();
-    edit.SetFocus();
-    EXPECT_EQ(btn.IsActive(), 1);
+    btn.SetBitmaps(0, 0, 0, 0); // zones over the field's 120 pixels: 0..20, 21..97, 98..119
+    edit.SetReadOnly(TRUE);
     host.Clear();
-    r9test::Press(btn.Widget(), {100, 8});
-    EXPECT_EQ(btn.IsActive(), 0);
-    host.Flush();
-    r9test::Release(btn.Widget(), {100, 8});
-    host.Flush();
-    EXPECT_EQ(CWnd::GetFocus(), &edit);
-    EXPECT_EQ(btn.IsActive(), 0);
-    EXPECT_EQ(edit.GetHighlight(), 0);
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        int pos;
+    } ways[] = {
+        {"press in the middle",
+         [&] {
+             r9test::Click(btn.Widget(), {60, 8});
+         },
+         1000},
+        {"press on the right",
+         [&] {
+             r9test::Click(btn.Widget(), {110, 8});
+         },
+         1001},
+        {"press on the left",
+         [&] {
+             r9test::Click(btn.Widget(), {5, 8});
+         },
+         1000},
+        {"Up", [&] { r9test::Key(W(), Qt::Key_Up); }, 1001},
+        {"Down", [&] { r9test::Key(W(), Qt::Key_Down); }, 1000},
+        {"Shift+Up", [&] { r9test::Key(W(), Qt::Key_Up, Qt::ShiftModifier); }, 1000},
+    };
+    for (const auto& w : ways) {
+        w.act();
+        host.Flush();
+        EXPECT_EQ(spin.GetPos(), w.pos) << w.what;
+        EXPECT_EQ(CWnd::GetFocus(), &edit) << w.what;
+        EXPECT_EQ(btn.IsActive(), 1) << w.what;
+    }
+    EXPECT_EQ(Commits(), 0) << "the field itself commits nothing";
+    // A typed field's Up and Down are left to the field.
+    edit.SetReadOnly(FALSE);
+    r9test::Key(W(), Qt::Key_Up);
     EXPECT_EQ(spin.GetPos(), 1000);
-    EXPECT_EQ(Commits(), 0); // no click notification from a field that is not editable
 }
 
 TEST_F(NumEditInput, DoubleClickEndsWithTheWholeTextSelected) {

@@ -7,11 +7,15 @@
 #include "res/ResourceTable.h"
 #include "support/RenderToPng.h"
 #include "support/ResetGlobals.h"
+#include "support/TimeScale.h"
 #include "support/UiEvents.h"
 
 #include <gtest/gtest.h>
 
 #include <QPainter>
+
+#include <chrono>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -117,47 +121,70 @@ TEST_F(SpinBtnFixture, TrackingLightsTheZoneUnderTheMouse) {
     EXPECT_EQ(btn.CurrentBitmap(), kArt);
 }
 
-TEST_F(SpinBtnFixture, DoubleClickStepsTheBoundSpinOnceWhileTracking) {
+TEST_F(SpinBtnFixture, APressOnASideZoneStepsTheBoundSpinAtOnceADoubleClickTwice) {
     QWidget* w = btn.Widget();
     // Unbound: nothing to step, nothing breaks.
-    btn.SetActive(1);
-    r9test::Move(w, {60, 10});
-    r9test::DoubleClick(w, {60, 10});
+    r9test::Click(w, {60, 10});
     EXPECT_EQ(spin.GetPos(), 50);
 
     btn.BindSpin(1501, &spin);
-    r9test::Move(w, {60, 10});
-    r9test::DoubleClick(w, {60, 10});
-    EXPECT_EQ(spin.GetPos(), 51);
-    EXPECT_EQ(host.Commands(1501), 1);
-    r9test::Move(w, {3, 10});
-    r9test::DoubleClick(w, {3, 10});
-    EXPECT_EQ(spin.GetPos(), 50);
-    // The middle steps nothing; with tracking off no zone steps.
-    r9test::Move(w, {30, 10});
-    r9test::DoubleClick(w, {30, 10});
-    EXPECT_EQ(spin.GetPos(), 50);
-    btn.SetActive(0);
-    r9test::Move(w, {60, 10});
-    r9test::DoubleClick(w, {60, 10});
-    EXPECT_EQ(spin.GetPos(), 50);
+    // The press counts, whether the zones are lit or not; the middle steps nothing.
+    const struct {
+        int x;
+        bool tracking;
+        bool doubleClick;
+        int pos;
+    } presses[] = {{60, false, false, 51}, {3, false, false, 50}, {30, false, false, 50},
+                   {60, true, false, 51},  {3, true, false, 50},  {30, true, true, 50},
+                   {60, true, true, 52},   {3, false, true, 50}};
+    int commands = 0;
+    for (const auto& p : presses) {
+        btn.SetActive(p.tracking ? 1 : 0);
+        const int before = spin.GetPos();
+        r9test::Move(w, {p.x, 10});
+        r9test::Click(w, {p.x, 10});
+        if (p.doubleClick) {
+            r9test::DoubleClick(w, {p.x, 10});
+            r9test::Release(w, {p.x, 10});
+        }
+        EXPECT_EQ(spin.GetPos(), p.pos) << p.x << (p.doubleClick ? " double" : "");
+        commands += std::abs(p.pos - before);
+        EXPECT_EQ(host.Commands(1501), commands) << "each step tells the page";
+    }
+    EXPECT_EQ(CWnd::GetCapture(), nullptr) << "the release lets the mouse go";
 }
 
-TEST_F(SpinBtnFixture, PressPostsAButtonDownToTheParentAndTheWheelStepsNothing) {
+TEST_F(SpinBtnFixture, AHeldPressRepeatsWhileOnItsZone) {
     btn.BindSpin(1501, &spin);
-    btn.SetActive(1);
     QWidget* w = btn.Widget();
+    auto held = [](auto pred, int ms) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(r9test::Ms(ms));
+        while (!pred() && std::chrono::steady_clock::now() < end)
+            NumFieldHost::Flush();
+        return pred();
+    };
     r9test::Press(w, {60, 10});
-    EXPECT_EQ(CWnd::GetFocus(), &btn);
-    host.Flush();
-    const auto downs = host.Of(WM_LBUTTONDOWN);
-    ASSERT_FALSE(downs.empty());
-    EXPECT_EQ(downs.back().wParam, 0u);
-    EXPECT_EQ(downs.back().lParam, 0);
-    r9test::Release(w, {60, 10});
-    for (int delta : {120, 120, -120, 60, 60, -240})
-        r9test::Wheel(w, {60, 10}, delta);
-    EXPECT_EQ(spin.GetPos(), 50);
+    EXPECT_EQ(spin.GetPos(), 51);
+    EXPECT_TRUE(held([&] { return spin.GetPos() >= 54; }, 5000)) << "held at " << spin.GetPos();
+    // Off its zone the press stops stepping; the release ends it.
+    r9test::Move(w, {30, 10}, Qt::LeftButton);
+    NumFieldHost::Flush();
+    const int off = spin.GetPos();
+    r9test::Release(w, {30, 10});
+    EXPECT_FALSE(held([&] { return spin.GetPos() != off; }, 600));
+}
+
+TEST_F(SpinBtnFixture, TheWheelStepsOncePerNotch) {
+    btn.BindSpin(1501, &spin);
+    QWidget* w = btn.Widget();
+    const struct {
+        int delta;
+        int pos;
+    } turns[] = {{120, 51}, {120, 52}, {-120, 51}, {60, 51}, {60, 52}, {-240, 50}, {-40, 50}};
+    for (const auto& t : turns) {
+        r9test::Wheel(w, {60, 10}, t.delta);
+        EXPECT_EQ(spin.GetPos(), t.pos) << t.delta;
+    }
 }
 
 TEST_F(SpinBtnFixture, UpAndRightGiveTheFocusToTheField) {
