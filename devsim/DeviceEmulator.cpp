@@ -487,6 +487,10 @@ bool CDeviceEmulator::Serve(std::unique_ptr<Channel>& ch, const BYTE* frame, int
         if ((it->type < 0 || it->type == frame[LinkFrame::OFS_TYPE]) &&
             (it->group < 0 || it->group == frame[LinkFrame::OFS_GROUP]) &&
             (it->index < 0 || it->index == frame[LinkFrame::OFS_INDEX])) {
+            if (it->skip > 0) {
+                --it->skip;
+                continue;
+            }
             fault = *it;
             faulty = true;
             m_requests.back().faulted = true;

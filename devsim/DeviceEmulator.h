@@ -34,6 +34,7 @@ struct DevsimFault {
     int index = -1;
     int count = 1;
     int delayMs = 0;
+    int skip = 0; // matching requests served as usual before the fault takes one
 };
 
 struct DevsimRequest {

@@ -17,8 +17,9 @@ public:
     virtual BOOL IsLinkOpen() = 0;
     // m_nBatchCount of the view.
     virtual int& BatchCount() = 0;
-    // FALSE: save masterOn, switch it off and queue CMD_SYSTEM_DATA; TRUE: put it back and queue.
-    virtual void HoldMasterVolume(BOOL restore) = 0;
+    // FALSE: save masterOn and switch it off; TRUE: put it back. Either way the CMD_SYSTEM_DATA
+    // frame that carries it, for the batch to queue.
+    virtual std::unique_ptr<CSendData> MasterHoldFrame(BOOL restore) = 0;
     // Appends to the send queue (which then owns the packet).
     virtual void AddPacket(std::unique_ptr<CSendData> packet) = 0;
     // The connection-failure message of the current link.

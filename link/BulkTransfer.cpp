@@ -88,6 +88,11 @@ void CBulkTransfer::Add(std::unique_ptr<CSendData> packet) {
         m_host.AddPacket(std::move(packet));
 }
 
+void CBulkTransfer::Begin(Job job, int preset) {
+    m_running = {job, preset};
+    m_bBatch = TRUE;
+}
+
 void CBulkTransfer::AddBatch(std::unique_ptr<CSendData> packet) {
     int& count = m_host.BatchCount();
     const int index = count++;
@@ -118,7 +123,7 @@ void CBulkTransfer::SetTransferRange() {
 
 CBulkTransfer::Running CBulkTransfer::TakeRunning() {
     const Running running = m_running;
-    m_running = {};
+    EndRunning();
     return running;
 }
 
@@ -150,10 +155,10 @@ void CBulkTransfer::SendAllPresets() {
     if (!m_host.IsLinkOpen())
         return;
     std::lock_guard lock(g_linkLock);
-    m_running = {Job::AllPresets, 0};
+    Begin(Job::AllPresets, 0);
     m_host.BatchCount() = 0;
     const BYTE masterOn = g_systemData.masterOn;
-    m_host.HoldMasterVolume(FALSE);
+    Add(m_host.MasterHoldFrame(FALSE));
 
     Add(BuildSystemFrame(CMD_SPEAKER_MAP, 0));
     for (int i = 0; i < NUM_INPUTS; ++i)
@@ -165,18 +170,15 @@ void CBulkTransfer::SendAllPresets() {
         AddBatch(BuildSystemFrame(CMD_PRESET_NAME, p));
         for (int i = 0; i < NUM_INPUTS; ++i)
             AddBatch(BuildRecordFrame(p, GROUP_INPUT, i, FALSE, TRUE));
-        for (int o = 0; o < NUM_OUTPUTS; ++o) {
-            std::unique_ptr<CSendData> packet = BuildRecordFrame(p, GROUP_OUTPUT, o, FALSE, TRUE);
-            if (packet && p == NUM_STORED_PRESETS && o == NUM_OUTPUTS - 1)
-                packet->SetSendEnd(1);
-            AddBatch(std::move(packet));
-        }
+        for (int o = 0; o < NUM_OUTPUTS; ++o)
+            AddBatch(BuildRecordFrame(p, GROUP_OUTPUT, o, FALSE, TRUE));
     }
 
-    // The saved master state goes back without the hold routine's own write.
+    // The saved master state goes back without the hold routine's own write; until its answer the
+    // device may still have the master off, so the batch ends there.
     g_systemData.masterOn = masterOn;
     Add(BuildSystemFrame(CMD_SOURCE_SET, 0));
-    Add(BuildSystemFrame(CMD_SYSTEM_DATA, 0));
+    AddBatchLast(BuildSystemFrame(CMD_SYSTEM_DATA, 0), FALSE);
 
     g_bLiveDataSent = 0;
     m_host.SetTransferRange(m_host.BatchCount());
@@ -184,20 +186,19 @@ void CBulkTransfer::SendAllPresets() {
     m_host.ShowProgress(1);
 }
 
-void CBulkTransfer::SendPreset(int preset, BOOL store) {
+void CBulkTransfer::SendPreset(int preset, BOOL store, Job job) {
     if (!m_host.IsLinkOpen()) {
         if (preset != 0)
             m_host.ShowConnectFailure();
         return;
     }
     std::lock_guard lock(g_linkLock);
-    // A send that does not store is a preset file's (the one caller); storing live is no slot.
-    m_running = {store ? (preset != 0 ? Job::SaveSlot : Job::None) : Job::PresetFile, preset};
+    Begin(job, preset);
     m_host.BatchCount() = 0;
     if (store)
         m_host.StoreDocumentToImage();
     else
-        m_host.HoldMasterVolume(FALSE);
+        Add(m_host.MasterHoldFrame(FALSE));
     g_curPresetNo[0] = static_cast<BYTE>(preset);
     // Storing sends the live name and makes the preset current itself: a name mark still pending
     // would have the scheduler set the number back to 0 once the transfer is through.
@@ -215,10 +216,13 @@ void CBulkTransfer::SendPreset(int preset, BOOL store) {
         AddBatch(BuildRecordFrame(preset, GROUP_INPUT, i, TRUE, FALSE));
     for (int o = 0; o < NUM_OUTPUTS - 1; ++o)
         AddBatch(BuildRecordFrame(preset, GROUP_OUTPUT, o, TRUE, FALSE));
-    AddBatchLast(BuildRecordFrame(preset, GROUP_OUTPUT, NUM_OUTPUTS - 1, TRUE, FALSE), FALSE);
-
-    if (!store)
-        m_host.HoldMasterVolume(TRUE);
+    std::unique_ptr<CSendData> last = BuildRecordFrame(preset, GROUP_OUTPUT, NUM_OUTPUTS - 1, TRUE, FALSE);
+    if (store) {
+        AddBatchLast(std::move(last), FALSE);
+    } else {
+        AddBatch(std::move(last));
+        AddBatchLast(m_host.MasterHoldFrame(TRUE), FALSE);
+    }
     g_bLiveDataSent = 0;
     m_host.SetTransferRange(m_host.BatchCount());
     g_bTransferBusy = 1;
@@ -231,7 +235,7 @@ void CBulkTransfer::SendInputChannel(int input) {
     if (!m_host.IsLinkOpen() || !in)
         return;
     std::lock_guard lock(g_linkLock);
-    m_host.HoldMasterVolume(FALSE);
+    Add(m_host.MasterHoldFrame(FALSE));
     const int on = in->GetEnabled();
     in->SetEnabled(0);
     in->SetLevelChanged(0);
@@ -240,7 +244,7 @@ void CBulkTransfer::SendInputChannel(int input) {
     in->SetEnabled(on);
     in->SetLevelChanged(0);
     Add(in->StoreLevelBlock(TRUE));
-    m_host.HoldMasterVolume(TRUE);
+    Add(m_host.MasterHoldFrame(TRUE));
 }
 
 void CBulkTransfer::SendOutputChannel(int output) {
@@ -267,7 +271,7 @@ BOOL CBulkTransfer::ReadAllDevicePresets() {
         return FALSE;
     {
         std::lock_guard lock(g_linkLock);
-        m_running = {Job::ReadAllPresets, 0};
+        Begin(Job::ReadAllPresets, 0);
         m_host.BatchCount() = 0;
         for (int p = 1; p <= NUM_STORED_PRESETS; ++p) {
             for (int i = 0; i < NUM_INPUTS; ++i)
@@ -293,7 +297,7 @@ void CBulkTransfer::ReadDevicePreset(int preset) {
         return;
     }
     std::lock_guard lock(g_linkLock);
-    m_running = {preset != 0 ? Job::LoadSlot : Job::None, preset};
+    Begin(preset != 0 ? Job::LoadSlot : Job::None, preset);
     g_bLiveDataSent = 0;
     g_curPresetNo[0] = static_cast<BYTE>(preset);
     if (preset != 0) {
@@ -301,23 +305,23 @@ void CBulkTransfer::ReadDevicePreset(int preset) {
         // left from before (a Save As just ahead) must not set the number to 0 after it.
         g_bPresetNameDirty = 0;
         m_host.BatchCount() = 0;
-        m_host.HoldMasterVolume(FALSE);
+        Add(m_host.MasterHoldFrame(FALSE));
     }
     for (int i = 0; i < NUM_INPUTS; ++i)
         AddBatch(BuildReadFrame(preset, GROUP_INPUT, i, TRUE, FALSE));
     for (int o = 0; o < NUM_OUTPUTS - 1; ++o)
         AddBatch(BuildReadFrame(preset, GROUP_OUTPUT, o, TRUE, FALSE));
-    AddBatchLast(BuildReadFrame(preset, GROUP_OUTPUT, NUM_OUTPUTS - 1, TRUE, FALSE), TRUE);
+    std::unique_ptr<CSendData> last = BuildReadFrame(preset, GROUP_OUTPUT, NUM_OUTPUTS - 1, TRUE, FALSE);
+    if (preset == 0) {
+        AddBatchLast(std::move(last), TRUE);
+    } else {
+        // The live name and the master's return follow the reads: the batch ends with the master.
+        AddBatch(std::move(last));
+        AddBatch(BuildSystemFrame(CMD_PRESET_NAME, 0));
+        AddBatchLast(m_host.MasterHoldFrame(TRUE), FALSE);
+    }
     SetTransferRange();
     g_bTransferBusy = 1;
-    if (preset != 0) {
-        std::unique_ptr<CSendData> name = BuildSystemFrame(CMD_PRESET_NAME, 0);
-        if (name) {
-            name->SetProgress(++m_host.BatchCount());
-            m_host.AddPacket(std::move(name));
-        }
-        m_host.HoldMasterVolume(TRUE);
-    }
     m_host.ShowProgress(preset != 0 ? 1 : 0);
     g_bLiveDataSent = 0;
 }
@@ -361,9 +365,9 @@ void CBulkTransfer::PasteOutput(int from, int to) {
     dst->ApplyTweeterRule(FALSE);
     if (m_host.IsLinkOpen()) {
         std::lock_guard lock(g_linkLock);
-        m_host.HoldMasterVolume(FALSE);
+        Add(m_host.MasterHoldFrame(FALSE));
         QueueOutputRecord(to);
-        m_host.HoldMasterVolume(TRUE);
+        Add(m_host.MasterHoldFrame(TRUE));
     }
 }
 
@@ -399,7 +403,7 @@ void CBulkTransfer::DoResetLinkedOutputEq() {
         std::lock_guard lock(g_linkLock);
         const BOOL link = m_host.IsLinkOpen();
         if (link)
-            m_host.HoldMasterVolume(FALSE);
+            Add(m_host.MasterHoldFrame(FALSE));
         const int cur = g_nCurOut.load();
         if (cur >= 0 && cur < NUM_OUTPUTS) {
             ResetOutputBands(cur);
@@ -409,7 +413,7 @@ void CBulkTransfer::DoResetLinkedOutputEq() {
                     ResetOutputBands(o);
         }
         if (link)
-            m_host.HoldMasterVolume(TRUE);
+            Add(m_host.MasterHoldFrame(TRUE));
     }
     OutputPageServices().LoadBands();
 }
@@ -426,9 +430,9 @@ void CBulkTransfer::ResetInputEq(int input) {
                 f->ResetBand(b < kMicTableBands ? g_micFreq15[b] : g_isoFreq31[b]);
         }
         if (m_host.IsLinkOpen()) {
-            m_host.HoldMasterVolume(FALSE);
+            Add(m_host.MasterHoldFrame(FALSE));
             QueueInputRecord(input);
-            m_host.HoldMasterVolume(TRUE);
+            Add(m_host.MasterHoldFrame(TRUE));
         }
     }
     InputPageServices().RefreshChannel();

@@ -19,16 +19,22 @@ public:
         Job job = Job::None;
         int preset = 0; // the machine preset of SaveSlot and LoadSlot
     };
-    // Its end was answered, or a new link begins: nothing runs.
-    void EndRunning() { m_running = {}; }
+    // Its last frame was answered, or a new link begins: nothing runs.
+    void EndRunning() {
+        m_running = {};
+        m_bBatch = FALSE;
+    }
     // The batch a lost link cut (Job::None when none ran); nothing runs afterwards.
     Running TakeRunning();
+    // A batch is queued and its last frame not answered yet.
+    BOOL IsRunning() const { return m_bBatch; }
     // What a cut batch did not complete and may have left on the device, in the UI language; empty
     // for Job::None.
     static CString CutText(const Running& running, BOOL chinese);
 
     void SendAllPresets();
-    void SendPreset(int preset, BOOL store);
+    // The caller names the job a lost link would report cut (Job::None: a plain failure).
+    void SendPreset(int preset, BOOL store, Job job);
     void SendInputChannel(int input);
     void SendOutputChannel(int output);
     BOOL ReadAllDevicePresets();
@@ -49,9 +55,11 @@ public:
     static BOOL DefaultMixLevels(int code, int deviceType, BYTE levels[14]);
 
 private:
+    // A batch begins: what a lost link would cut.
+    void Begin(Job job, int preset);
     // Appends with the next progress index and the batch mark.
     void AddBatch(std::unique_ptr<CSendData> packet);
-    // The last packet of a read or send batch: the current index, not advanced past it.
+    // The batch's very last packet, whose answer ends it: the current index, not advanced past it.
     void AddBatchLast(std::unique_ptr<CSendData> packet, BOOL readEnd);
     void Add(std::unique_ptr<CSendData> packet);
     // Resets the output's bands to its default frequencies; with a link stores and queues it.
@@ -61,4 +69,5 @@ private:
 
     CBulkHost& m_host;
     Running m_running;
+    BOOL m_bBatch = FALSE;
 };

@@ -221,6 +221,11 @@ struct LockMarkBlock {
     BYTE marker;     // LOCK_MARKER_UNLOCKED / LOCK_MARKER_LOCKED, never scrambled
     BYTE lockOption; // a device byte
     char code[6];    // lock code, only while the data lock is on
+    // The device knows the options 0 and 1; anything else (the blanks of a default record) is 0.
+    void NormalizeOption() {
+        if (lockOption > 1)
+            lockOption = 0;
+    }
     bool operator==(const LockMarkBlock&) const = default;
 };
 

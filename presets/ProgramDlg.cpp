@@ -204,10 +204,8 @@ void CProgramDlg::Load(int row) {
     PresetImage& stored = g_storedPresets[n - 1];
     std::memcpy(g_curImage.system.name, stored.system.name, kNameField);
     LockMarkBlock mark = stored.outputs[0].GetLockMark();
-    if (mark.lockOption == ' ') {
-        mark.lockOption = 0;
-        stored.outputs[0].SetLockMark(mark);
-    }
+    mark.NormalizeOption();
+    stored.outputs[0].SetLockMark(mark);
     LockMarkBlock live = g_curImage.outputs[0].GetLockMark();
     live.lockOption = mark.lockOption;
     g_curImage.outputs[0].SetLockMark(live);

@@ -32,8 +32,7 @@ void WriteUnlockedBlocks() {
     for (OutputRecord& out : g_curImage.outputs) {
         LockMarkBlock mark = out.GetLockMark();
         mark.marker = LOCK_MARKER_UNLOCKED;
-        if (mark.lockOption > 1)
-            mark.lockOption = 0;
+        mark.NormalizeOption();
         std::memset(mark.code, 0, sizeof mark.code);
         out.SetLockMark(mark);
     }
@@ -44,6 +43,18 @@ CString ReadLockCode() {
     CString code = ReadGbkField(mark.code, static_cast<int>(sizeof mark.code));
     code.Trim();
     return code;
+}
+
+// The default records carry blanks where the lock block lies: a reset leaves the unlocked blocks
+// an unlock leaves, and output 1 keeps the device's lock option.
+void WriteDefaultOutputs(const OutputRecord* const defaults[NUM_OUTPUTS]) {
+    const BYTE option = g_curImage.outputs[0].GetLockMark().lockOption;
+    for (int i = 0; i < NUM_OUTPUTS; ++i)
+        g_curImage.outputs[i] = *defaults[i];
+    LockMarkBlock mark = g_curImage.outputs[0].GetLockMark();
+    mark.lockOption = option;
+    g_curImage.outputs[0].SetLockMark(mark);
+    WriteUnlockedBlocks();
 }
 
 } // namespace
@@ -124,8 +135,10 @@ void CDataLock::ResetLockedData() {
         g_bDataUnlocked = 0;
         const int type = g_nDeviceType.load();
         const bool longOutputs = type == 3 || type == 4;
+        const OutputRecord* defaults[NUM_OUTPUTS];
         for (int i = 0; i < NUM_OUTPUTS; ++i)
-            g_curImage.outputs[i] = g_defOutRecords[longOutputs && i >= 6 ? i + 2 : i];
+            defaults[i] = &g_defOutRecords[longOutputs && i >= 6 ? i + 2 : i];
+        WriteDefaultOutputs(defaults);
         ResetSpeakerStates();
         for (int i = 0; i < NUM_OUTPUTS; ++i) {
             const BYTE code = type == 3 ? kType3Codes[i] : g_posStateInit[POS_STATE_OUTPUTS + i];
@@ -252,10 +265,8 @@ void CDataLock::OnPresetFileLoaded() {
         if (locked)
             g_strLockPassword = ReadLockCode();
         LockMarkBlock mark = g_curImage.outputs[0].GetLockMark();
-        if (mark.lockOption > 1) {
-            mark.lockOption = 0;
-            g_curImage.outputs[0].SetLockMark(mark);
-        }
+        mark.NormalizeOption();
+        g_curImage.outputs[0].SetLockMark(mark);
     }
     m_host.SetLockedLayout(locked);
     LinkDocument().SetOutCurveRect();
@@ -282,8 +293,10 @@ void CDataLock::ResetOutputsToDefault() {
         g_bDataLocked = 0;
         g_bDataUnlocked = 0;
         g_bLockLook = 0;
+        const OutputRecord* defaults[NUM_OUTPUTS];
         for (int i = 0; i < NUM_OUTPUTS; ++i)
-            g_curImage.outputs[i] = g_defOutRecords[i];
+            defaults[i] = &g_defOutRecords[i];
+        WriteDefaultOutputs(defaults);
         WriteMapCodesIntoRecords();
         CTweeterRule::Apply(g_posState + POS_STATE_OUTPUTS, g_curImage);
         LinkDocument().LoadFromImage(-1);

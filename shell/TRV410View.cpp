@@ -154,7 +154,9 @@ public:
     explicit CViewBulkHost(CTRV410View& view) : m_view(view) {}
     BOOL IsLinkOpen() override { return m_view.m_bLinkOpen.load(); }
     int& BatchCount() override { return m_view.m_nBatchCount; }
-    void HoldMasterVolume(BOOL restore) override { m_view.HoldMasterVolume(restore); }
+    std::unique_ptr<CSendData> MasterHoldFrame(BOOL restore) override {
+        return m_view.MasterHoldFrame(restore);
+    }
     void AddPacket(std::unique_ptr<CSendData> packet) override {
         m_view.m_command.AddPacket(std::move(packet));
         m_view.m_worker.WakeForPacket();
@@ -191,7 +193,9 @@ class CTRV410View::CViewLockHost : public CDataLockHost {
 public:
     explicit CViewLockHost(CTRV410View& view) : m_view(view) {}
     BOOL IsLinkOpen() override { return m_view.m_bLinkOpen.load(); }
-    void SendPreset(int preset, BOOL store) override { m_view.SendPreset(preset, store); }
+    void SendPreset(int preset, BOOL store) override {
+        m_view.SendPreset(preset, store, CBulkTransfer::Job::None);
+    }
     void SetOutputMixDefaults(int output, int code, BOOL requestRestore) override {
         m_view.SetOutputMixDefaults(output, code, requestRestore);
     }
@@ -1061,14 +1065,18 @@ void CTRV410View::SendPresetCleared(int preset) {
     m_worker.WakeForPacket();
 }
 
-void CTRV410View::HoldMasterVolume(BOOL restore) {
+std::unique_ptr<CSendData> CTRV410View::MasterHoldFrame(BOOL restore) {
     if (restore) {
         g_systemData.masterOn = m_nSavedMasterOn;
     } else {
         m_nSavedMasterOn = g_systemData.masterOn;
         g_systemData.masterOn = 0;
     }
-    m_command.AddPacket(BuildSystemFrame(CMD_SYSTEM_DATA, 0));
+    return BuildSystemFrame(CMD_SYSTEM_DATA, 0);
+}
+
+void CTRV410View::HoldMasterVolume(BOOL restore) {
+    m_command.AddPacket(MasterHoldFrame(restore));
 }
 
 void CTRV410View::HoldMasterForChange(BOOL restore) {
@@ -1196,10 +1204,8 @@ LRESULT CTRV410View::OnLiveDataReceived(WPARAM wParam, LPARAM) {
         SetLockButton(g_bLockLook.load());
         OutputPageServices().SetLockedLayout(g_bLockLook.load());
         LockMarkBlock mark = g_curImage.outputs[0].GetLockMark();
-        if (mark.lockOption > 1) {
-            mark.lockOption = 0;
-            g_curImage.outputs[0].SetLockMark(mark);
-        }
+        mark.NormalizeOption();
+        g_curImage.outputs[0].SetLockMark(mark);
         LinkDocument().SetOutCurveRect();
         tweetersFixed = CTweeterRule::Apply(g_posState + POS_STATE_OUTPUTS, g_curImage);
         LinkDocument().LoadFromImage(preset);
@@ -1211,12 +1217,14 @@ LRESULT CTRV410View::OnLiveDataReceived(WPARAM wParam, LPARAM) {
     PresetServices().ShowPresetName();
     g_bPresetEdited = 0;
     g_bOnline = 1;
-    g_bTransferBusy = 0;
+    // A machine preset's load goes on after its reads (the live name, the master): it ends with them.
+    if (!Bulk().IsRunning())
+        g_bTransferBusy = 0;
     Invalidate();
     g_outCopy.Reset();
     // The device holds the faulty records still: it gets the defaults that replaced them.
     if (range == CViewPresets::DeviceReadRange::Reset) {
-        SendPreset(0, TRUE);
+        SendPreset(0, TRUE, CBulkTransfer::Job::None);
         SendCommand(CMD_SYSTEM_DATA, 0);
     } else {
         // A tweeter's raised crossover goes to the device as a user's change would; marked only
@@ -1887,8 +1895,12 @@ void CTRV410View::SendAllPresets() {
     Bulk().SendAllPresets();
 }
 
-void CTRV410View::SendPreset(int preset, BOOL store) {
-    Bulk().SendPreset(preset, store);
+void CTRV410View::SendPreset(int preset, BOOL store, CBulkTransfer::Job job) {
+    Bulk().SendPreset(preset, store, job);
+}
+
+BOOL CTRV410View::IsTransferRunning() {
+    return Bulk().IsRunning() || g_bTransferBusy.load() ? TRUE : FALSE;
 }
 
 void CTRV410View::SendInputChannel(int input) {
@@ -2197,17 +2209,20 @@ LRESULT CTRV410View::OnLinkFailed(WPARAM, LPARAM) {
     if (!m_bLinkOpen.load())
         return 0;
     StopLinkThread(TRUE);
+    const BOOL net = g_nLinkState == LINK_NET;
+    // Closed before any box: while one waits for OK the title says what holds, and a removal handled
+    // in its loop finds no link left to lose.
+    CloseLinkByState();
+    m_command.ClearQueue();
     if (g_bFirmwareMode.load()) {
         ShowTimedMessage("The firmware update failed", "固件更新失败", 2001);
         SetUpdateStatusText("The firmware update failed", "固件更新失败");
     }
     g_bFirmwareMode = 0;
-    if (g_nLinkState == LINK_NET)
+    if (net)
         ShowLinkLost(g_strWifiFail, g_strWifiFailCn);
     else
         ShowLinkLost(g_strUsbFail, g_strUsbFailCn);
-    CloseLinkByState();
-    m_command.ClearQueue();
     return 0;
 }
 
@@ -2422,7 +2437,9 @@ LRESULT CTRV410View::OnNetRetry(WPARAM, LPARAM) {
 
 void CTRV410View::FinishNetRetry() {
     if (m_net.Connect()) {
-        HideProgress();
+        // A batch goes on over the new connection: its progress window stays until its end.
+        if (!IsTransferRunning())
+            HideProgress();
         m_command.ResetParser();
         StartLinkThread(TRUE);
     } else {
@@ -2432,9 +2449,9 @@ void CTRV410View::FinishNetRetry() {
 
 void CTRV410View::GiveUpNetRetry() {
     StopLinkThread(TRUE);
-    ShowLinkLost(g_strWifiFail, g_strWifiFailCn);
     CloseNetLink();
     g_nNetRetry = 0;
+    ShowLinkLost(g_strWifiFail, g_strWifiFailCn);
 }
 
 BOOL CTRV410View::StartNetUpdate() {
@@ -2622,12 +2639,15 @@ void CTRV410View::OnPresetMenuButton() {
     Presets().OnPresetMenuButton();
 }
 
+// The commands that move whole presets start nothing while another such transfer runs.
 void CTRV410View::OnLoadMachinePreset() {
-    Presets().RunMachinePresetDialog(0);
+    if (!IsTransferRunning())
+        Presets().RunMachinePresetDialog(0);
 }
 
 void CTRV410View::OnSaveMachinePreset() {
-    Presets().RunMachinePresetDialog(1);
+    if (!IsTransferRunning())
+        Presets().RunMachinePresetDialog(1);
 }
 
 void CTRV410View::OnDeleteMachinePreset() {
@@ -2635,11 +2655,13 @@ void CTRV410View::OnDeleteMachinePreset() {
 }
 
 void CTRV410View::OnReadPresetFile() {
-    Presets().ReadPresetFile();
+    if (!IsTransferRunning())
+        Presets().ReadPresetFile();
 }
 
 void CTRV410View::OnReadAllPresetsFile() {
-    Presets().ReadAllPresetsFile();
+    if (!IsTransferRunning())
+        Presets().ReadAllPresetsFile();
 }
 
 void CTRV410View::OnSavePresetFile() {
@@ -2647,7 +2669,17 @@ void CTRV410View::OnSavePresetFile() {
 }
 
 void CTRV410View::OnSaveAllPresets() {
-    ReadAllDevicePresets();
+    if (!IsTransferRunning())
+        ReadAllDevicePresets();
+}
+
+void CTRV410View::OnLockButton() {
+    // A lock or unlock sends the whole live preset: not while another transfer runs.
+    if (IsTransferRunning()) {
+        SetLockButton(m_bLockButton);
+        return;
+    }
+    DataLock().OnLockButton();
 }
 
 void CTRV410View::OnSlotButton(UINT id) {

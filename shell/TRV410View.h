@@ -378,6 +378,8 @@ public:
     std::unique_ptr<CSendData> XoverBlockFrame(int output);
     void SendPresetCleared(int preset);
     void HoldMasterVolume(BOOL restore);
+    // FALSE: saves masterOn and switches it off; TRUE: puts it back. The frame that carries it.
+    std::unique_ptr<CSendData> MasterHoldFrame(BOOL restore);
     void SetSystemDataDirty(BOOL set) override;
     void SetSourceSetDirty(BOOL set);
     void RefreshInputSourceButton();
@@ -443,7 +445,9 @@ public:
     // ---- Bulk transfers and channel operations ----
     CBulkTransfer& Bulk() { return *m_pBulk; }
     void SendAllPresets();
-    void SendPreset(int preset, BOOL store);
+    void SendPreset(int preset, BOOL store, CBulkTransfer::Job job);
+    // A bulk transfer (or the module's reset) runs: no other may start.
+    BOOL IsTransferRunning();
     void SendInputChannel(int input) override;
     // The pages' form; the second argument is not used.
     void SendInputChannel(int input, int /*unused*/) { SendInputChannel(input); }
@@ -548,7 +552,7 @@ public:
     BOOL SaveLineSet() { return m_settings.SaveLineSet(); }
     static BOOL IsFolderMissing(LPCTSTR pszPath) { return CAppSettings::IsFolderMissing(pszPath); }
     CDataLock& DataLock() { return *m_pDataLock; }
-    void OnLockButton() { DataLock().OnLockButton(); }
+    void OnLockButton();
     void LockOrUnlock(BOOL bLock) { DataLock().LockOrUnlock(bLock); }
     void OnSettingsPopupButton() { DataLock().OnSettingsPopupButton(); }
     LRESULT OnPresetFileLoaded(WPARAM wParam, LPARAM lParam);

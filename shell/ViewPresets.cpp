@@ -19,6 +19,7 @@
 #include "shell/DisplayDlg.h"
 #include "shell/MessageBoxDlg.h"
 #include "shell/TRV410View.h"
+#include "shell/ViewMenus.h"
 #include "shell/ViewPresetServices.h"
 #include "wire/LinkFrame.h"
 
@@ -39,6 +40,8 @@ constexpr int kNameField = 16;
 constexpr int kNameBudget = 13;
 // Menu 112: the positions that need a device.
 constexpr UINT kDevicePositions[] = {0, 1, 2, 7, 8};
+constexpr UINT kBulkCommands[] = {ID_LOAD_MACHINE_PRESET, ID_SAVE_MACHINE_PRESET, ID_LOAD_ALL_PRESETS,
+                                  ID_SAVE_ALL_PRESETS};
 
 bool IsContinuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
@@ -69,6 +72,12 @@ void CViewPresets::OnPresetMenuButton() {
     const UINT state = m_view.m_bLinkOpen.load() ? MF_ENABLED : MF_DISABLED;
     for (const UINT position : kDevicePositions)
         popup->EnableMenuItem(position, MF_BYPOSITION | state);
+    // No transfer of whole presets starts while one runs.
+    const BOOL running = m_view.IsTransferRunning();
+    popup->EnableMenuItem(ID_LOAD_PC_PRESET, MF_BYCOMMAND | (running ? MF_DISABLED : MF_ENABLED));
+    if (running)
+        for (const UINT id : kBulkCommands)
+            popup->EnableMenuItem(id, MF_BYCOMMAND | MF_DISABLED);
     m_view.TrackMenuUnder(m_view.m_menuPresets, m_view.m_btnPresets);
 }
 
@@ -223,7 +232,7 @@ BOOL CViewPresets::ReadPresetPath(const CString& path, const CString& title) {
         if (json)
             m_view.ReapplyOutputMap(FALSE);
         SetPresetName(title);
-        m_view.SendPreset(0, FALSE);
+        m_view.SendPreset(0, FALSE, CBulkTransfer::Job::PresetFile);
         ValidateMapLock();
         g_outCopy.Reset();
         g_nCurInput = g_pcSourceSet.inputType;
@@ -452,7 +461,8 @@ void CViewPresets::ReadSlotValues(int (&values)[8]) const {
 // ---- CProgramDlgHost ----
 
 void CViewPresets::SendPreset(int preset, BOOL store) {
-    m_view.SendPreset(preset, store);
+    // The machine-preset dialog's Save As.
+    m_view.SendPreset(preset, store, CBulkTransfer::Job::SaveSlot);
 }
 
 void CViewPresets::ReadDevicePreset(int preset) {

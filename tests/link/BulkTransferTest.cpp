@@ -34,14 +34,14 @@ struct FakeHost : CBulkHost {
 
     BOOL IsLinkOpen() override { return linkOpen; }
     int& BatchCount() override { return batch; }
-    void HoldMasterVolume(BOOL restore) override {
+    std::unique_ptr<CSendData> MasterHoldFrame(BOOL restore) override {
         if (!restore) {
             savedMaster = g_systemData.masterOn;
             g_systemData.masterOn = 0;
         } else {
             g_systemData.masterOn = savedMaster;
         }
-        AddPacket(BuildSystemFrame(CMD_SYSTEM_DATA, 0));
+        return BuildSystemFrame(CMD_SYSTEM_DATA, 0);
     }
     void AddPacket(std::unique_ptr<CSendData> p) override { packets.push_back(std::move(p)); }
     void ShowConnectFailure() override { ++failures; }
@@ -137,13 +137,16 @@ TEST_F(BulkTransferTest, SendAllPresetsWritesEveryPresetWithTheMasterOff) {
         for (int k = 1; k < 15; ++k) {
             EXPECT_EQ(v[base + k].preset, pr);
             EXPECT_EQ(v[base + k].progress, expect++);
-            EXPECT_EQ(v[base + k].sendEnd, pr == 6 && k == 14);
+            EXPECT_FALSE(v[base + k].sendEnd);
         }
     }
     EXPECT_EQ(expect, 104);
     EXPECT_TRUE(IsSystem(v[v.size() - 2], CMD_SOURCE_SET));
+    EXPECT_FALSE(v[v.size() - 2].sendEnd);
+    // The batch ends with the master's return: a cut before its answer leaves the master off.
     EXPECT_TRUE(IsSystem(v.back(), CMD_SYSTEM_DATA));
-    EXPECT_EQ(v.back().progress, 0);
+    EXPECT_TRUE(v.back().sendEnd);
+    EXPECT_EQ(v.back().progress, 104);
     EXPECT_EQ(host->packets.back()->GetData()[LinkFrame::OFS_PAYLOAD + 6], 1) << "master back on";
     EXPECT_EQ(g_systemData.masterOn, 1);
     EXPECT_EQ(host->range, 104);
@@ -162,7 +165,7 @@ TEST_F(BulkTransferTest, SendPresetWithAndWithoutStore) {
     for (const Case& c : cases) {
         host->packets.clear();
         host->stores = 0;
-        bulk->SendPreset(4, c.store);
+        bulk->SendPreset(4, c.store, CBulkTransfer::Job::None);
         auto v = Decode(*host);
         size_t i = 0;
         if (c.masterHeld) {
@@ -176,13 +179,14 @@ TEST_F(BulkTransferTest, SendPresetWithAndWithoutStore) {
         for (int k = 0; k < 14; ++k, ++i) {
             EXPECT_EQ(v[i].group, k < 6 ? GROUP_INPUT : GROUP_OUTPUT);
             EXPECT_EQ(v[i].preset, 4) << "live data written as preset 4";
-            EXPECT_EQ(v[i].sendEnd, k == 13);
+            EXPECT_EQ(v[i].sendEnd, k == 13 && !c.masterHeld);
         }
-        EXPECT_EQ(v[i - 1].progress, host->range) << "the last record carries the range maximum";
         if (c.masterHeld) {
             EXPECT_TRUE(IsSystem(v[i++], CMD_SYSTEM_DATA));
         }
         EXPECT_EQ(i, v.size());
+        EXPECT_TRUE(v.back().sendEnd) << "the batch ends with its last frame";
+        EXPECT_EQ(v.back().progress, host->range) << "the last frame carries the range maximum";
         EXPECT_EQ(host->stores, c.store ? 1 : 0);
         EXPECT_EQ(g_curPresetNo[0], 4);
     }
@@ -209,11 +213,15 @@ TEST_F(BulkTransferTest, ReadsOfDevicePresets) {
     for (int k = 0; k < 14; ++k) {
         EXPECT_EQ(v[1 + k].bank, 0);
         EXPECT_EQ(v[1 + k].preset, 3);
-        EXPECT_EQ(v[1 + k].readEnd, k == 13);
+        EXPECT_FALSE(v[1 + k].readEnd);
     }
     EXPECT_TRUE(IsSystem(v[15], CMD_PRESET_NAME));
     EXPECT_EQ(v[15].preset, 0);
+    EXPECT_FALSE(v[15].sendEnd);
+    // The load ends with the master's return, not with its last read.
     EXPECT_TRUE(IsSystem(v[16], CMD_SYSTEM_DATA));
+    EXPECT_TRUE(v[16].sendEnd);
+    EXPECT_EQ(v[16].progress, host->range);
     EXPECT_EQ(g_curPresetNo[0], 3);
     EXPECT_EQ(host->progressMode, 1);
 
@@ -234,8 +242,8 @@ TEST_F(BulkTransferTest, ReadsOfDevicePresets) {
 TEST_F(BulkTransferTest, NothingIsQueuedWithoutALink) {
     host->linkOpen = FALSE;
     bulk->SendAllPresets();
-    bulk->SendPreset(0, FALSE);
-    bulk->SendPreset(2, FALSE);
+    bulk->SendPreset(0, FALSE, CBulkTransfer::Job::PresetFile);
+    bulk->SendPreset(2, TRUE, CBulkTransfer::Job::SaveSlot);
     bulk->SendInputChannel(1);
     bulk->SendOutputChannel(1);
     EXPECT_FALSE(bulk->ReadAllDevicePresets());

@@ -1,7 +1,8 @@
 // Bulk transfers cut by a lost link, through the real windows online against the emulator over
-// TCP: the device goes away in the middle of a batch started from the preset menu. The progress
-// window is closed when the failure box opens, the box names the transfer that did not complete,
-// and the machine-preset dialog does not show a cut save's name in its slot.
+// TCP: the device goes away in the middle of a batch started from the preset menu, or at its very
+// last frame (the master's return). The link is closed and the progress window gone when the
+// failure box opens, the box names the transfer that did not complete, and the machine-preset
+// dialog does not show a cut save's name in its slot.
 #include "OutputPageLinkFixture.h"
 
 #include "model/Conversions.h"
@@ -34,24 +35,37 @@ constexpr int kSlot = 3;
 constexpr char kOldName[] = "Morning";
 constexpr char kNewName[] = "Evening";
 
+// The cut requests: output 3's record of the batch, or the master's return that ends it (the
+// second system-data write: the first switched the master off).
+struct CutAt {
+    int type, group, index, skip;
+};
+constexpr CutAt kOutput3Write{FRAME_WRITE, GROUP_OUTPUT, 2, 0};
+constexpr CutAt kOutput3Read{FRAME_READ, GROUP_OUTPUT, 2, 0};
+constexpr CutAt kMasterReturn{FRAME_WRITE, GROUP_SYSTEM, CMD_SYSTEM_DATA, 1};
+
+constexpr char kSaveCut[] = "Saving machine preset 3 did not complete: the device may hold a part of it.";
+constexpr char kLoadCut[] = "Loading machine preset 3 did not complete: the device may hold a part of it.";
+constexpr char kFileCut[] = "Sending the preset file did not complete: the device may hold a part of it.";
+constexpr char kAllCut[] = "Sending all presets did not complete: the device may hold a part of them.";
+
 struct CutCase {
     const char* name;
     UINT command;     // the preset menu's item
     const char* file; // the file the file dialog answers (nullptr: none asked)
-    int frameType;    // the device goes away at the first request of output 3's record of this type
+    CutAt cut;        // the device goes away at this request
     const char* text; // what the box says after the failure text
 };
 
 const CutCase kCases[] = {
-    {"SaveMachinePreset", ID_SAVE_MACHINE_PRESET, nullptr, FRAME_WRITE,
-     "Saving machine preset 3 did not complete: the device may hold a part of it."},
-    {"LoadMachinePreset", ID_LOAD_MACHINE_PRESET, nullptr, FRAME_READ,
-     "Loading machine preset 3 did not complete: the device may hold a part of it."},
-    {"PresetFile", ID_LOAD_PC_PRESET, "tune.jtsh", FRAME_WRITE,
-     "Sending the preset file did not complete: the device may hold a part of it."},
-    {"AllPresetsFile", ID_LOAD_ALL_PRESETS, "every.jtah", FRAME_WRITE,
-     "Sending all presets did not complete: the device may hold a part of them."},
-    {"SaveAllPresets", ID_SAVE_ALL_PRESETS, "saved.jtah", FRAME_READ,
+    {"SaveMachinePreset", ID_SAVE_MACHINE_PRESET, nullptr, kOutput3Write, kSaveCut},
+    {"LoadMachinePreset", ID_LOAD_MACHINE_PRESET, nullptr, kOutput3Read, kLoadCut},
+    {"LoadMachinePresetAtTheMaster", ID_LOAD_MACHINE_PRESET, nullptr, kMasterReturn, kLoadCut},
+    {"PresetFile", ID_LOAD_PC_PRESET, "tune.jtsh", kOutput3Write, kFileCut},
+    {"PresetFileAtTheMaster", ID_LOAD_PC_PRESET, "tune.jtsh", kMasterReturn, kFileCut},
+    {"AllPresetsFile", ID_LOAD_ALL_PRESETS, "every.jtah", kOutput3Write, kAllCut},
+    {"AllPresetsFileAtTheMaster", ID_LOAD_ALL_PRESETS, "every.jtah", kMasterReturn, kAllCut},
+    {"SaveAllPresets", ID_SAVE_ALL_PRESETS, "saved.jtah", kOutput3Read,
      "Reading all presets did not complete: no file was saved."},
 };
 
@@ -118,16 +132,19 @@ protected:
             m_box = box->GetText().GetString();
             m_boxWaits = CMessageBoxDlg::TimeoutForCode(box->GetCode()) == 0;
             m_progressAtBox = g_pDisplayDlg && g_pDisplayDlg->IsWindowVisible();
+            m_linkAtBox = m_view->m_bLinkOpen.load() || g_nLinkState.load() != LINK_NONE;
+            m_connectedAtBox = m_view->m_bShownConnected;
             if (m_program && g_pProgramDlg == m_program)
                 m_slotAtBox = m_program->m_grid.GetItemText(kSlot, 1).GetString();
             r9test::WindowClick(dlg.GetDlgItem(IDOK)->Widget());
         }
     }
 
-    // Whether a request of the device's log is the record of output 3 that the case cuts at.
-    static bool IsCutRecord(const DevsimRequest& r, int type) {
-        return r.frame.size() > LinkFrame::OFS_INDEX && r.frame[LinkFrame::OFS_TYPE] == type &&
-               r.frame[LinkFrame::OFS_GROUP] == GROUP_OUTPUT && r.frame[LinkFrame::OFS_INDEX] == 2;
+    // Whether a request of the device's log is the one the case cuts at.
+    static bool IsCutRequest(const DevsimRequest& r, const CutAt& at) {
+        return r.faulted && r.frame.size() > LinkFrame::OFS_INDEX &&
+               r.frame[LinkFrame::OFS_TYPE] == at.type && r.frame[LinkFrame::OFS_GROUP] == at.group &&
+               r.frame[LinkFrame::OFS_INDEX] == at.index;
     }
 
     std::unique_ptr<CViewPresetServices> m_services;
@@ -137,6 +154,8 @@ protected:
     std::string m_box;
     bool m_boxWaits = false;
     bool m_progressAtBox = true;
+    bool m_linkAtBox = true;
+    bool m_connectedAtBox = true;
     std::string m_slotAtBox;
     std::string m_slotAfter;
 };
@@ -164,7 +183,7 @@ TEST_P(BulkCutLinkTest, TheProgressWindowClosesBeforeTheBoxThatNamesTheCutTransf
             ASSERT_TRUE(json.WriteCompleteFile(m_file.c_str(), records));
         }
     }
-    m_dev.InjectFault({DevsimFaultKind::Vanish, c.frameType, GROUP_OUTPUT, 2, 1});
+    m_dev.InjectFault({DevsimFaultKind::Vanish, c.cut.type, c.cut.group, c.cut.index, 1, 0, c.cut.skip});
     const size_t from = m_dev.GetRequestCount();
 
     m_popupChoice = [&c](CMenu&) { return c.command; };
@@ -172,13 +191,14 @@ TEST_P(BulkCutLinkTest, TheProgressWindowClosesBeforeTheBoxThatNamesTheCutTransf
     ASSERT_TRUE(Pump([&] { return !m_box.empty() && CDialog::InnermostModal() == nullptr; }, 30000))
         << "the failure box came and every dialog ended";
     m_popupChoice = nullptr;
-    EXPECT_GE(
-        m_dev.WaitForRequest([&c](const DevsimRequest& r) { return IsCutRecord(r, c.frameType); }, 0, from),
-        0)
-        << "the batch reached the record it was cut at";
+    EXPECT_GE(m_dev.WaitForRequest([&c](const DevsimRequest& r) { return IsCutRequest(r, c.cut); }, 0, from),
+              0)
+        << "the batch reached the request it was cut at";
     ASSERT_TRUE(WaitClosed());
 
     EXPECT_FALSE(m_progressAtBox) << "the progress window was closed before the box opened";
+    EXPECT_FALSE(m_linkAtBox) << "the link was closed before the box opened";
+    EXPECT_FALSE(m_connectedAtBox) << "the title said connected while the box waited";
     EXPECT_EQ(m_box.rfind("Connection failure!\n", 0), 0u) << m_box;
     EXPECT_NE(m_box.find(c.text), std::string::npos) << m_box;
     EXPECT_TRUE(m_boxWaits) << "the box waits for OK";

@@ -1,7 +1,7 @@
 // The data lock end to end: the whole view offscreen, online against the emulator over TCP, the lock
 // and unlock prompts answered by typing into them. After a lock, a reconnect or a fresh program, and
 // the unlock, the device, a machine preset saved afterwards and a preset file hold unlocked lock
-// blocks: no code and no mask bytes.
+// blocks: no code and no mask bytes; so does the device after the unlock prompt's reset.
 #include "OutputPageLinkFixture.h"
 
 #include "model/Conversions.h"
@@ -15,6 +15,8 @@
 #include "shell/ViewMenus.h"
 #include "shell/ViewPresetServices.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -25,8 +27,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A whole-preset transfer or a connect's read on a busy machine (scaled by the time scale).
+// A whole-preset transfer or a connect's read on a busy machine (scaled by the time scale), as far
+// as the case's own time allows.
 constexpr int kTransferMs = 30000;
+// A wait that fails ends this long after the case began, before the runner's limit of 60 s, so its
+// assertion is the one that speaks.
+constexpr auto kCaseBudget = std::chrono::seconds(52);
 
 constexpr char kCode[] = "a1b2c3";
 
@@ -78,13 +84,14 @@ protected:
             chosen.push_back(m_file);
             return TRUE;
         });
-        // The prompts: the code typed into the field that has the keyboard, then the first button.
+        // The prompts: the code typed into the field that has the keyboard, then the first button
+        // (or the unlock prompt's reset).
         CDialog::SetModalHook([this](CDialog& dlg) {
             if (dynamic_cast<CUnlockDlg*>(&dlg)) {
                 ++m_prompts;
                 r9test::Pump();
                 r9test::WindowType(dlg.Widget(), kCode);
-                r9test::WindowClick(dlg.GetDlgItem(IDOK)->Widget());
+                r9test::WindowClick(dlg.GetDlgItem(m_promptButton)->Widget());
             } else if (auto* entry = dynamic_cast<CSaveDlg*>(&dlg)) {
                 entry->m_editName.SetWindowText("Open");
                 dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
@@ -105,10 +112,17 @@ protected:
         m_services->Install();
     }
     void Command(UINT id) { m_view->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0); }
+    // kTransferMs, or what is left of the case's budget when that is less (unscaled, as the waits
+    // take it).
+    int TransferMs() const {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            m_caseStart + kCaseBudget - std::chrono::steady_clock::now());
+        return std::clamp(static_cast<int>(left.count() / r9test::TimeScale()), 1, kTransferMs);
+    }
     bool Idle() {
         return Pump([&] { return !g_bTransferBusy.load() && m_view->m_command.Queue().GetQueueCount() == 0; },
-                    kTransferMs) &&
-               WaitLinkIdle(kTransferMs);
+                    TransferMs()) &&
+               WaitLinkIdle(TransferMs());
     }
     void ClickLockButton() {
         const int prompts = m_prompts;
@@ -120,11 +134,12 @@ protected:
     // Disconnect and Connect with the Connect button.
     void Reconnect() {
         r9test::WindowClick(m_view->m_btnConnect.Widget());
-        ASSERT_TRUE(Pump([&] { return !m_view->m_bLinkOpen.load() && g_nLinkState.load() == LINK_NONE; }))
+        ASSERT_TRUE(Pump([&] { return !m_view->m_bLinkOpen.load() && g_nLinkState.load() == LINK_NONE; },
+                         TransferMs()))
             << "the click on Connect closed the link";
         r9test::WindowClick(m_view->m_btnConnect.Widget());
-        ASSERT_TRUE(WaitOnline(kTransferMs)) << "the second click connected";
-        ASSERT_TRUE(Pump([&] { return m_view->IsWindowEnabled() != 0; }));
+        ASSERT_TRUE(WaitOnline(TransferMs())) << "the second click connected";
+        ASSERT_TRUE(Pump([&] { return m_view->IsWindowEnabled() != 0; }, TransferMs()));
     }
     // A fresh program against the same device: the view and the document go, the globals take their
     // start values, and a new view connects and reads the device.
@@ -149,8 +164,8 @@ protected:
         InstallServices();
         m_view->m_net.m_bReachable = 1;
         ASSERT_TRUE(m_view->ConnectNet());
-        ASSERT_TRUE(WaitOnline(kTransferMs));
-        ASSERT_TRUE(Pump([&] { return m_view->IsWindowEnabled() != 0; }));
+        ASSERT_TRUE(WaitOnline(TransferMs()));
+        ASSERT_TRUE(Pump([&] { return m_view->IsWindowEnabled() != 0; }, TransferMs()));
     }
     void Reopen(bool restart) {
         if (restart)
@@ -159,9 +174,11 @@ protected:
             Reconnect();
     }
 
+    const std::chrono::steady_clock::time_point m_caseStart = std::chrono::steady_clock::now();
     std::unique_ptr<CViewPresetServices> m_services;
     std::string m_file;
     int m_prompts = 0;
+    UINT m_promptButton = IDOK;
 };
 
 } // namespace
@@ -189,7 +206,7 @@ TEST_F(UnlockLinkTest, UnlockedDataLeaveNoCodeAndNoMaskBytesOnTheDeviceOrInFiles
                 const LockMarkBlock mark = m_dev.GetState().live.outputs[0].GetLockMark();
                 return mark.marker == LOCK_MARKER_LOCKED && mark.code[5] == (kCode[5] ^ LOCK_MASK);
             },
-            kTransferMs))
+            TransferMs()))
             << Blocks(m_dev.GetState().live);
         ASSERT_TRUE(Idle());
 
@@ -204,7 +221,7 @@ TEST_F(UnlockLinkTest, UnlockedDataLeaveNoCodeAndNoMaskBytesOnTheDeviceOrInFiles
         ClickLockButton();
         ASSERT_EQ(g_bDataLocked.load(), 0);
         EXPECT_FALSE(m_view->m_bLockButton);
-        ASSERT_TRUE(Pump([&] { return AllUnlocked(m_dev.GetState().live, kOption); }, kTransferMs))
+        ASSERT_TRUE(Pump([&] { return AllUnlocked(m_dev.GetState().live, kOption); }, TransferMs()))
             << Blocks(m_dev.GetState().live);
         ASSERT_TRUE(Idle());
         const PresetImage live = ProgramImage();
@@ -218,7 +235,7 @@ TEST_F(UnlockLinkTest, UnlockedDataLeaveNoCodeAndNoMaskBytesOnTheDeviceOrInFiles
                 const DeviceState s = m_dev.GetState();
                 return FieldToString(s.stored[2].system.name, 16) == "Open" && SameOutputs(s.stored[2], live);
             },
-            kTransferMs))
+            TransferMs()))
             << Blocks(m_dev.GetState().stored[2]);
         EXPECT_TRUE(AllUnlocked(m_dev.GetState().stored[2], kOption));
         ASSERT_TRUE(Idle());
@@ -236,5 +253,37 @@ TEST_F(UnlockLinkTest, UnlockedDataLeaveNoCodeAndNoMaskBytesOnTheDeviceOrInFiles
         EXPECT_TRUE(AllUnlocked(read.records.live, kOption)) << Blocks(read.records.live);
         EXPECT_TRUE(SameOutputs(read.records.live, live));
         ASSERT_TRUE(Idle());
+    }
+}
+
+TEST_F(UnlockLinkTest, TheUnlockPromptsResetLeavesUnlockedBlocksOnTheDevice) {
+    for (const BYTE option : {BYTE{1}, BYTE{0}}) {
+        SCOPED_TRACE(option);
+        m_dev.ModifyState([option](DeviceState& s) {
+            LockMarkBlock mark = s.live.outputs[0].GetLockMark();
+            mark.lockOption = option;
+            s.live.outputs[0].SetLockMark(mark);
+        });
+        Reconnect();
+        if (HasFatalFailure())
+            return;
+        m_promptButton = IDOK;
+        ClickLockButton();
+        ASSERT_EQ(g_bDataLocked.load(), 1);
+        ASSERT_TRUE(
+            Pump([&] { return m_dev.GetState().live.outputs[0].GetLockMark().marker == LOCK_MARKER_LOCKED; },
+                 TransferMs()));
+        ASSERT_TRUE(Idle());
+
+        // The reset clears the outputs to their defaults; their blocks are the ones an unlock
+        // writes, and output 1 keeps the device's lock option.
+        m_promptButton = CUnlockDlg::IDC_RESET;
+        ClickLockButton();
+        ASSERT_EQ(g_bDataLocked.load(), 0);
+        ASSERT_TRUE(Pump([&] { return AllUnlocked(m_dev.GetState().live, option); }, TransferMs()))
+            << Blocks(m_dev.GetState().live);
+        ASSERT_TRUE(Idle());
+        EXPECT_TRUE(SameOutputs(m_dev.GetState().live, ProgramImage()))
+            << "the device holds the program's outputs";
     }
 }
