@@ -1667,12 +1667,11 @@ void CTRV410View::LoadLockState(int preset) {
 }
 
 void CTRV410View::ClearOutputLinks() {
-    // The marks follow the groups, so they come off before the groups are split.
     auto* output = dynamic_cast<COutputDlg*>(m_pOutputPage.get());
     if (output && !output->GetSafeHwnd())
         output = nullptr;
     if (output)
-        output->UnmarkLinkedOutputs(g_nCurOut.load());
+        output->ClearLinkMarks();
     if (m_pData)
         m_pData->InitLinkTable();
     else

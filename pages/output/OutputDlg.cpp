@@ -185,6 +185,9 @@ BOOL COutputDlg::OnInitDialog() {
     m_rows.HighlightLabel(-1, FALSE);
     SetActiveField(nullptr);
     InitControls();
+    // The car picture shows the positions the strips list from the start, also before a device
+    // was read.
+    m_map.RefreshSpeakerMap();
     if (g_bOutMapLocked.load()) {
         m_btnMap[0].SetCheck(1);
         ApplyMapLock();

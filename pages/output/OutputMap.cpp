@@ -536,6 +536,22 @@ void COutputMap::UnmarkLinkedOutputs(int output) {
     MarkLinked(output, FALSE);
 }
 
+void COutputMap::ClearLinkMarks() {
+    // The marks were set for the output shown when the link was made, which may be another now.
+    const int cur = g_nCurOut.load();
+    for (int i = 0; i < NUM_OUTPUTS; ++i) {
+        if (i == cur)
+            continue;
+        if (COutRoute_Dlg* strip = m_page.GetStrip(i))
+            strip->SetMarked(FALSE);
+        // Two subwoofer codes share one icon.
+        if (IconOf(CodeOf(i)) != IconOf(CodeOf(cur)))
+            CheckPositionIcon(CodeOf(i), FALSE);
+    }
+    ShowLinkIndicators(FALSE);
+    m_page.m_graph.RefreshCurve(-1);
+}
+
 void COutputMap::ShowLinkIndicators(BOOL show) {
     for (CStatic& pic : m_page.m_picLink)
         pic.ShowWindow(show ? SW_SHOW : SW_HIDE);

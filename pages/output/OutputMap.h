@@ -73,6 +73,9 @@ public:
     void RestoreDefaultMap();
     void MarkLinkedOutputs(int output);
     void UnmarkLinkedOutputs(int output);
+    // Takes every link mark off, whichever output is shown: the link indicators, the marks of
+    // the other outputs' strips and their position icons.
+    void ClearLinkMarks();
     void ShowLinkIndicators(BOOL show);
 
 private:

@@ -7,10 +7,14 @@
 #include "model/Conversions.h"
 #include "model/KTVEQ.h"
 #include "model/KTV_Data.h"
+#include "shell/ViewMenus.h"
 #include "support/RenderToPng.h"
 #include "support/UiEvents.h"
 #include <QApplication>
+#include <functional>
+#include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -241,6 +245,61 @@ TEST_F(OutputPageActions, UnlinkingOrUnlockingTheLinkedMapTakesEveryLinkMarkOff)
     Click(link);
     EXPECT_EQ(directions, 3);
     expectLinked(true, "linked after the unlock");
+}
+
+TEST_F(OutputPageActions, NoLinkMarkStaysWhereTheLinkWasClearedByAnUnlockOrTheFactorySettings) {
+    // Each road starts from a left/right link made while a linked output was shown (output 3, the
+    // rear left full-range, paired with output 4); then the centre tweeter on output 5, which has
+    // no partner, is shown.
+    const struct {
+        const char* name;
+        std::function<void()> clear;
+    } roads[] = {
+        {"map unlocked", [&] { Click(m_page->MapButton(outpage::kMapLock)); }},
+        {"factory settings",
+         [&] {
+             m_popupChoice = [](CMenu&) { return ID_FACTORY_RESET_MENU; };
+             Click(m_view->m_btnSettings);
+             // The device took the reset and the view read it again.
+             ASSERT_TRUE(Pump([&] { return m_dev.GetState().speakerMap[4] != 19; }, 15000));
+             m_popupChoice = nullptr;
+             ASSERT_TRUE(WaitOnline());
+             ASSERT_TRUE(WaitLinkIdle());
+         }},
+    };
+    CDialog::SetModalHook([](CDialog& d) { d.SendMessage(WM_COMMAND, IDOK, 0); });
+    SetMessageBoxAnswer([](const CString&, UINT, int) { return IDYES; });
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        const std::pair<int, int> positions[] = {{0, 1}, {1, 7}, {2, 15}, {3, 18}, {4, 19}, {5, 0}};
+        for (const auto& [output, code] : positions)
+            m_page->SendMessage(WM_OUTPUT_SET_POSITION, static_cast<WPARAM>(output), code);
+        ASSERT_TRUE(Pump([&] { return m_dev.GetState().speakerMap[4] == 19; }));
+        Click(m_page->GetStrip(2)->m_btnSelect);
+        ASSERT_EQ(g_nCurOut.load(), 2);
+        Click(m_page->MapButton(outpage::kMapLink));
+        ASSERT_EQ(g_bLRLinked.load(), 1);
+        ASSERT_TRUE(m_page->LinkPicture(0).IsWindowVisible()) << "the link is shown";
+        Click(m_page->GetStrip(4)->m_btnSelect);
+        ASSERT_EQ(g_nCurOut.load(), 4);
+
+        road.clear();
+        EXPECT_EQ(g_bLRLinked.load(), 0);
+        EXPECT_EQ(m_page->MapButton(outpage::kMapLink).GetCheck(), 0);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_FALSE(m_page->LinkPicture(k).IsWindowVisible()) << "link picture " << k;
+        const int cur = g_nCurOut.load();
+        for (int i = 0; i < NUM_OUTPUTS; ++i) {
+            EXPECT_EQ(g_nOutLinkGroup[i].load(), i);
+            EXPECT_EQ(m_page->GetStrip(i)->IsMarked() != 0, i == cur) << "strip " << i;
+        }
+        for (int k = 0; k < outpage::kPositionIconCount; ++k) {
+            CBtnPng& icon = m_page->PositionIcon(outpage::kPositionIcon + k);
+            EXPECT_TRUE(!icon.IsWindowVisible() || !icon.GetCheck() || icon.GetChannel() == cur)
+                << "icon " << k << " down";
+        }
+        r9test::RenderToPng(m_view->Widget(), QString("output_page_link_cleared_") + road.name);
+    }
 }
 
 } // namespace

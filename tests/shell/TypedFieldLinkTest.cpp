@@ -1,7 +1,7 @@
 // Numbers typed into the fields of the real main view, online against the emulator over TCP: what
 // goes to the device is what the field shows after Return, also where the shown text is rounded
-// (a Q above 10, a gain, a frequency, a delay in ms, cm and inch), and another output chosen and
-// this one chosen again shows the same.
+// (a Q above 10, a gain, a frequency, an output level, a delay in ms, cm and inch), and another
+// output chosen and this one chosen again shows the same.
 #include "OutputPageLinkFixture.h"
 
 #include "model/Conversions.h"
@@ -94,32 +94,40 @@ TEST_F(TypedFieldLink, ATypedQGoesOutAsTheTableEntryTheFieldShows) {
     }
 }
 
-TEST_F(TypedFieldLink, ATypedGainAndFrequencyGoOutAsShown) {
+TEST_F(TypedFieldLink, ATypedGainFrequencyOrLevelGoesOutAsShown) {
     ShowPageInFront(PAGE_OUTPUT);
     ASSERT_EQ(g_nCurOut.load(), 0);
     constexpr int kBand = 6;
     CBandRows& rows = m_page->Rows();
+    CNumEdit& level = m_page->GetStrip(0)->m_editLevel;
     struct Case {
         const char* name;
         CNumEdit& field;
+        int chunk;
         const char* typed;
         const char* text;
-        std::function<int(const EQBandRecord&)> sent;
+        std::function<int(const OutputRecord&)> sent;
     };
-    auto gain = [](const EQBandRecord& b) { return b.gainCode.Get() - range::kGainCodeOffset; };
-    auto freq = [](const EQBandRecord& b) { return static_cast<int>(b.freq.Get()); };
+    auto gain = [](const OutputRecord& o) { return o.bands[kBand].gainCode.Get() - range::kGainCodeOffset; };
+    auto freq = [](const OutputRecord& o) { return static_cast<int>(o.bands[kBand].freq.Get()); };
+    auto levelCode = [](const OutputRecord& o) { return static_cast<int>(o.levelCode.Get()); };
+    // A level typed exactly as a level shows it is that level: read by the rule of the field, it
+    // was the level one step below.
     const Case cases[] = {
-        {"gain", rows.Gain(kBand), "-2.47", "-2.5", gain},
-        {"gain", rows.Gain(kBand), "3.3", "3.3", gain},
-        {"gain", rows.Gain(kBand), "-11.99", "-12.0", gain},
-        {"gain", rows.Gain(kBand), "7.15", "7.1", gain},
-        {"frequency", rows.Freq(kBand), "1000.7", "1000", freq},
-        {"frequency", rows.Freq(kBand), "63", "63", freq},
+        {"gain", rows.Gain(kBand), kBand, "-2.47", "-2.5", gain},
+        {"gain", rows.Gain(kBand), kBand, "3.3", "3.3", gain},
+        {"gain", rows.Gain(kBand), kBand, "-11.99", "-12.0", gain},
+        {"gain", rows.Gain(kBand), kBand, "7.15", "7.1", gain},
+        {"frequency", rows.Freq(kBand), kBand, "1000.7", "1000", freq},
+        {"frequency", rows.Freq(kBand), kBand, "63", "63", freq},
+        {"level", level, CHUNK_OUT_LEVEL, "-47.2", "-47.2dB", levelCode},
+        {"level", level, CHUNK_OUT_LEVEL, "-10.05", "-10.1dB", levelCode},
+        {"level", level, CHUNK_OUT_LEVEL, "-59.7", "-59.7dB", levelCode},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << " " << c.typed);
-        TypeAndSend(c.field, c.typed, 0, kBand);
-        const int sent = c.sent(DeviceBand(m_dev.GetState(), 0, kBand));
+        TypeAndSend(c.field, c.typed, 0, c.chunk);
+        const int sent = c.sent(m_dev.GetState().live.outputs[0]);
         EXPECT_EQ(Text(c.field), c.text);
         EXPECT_EQ(c.field.GetValue(), sent);
         EXPECT_EQ(std::string(c.field.TextOf(sent).GetString()), c.text) << "the screen shows what was sent";
@@ -144,14 +152,19 @@ TEST_F(TypedFieldLink, ATypedDelayGoesOutAsShownInEachUnit) {
     const int out = level->DelaySpin(kField).GetChannel();
     ASSERT_GE(out, 0);
     ASSERT_TRUE(field.IsWindowVisible());
+    // A delay typed exactly as a delay shows it is that delay: read by the rule of the unit, 2.083,
+    // 0.458 and 7.104 ms were one sample less.
     const struct {
         int unit;
         const char* typed;
         const char* text;
     } rows[] = {
-        {DELAY_UNIT_MS, "2.09", "2.083"}, {DELAY_UNIT_MS, "1.01", "1.000"}, {DELAY_UNIT_MS, "7.354", "7.354"},
-        {DELAY_UNIT_CM, "72.4", "72"},    {DELAY_UNIT_CM, "150", "150"},    {DELAY_UNIT_CM, "30.6", "30"},
-        {DELAY_UNIT_INCH, "28.3", "28"},  {DELAY_UNIT_INCH, "51", "51"},    {DELAY_UNIT_INCH, "9.7", "10"},
+        {DELAY_UNIT_MS, "2.09", "2.083"},  {DELAY_UNIT_MS, "0.458", "0.458"},
+        {DELAY_UNIT_MS, "1.01", "1.000"},  {DELAY_UNIT_MS, "2.083", "2.083"},
+        {DELAY_UNIT_MS, "7.354", "7.354"}, {DELAY_UNIT_MS, "7.104", "7.104"},
+        {DELAY_UNIT_CM, "72.4", "72"},     {DELAY_UNIT_CM, "150", "150"},
+        {DELAY_UNIT_CM, "30.6", "30"},     {DELAY_UNIT_INCH, "28.3", "28"},
+        {DELAY_UNIT_INCH, "51", "51"},     {DELAY_UNIT_INCH, "9.7", "10"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << "unit " << r.unit << " typed " << r.typed);

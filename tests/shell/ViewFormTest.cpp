@@ -7,13 +7,18 @@
 #include "controls/DropWnd.h"
 #include "link/OutputPageServices.h"
 #include "model/RecordFrames.h"
+#include "model/SpeakerPos.h"
 #include "pages/input/InPutDlg.h"
+#include "pages/output/OutputDlg.h"
+#include "pages/output/OutputMap.h"
 #include "support/LogWnd.h"
 #include "support/RenderToPng.h"
 #include "support/UiEvents.h"
 
 #include <QApplication>
 #include <QWidget>
+
+#include <set>
 
 namespace {
 
@@ -697,6 +702,35 @@ TEST_F(ViewFormTest, RendersOfflineAndOnlineInBothLanguages) {
         r9test::RenderToPng(v.Widget(), chinese ? "shell-view-online-zh" : "shell-view-online-en");
     }
     g_bChinese = 0;
+}
+
+TEST_F(ViewFormTest, OfflineTheCarPictureShowsThePositionOfEveryStrip) {
+    StartUp();
+    auto* page = dynamic_cast<COutputDlg*>(m_view->PageWindow(PAGE_OUTPUT));
+    ASSERT_NE(page, nullptr);
+    ASSERT_FALSE(m_view->m_bLinkOpen.load());
+    std::set<int> placed;
+    for (int i = 0; i < NUM_OUTPUTS; ++i) {
+        const int code = g_posState[POS_STATE_OUTPUTS + i];
+        CString caption;
+        page->GetStrip(i)->m_btnPosition.GetWindowText(caption);
+        SCOPED_TRACE(caption.GetString());
+        if (code == 0)
+            continue;
+        ASSERT_STREQ(caption, GetSpeakerPosName(code, false)) << "the strip lists the output's position";
+        const int id = COutputMap::IconOf(code);
+        CBtnPng& icon = page->PositionIcon(id);
+        EXPECT_TRUE(icon.IsWindowVisible()) << "no icon for the strip's position";
+        EXPECT_EQ(icon.GetChannel(), i);
+        EXPECT_EQ(icon.GetCheck() != 0, i == g_nCurOut.load());
+        placed.insert(id);
+    }
+    EXPECT_FALSE(placed.empty()) << "the strips list positions";
+    for (int k = 0; k < outpage::kPositionIconCount; ++k)
+        EXPECT_TRUE(placed.count(outpage::kPositionIcon + k) ||
+                    !page->PositionIcon(outpage::kPositionIcon + k).IsWindowVisible())
+            << "icon " << k << " shown for no strip";
+    r9test::RenderToPng(m_view->Widget(), "shell-view-offline-positions");
 }
 
 TEST_F(ViewFormTest, TransfersDriveTheProgressDialogAndTheWifiResetShowsItsFactoryMode) {
