@@ -65,7 +65,7 @@ constexpr int kSettleMs = 14000;
 // The longest a step may hold the UI thread (scaled by the time scale).
 constexpr int kHoldLimitMs = 1000;
 constexpr int kDefaultSteps = 60;
-constexpr unsigned kSeeds[] = {11, 23, 37, 41};
+constexpr unsigned kSeeds[] = {7019, 7038, 7057, 7095};
 
 constexpr char kCode[] = "a1b2c3";
 
