@@ -10,6 +10,7 @@
 
 #include "controls/AppObjects.h"
 #include "controls/BitmapSlider.h"
+#include "model/KTV_OutData.h"
 #include "model/SpeakerPos.h"
 #include "pages/output/OutRoute_Dlg.h"
 #include "pages/output/ZNStatic.h"
@@ -318,9 +319,24 @@ protected:
             r9test::WindowMouse(widget, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
         return true;
     }
+    // A handle of the current output's curve on the graph (a band's, the crossover's), or none.
+    QPoint GraphHandle() {
+        CKTV_OutData* out = m_doc->GetOut(g_nCurOut.load());
+        if (!out || out->GetFilterCount() == 0)
+            return QPoint(-1, -1);
+        CFilter* f = Chance(50) ? (Chance(50) ? out->GetHPF() : out->GetLPF())
+                                : out->GetBand(Rand(out->GetFilterCount()));
+        if (!f || f->m_rcHandle.IsRectEmpty())
+            return QPoint(-1, -1);
+        const CPoint c = f->m_rcHandle.CenterPoint();
+        return QPoint(c.x, c.y);
+    }
     void Drag(CWnd* w) {
         QWidget* widget = w->Widget();
         QPoint at = RandomPoint(widget);
+        if (dynamic_cast<CZNStatic*>(w) && Chance(70))
+            if (const QPoint h = GraphHandle(); h.x() >= 0 && widget->rect().contains(h))
+                at = h;
         const QPoint to = RandomPoint(widget);
         m_steps.push_back("drag " + Describe(w) + " from " + std::to_string(at.x()) + "," +
                           std::to_string(at.y()) + " to " + std::to_string(to.x()) + "," +
