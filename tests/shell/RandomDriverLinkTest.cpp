@@ -66,7 +66,7 @@ constexpr int kSettleMs = 14000;
 // The longest a step may hold the UI thread (scaled by the time scale).
 constexpr int kHoldLimitMs = 1000;
 constexpr int kDefaultSteps = 60;
-constexpr unsigned kSeeds[] = {7019, 7038, 7057, 7095};
+constexpr unsigned kSeeds[] = {8046, 8069, 8115, 8138};
 
 constexpr char kCode[] = "a1b2c3";
 
