@@ -66,7 +66,7 @@ constexpr int kSettleMs = 14000;
 // The longest a step may hold the UI thread (scaled by the time scale).
 constexpr int kHoldLimitMs = 1000;
 constexpr int kDefaultSteps = 60;
-constexpr unsigned kSeeds[] = {8046, 8069, 8115, 8138};
+constexpr unsigned kSeeds[] = {9029, 9058, 9087, 8115};
 
 constexpr char kCode[] = "a1b2c3";
 
