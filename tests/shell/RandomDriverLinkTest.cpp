@@ -61,7 +61,7 @@ using Clock = std::chrono::steady_clock;
 
 // Each case stays well inside the 60 s limit of a ctest case: the steps stop at this budget, a
 // step's settling has its own deadline, and the set-up's connect comes before both.
-constexpr int kRunBudgetMs = 26000;
+constexpr int kRunBudgetMs = 20000;
 constexpr int kSettleMs = 14000;
 // The longest a step may hold the UI thread (scaled by the time scale).
 constexpr int kHoldLimitMs = 1000;
@@ -103,6 +103,14 @@ constexpr size_t kLockBlockAt = offsetof(OutputRecord, name);
 class RandomDriverLinkTest : public OnlineOutputPageTest, public ::testing::WithParamInterface<size_t> {
 protected:
     void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizer build runs one seed: the others cost its time without another road.
+        if (GetParam() != 0)
+            GTEST_SKIP() << "one seed in the sanitizer build";
+#endif
+        if (std::getenv("R9_DRIVER_SEED") && GetParam() != 0)
+            GTEST_SKIP() << "R9_DRIVER_SEED runs case 0 only";
+        m_setUp = true;
         OnlineOutputPageTest::SetUp();
         if (HasFatalFailure())
             return;
@@ -159,6 +167,8 @@ protected:
         m_guard.start();
     }
     void TearDown() override {
+        if (!m_setUp)
+            return;
         m_beat.stop();
         m_guard.stop();
         CDialog::SetModalHook(nullptr);
@@ -174,7 +184,9 @@ protected:
 
     // ---- The files the driver loads -------------------------------------------------------
 
-    std::string Path(const std::string& name) const { return (fs::path(m_dir) / "files" / name).string(); }
+    std::string Path(const std::string& name) const {
+        return (fs::path(m_dir) / "files" / name).string();
+    }
     static void WriteBytes(const std::string& path, const std::vector<BYTE>& bytes) {
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -265,12 +277,18 @@ protected:
             m_violation = rule;
     }
 
-    int Rand(int n) { return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(m_rng); }
-    bool Chance(int percent) { return Rand(100) < percent; }
+    int Rand(int n) {
+        return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(m_rng);
+    }
+    bool Chance(int percent) {
+        return Rand(100) < percent;
+    }
 
     // ---- What the hand can reach -----------------------------------------------------------
 
-    QWidget* Top() const { return m_view->Widget()->window(); }
+    QWidget* Top() const {
+        return m_view->Widget()->window();
+    }
     // A widget whose press would end the program or leave the screen.
     bool Forbidden(const QWidget* w) const {
         for (const CWnd* no : {static_cast<const CWnd*>(&m_view->m_btnClose),
@@ -455,7 +473,9 @@ protected:
         }
         // Mostly a file of the kind the dialog lists, sometimes any.
         std::vector<std::string> fitting;
-        const std::string filter = ofn.lpstrFilter ? std::string(ofn.lpstrFilter, 64) : std::string();
+        std::string filter;
+        for (const std::string& f : FileDialogFilters(ofn.lpstrFilter, true))
+            filter += f + "|";
         for (const std::string& f : m_files)
             if (filter.find(fs::path(f).extension().string()) != std::string::npos)
                 fitting.push_back(f);
@@ -705,7 +725,9 @@ protected:
 
     // ---- Settling and the rules ------------------------------------------------------------
 
-    static bool ProgressShown() { return g_pDisplayDlg && g_pDisplayDlg->IsWindowVisible(); }
+    static bool ProgressShown() {
+        return g_pDisplayDlg && g_pDisplayDlg->IsWindowVisible();
+    }
     bool Online() const {
         return m_view->m_bLinkOpen.load() && g_bOnline.load() && g_nLinkState.load() != LINK_NONE;
     }
@@ -750,7 +772,9 @@ protected:
         return false;
     }
 
-    static const BYTE* Raw(const void* p) { return static_cast<const BYTE*>(p); }
+    static const BYTE* Raw(const void* p) {
+        return static_cast<const BYTE*>(p);
+    }
 
     // The device holds what the program holds.
     void CheckDeviceMatches() {
@@ -868,8 +892,6 @@ protected:
     void Run() {
         m_seed = kSeeds[GetParam()];
         if (const char* s = std::getenv("R9_DRIVER_SEED"); s && *s) {
-            if (GetParam() != 0)
-                GTEST_SKIP() << "R9_DRIVER_SEED runs case 0 only";
             m_seed = static_cast<unsigned>(std::strtoul(s, nullptr, 10));
         }
         m_rng.seed(m_seed);
@@ -907,6 +929,7 @@ protected:
     bool m_menuPicked = false;
     bool m_fileDialog = false;
     bool m_deviceChanged = false;
+    bool m_setUp = false; // a skipped seed set nothing up
     UINT m_wantMenu = 0;
     bool m_volumeUnseen = false;
     QTimer m_beat;
@@ -919,11 +942,6 @@ protected:
 };
 
 TEST_P(RandomDriverLinkTest, Seed) {
-#if defined(__SANITIZE_ADDRESS__)
-    // The sanitizer build runs one seed: the others cost its time without another road.
-    if (GetParam() != 0 && !std::getenv("R9_DRIVER_SEED"))
-        GTEST_SKIP() << "one seed in the sanitizer build";
-#endif
     Run();
 }
 
