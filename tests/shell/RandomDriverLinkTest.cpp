@@ -59,12 +59,21 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Each case stays well inside the 60 s limit of a ctest case: the steps stop at this budget, a
-// step's settling has its own deadline, and the set-up's connect comes before both.
-constexpr int kRunBudgetMs = 20000;
-constexpr int kSettleMs = 14000;
-// The longest a step may hold the UI thread (scaled by the time scale).
+// Each case stays well inside the 60 s limit of a ctest case: no step starts later than this after
+// the case began (a slow set-up leaves fewer steps), and a step's settling has its own deadline.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kRunBudgetMs = 18000;
+#else
+constexpr int kRunBudgetMs = 30000;
+#endif
+constexpr int kSettleMs = 12000;
+// The longest a step may hold the UI thread (scaled by the time scale); the sanitizers slow the
+// drawing and the models far more than the link's timings the scale was made for.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kHoldLimitMs = 2000;
+#else
 constexpr int kHoldLimitMs = 1000;
+#endif
 constexpr int kDefaultSteps = 60;
 constexpr unsigned kSeeds[] = {9029, 9058, 9087, 8115};
 
@@ -111,6 +120,7 @@ protected:
         if (std::getenv("R9_DRIVER_SEED") && GetParam() != 0)
             GTEST_SKIP() << "R9_DRIVER_SEED runs case 0 only";
         m_setUp = true;
+        m_caseStart = Clock::now();
         OnlineOutputPageTest::SetUp();
         if (HasFatalFailure())
             return;
@@ -896,7 +906,7 @@ protected:
         }
         m_rng.seed(m_seed);
         const int steps = EnvInt("R9_DRIVER_STEPS", kDefaultSteps);
-        const auto end = Clock::now() + std::chrono::milliseconds(kRunBudgetMs);
+        const auto end = m_caseStart + std::chrono::milliseconds(kRunBudgetMs);
         std::string state;
         ASSERT_TRUE(Settle(&state)) << "the program did not settle after the connect: " << state;
         for (int i = 0; i < steps && Clock::now() < end; ++i) {
@@ -930,6 +940,7 @@ protected:
     bool m_fileDialog = false;
     bool m_deviceChanged = false;
     bool m_setUp = false; // a skipped seed set nothing up
+    Clock::time_point m_caseStart;
     UINT m_wantMenu = 0;
     bool m_volumeUnseen = false;
     QTimer m_beat;
