@@ -505,7 +505,8 @@ TEST_F(ReplyTest, ARecordTheDeviceChangedIsReadBeforeTheQueuedWritesGoOut) {
     EXPECT_EQ(g_systemData.advOption2, 5);
     EXPECT_EQ(g_systemData.masterOn, 1);
     m_sink.Pump();
-    EXPECT_EQ(m_sink.Count(WM_SYSTEM_DATA_RECEIVED), 1);
+    EXPECT_EQ(m_sink.Count(WM_SYSTEM_DATA_RECEIVED), 2)
+        << "the view is told of the reported switch and of the read";
     struct Want {
         const char* name;
         int masterOn;
