@@ -9,6 +9,7 @@
 #include "OutputPageLinkFixture.h"
 
 #include "controls/AppObjects.h"
+#include "devsim/DevsimRequestLog.h"
 #include "controls/BitmapSlider.h"
 #include "model/KTV_OutData.h"
 #include "model/SpeakerPos.h"
@@ -67,6 +68,8 @@ constexpr int kRunBudgetMs = 18000;
 constexpr int kRunBudgetMs = 30000;
 #endif
 constexpr int kSettleMs = 12000;
+// Trailing idle polls that end a settle.
+constexpr long kIdlePolls = 3;
 // The longest a step may hold the UI thread (scaled by the time scale); the sanitizers slow the
 // drawing and the models far more than the link's timings the scale was made for.
 #if defined(__SANITIZE_ADDRESS__)
@@ -283,8 +286,15 @@ protected:
         return s.str();
     }
     void Violation(const std::string& rule) {
-        if (m_violation.empty())
-            m_violation = rule;
+        if (!m_violation.empty())
+            return;
+        m_violation = rule;
+        // The bytes the device got since the step began, to set against the screen.
+        if (std::getenv("R9_DRIVER_LOG")) {
+            const std::vector<DevsimRequest> got = m_dev.GetRequests();
+            for (size_t i = m_stepRequests; i < got.size(); ++i)
+                m_violation += "\n  " + CDevsimRequestLog::FormatLine(i, got[i].frame);
+        }
     }
 
     int Rand(int n) {
@@ -745,6 +755,10 @@ protected:
     // polls answered after everything queued) or a closed one with no retry waiting.
     bool Settle(std::string* state) {
         const auto end = Clock::now() + std::chrono::milliseconds(kSettleMs);
+        // What the step posted is handled first: polls built before its changes were marked
+        // prove nothing.
+        r9::msg::DeliverPending();
+        QApplication::processEvents();
         size_t from = m_dev.GetRequestCount();
         auto closedSince = Clock::time_point{};
         while (Clock::now() < end) {
@@ -759,8 +773,12 @@ protected:
                 continue;
             }
             if (Online() && m_view->m_command.Queue().GetQueueCount() == 0) {
+                // Idle: the last requests are polls, and enough of them that the answer to the
+                // first (a state report the UI handles, a change it marks) was handled before the
+                // worker built the last one.
                 const auto log = RequestsFrom(from);
-                if (std::count_if(log.begin(), log.end(), IsPoll) >= 2)
+                const auto trailing = std::find_if_not(log.rbegin(), log.rend(), IsPoll) - log.rbegin();
+                if (trailing >= kIdlePolls)
                     return true;
                 closedSince = {};
             } else if (!m_view->m_bLinkOpen.load() && g_nLinkState.load() == LINK_NONE) {
@@ -913,6 +931,7 @@ protected:
             const Snapshot before = Take();
             m_maxGap = 0;
             m_lastBeat = m_clock.elapsed();
+            m_stepRequests = m_dev.GetRequestCount();
             Step();
             if (!Settle(&state)) {
                 Violation("the program did not settle within " + std::to_string(kSettleMs) + " ms: " + state);
@@ -950,6 +969,7 @@ protected:
     QElapsedTimer m_clock;
     qint64 m_lastBeat = 0;
     qint64 m_maxGap = 0;
+    size_t m_stepRequests = 0;
 };
 
 TEST_P(RandomDriverLinkTest, Seed) {
