@@ -452,29 +452,15 @@ void CBulkTransfer::SetOutputMixDefaults(int output, int code, BOOL requestResto
     BYTE levels[14];
     if (output < 0 || output >= NUM_OUTPUTS || !DefaultMixLevels(code, g_nDeviceType.load(), levels))
         return;
-    {
+    CKTV_OutData* out = m_host.GetOutput(output);
+    if (!out) {
         std::lock_guard lock(g_linkLock);
         OutputRecord& rec = g_curImage.outputs[output];
         std::memcpy(rec.mix1, levels, 8);
         std::memcpy(rec.mix2, levels + 8, 6);
-    }
-    CKTV_OutData* out = m_host.GetOutput(output);
-    if (!out)
         return;
-    out->SetMix1In1(levels[0]);
-    out->SetMix1In2(levels[1]);
-    out->SetMix1In3(levels[2]);
-    out->SetMix1In4(levels[3]);
-    out->SetMix1In5(levels[4]);
-    out->SetMix1In6(levels[5]);
-    out->SetMix1In7(levels[6]);
-    out->SetMix1In8(levels[7]);
-    out->SetMix2In1(levels[8]);
-    out->SetMix2In2(levels[9]);
-    out->SetMix2In3(levels[10]);
-    out->SetMix2In4(levels[11]);
-    out->SetMix2In5(levels[12]);
-    out->SetMix2In6(levels[13]);
+    }
+    out->SetMixLevels(levels);
     if (requestRestore)
         out->RequestVolumeRestore();
 }

@@ -214,6 +214,24 @@ void CKTV_OutData::SetMix2Byte(int i, BYTE v) {
     m_bMix2Changed = OnlineMark();
 }
 
+void CKTV_OutData::SetMixLevels(const BYTE levels[14]) {
+    std::lock_guard lock(g_linkLock);
+    OutputRecord* rec = Record();
+    bool differs = std::memcmp(m_mix1, levels, 8) != 0 || std::memcmp(m_mix2, levels + 8, 6) != 0;
+    if (rec) {
+        differs =
+            differs || std::memcmp(rec->mix1, levels, 8) != 0 || std::memcmp(rec->mix2, levels + 8, 6) != 0;
+        std::memcpy(rec->mix1, levels, 8);
+        std::memcpy(rec->mix2, levels + 8, 6);
+    }
+    std::memcpy(m_mix1, levels, 8);
+    std::memcpy(m_mix2, levels + 8, 6);
+    if (differs) {
+        m_bMix2Changed = OnlineMark();
+        m_bMix1Changed = OnlineMark();
+    }
+}
+
 void CKTV_OutData::SetMix2In7(BYTE v) {
     std::lock_guard lock(g_linkLock);
     m_mix2[6] = v;

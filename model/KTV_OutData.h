@@ -64,6 +64,10 @@ public:
     void SetMix2In5(BYTE v) { SetMix2Byte(4, v); }
     void SetMix2In6(BYTE v) { SetMix2Byte(5, v); }
     void SetMix2In7(BYTE v);
+    // A position's default mix: mix row 1 and the first six bytes of row 2, set here and in the
+    // record in one hold, so the worker never takes a half-set row. Both rows are marked when either
+    // differs from the object or the record.
+    void SetMixLevels(const BYTE levels[14]);
     void SetMix2Mask(BYTE v);
     void SetLimThreshold(int code);
     void SetLimAttack(int code);

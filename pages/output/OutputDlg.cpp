@@ -447,11 +447,12 @@ void COutputDlg::RefreshPageNow() {
     m_pCurOut = m_pData->GetOut(cur);
     if (!m_pCurOut)
         return;
-    // Mix row 1 of every output from the live image: one short hold, so no row is torn.
+    // Mix row 1 of every output from the live image: one short hold, so no row is torn. A row
+    // still waiting to go out is newer than the image, which gets it when it is sent.
     {
         std::lock_guard lock(g_linkLock);
         for (int i = 0; i < NUM_OUTPUTS; ++i)
-            if (CKTV_OutData* out = m_pData->GetOut(i))
+            if (CKTV_OutData* out = m_pData->GetOut(i); out && !out->GetMix1Changed())
                 out->SetMix1(g_curImage.outputs[i].mix1);
     }
     for (int i = 0; i < NUM_OUTPUTS; ++i)

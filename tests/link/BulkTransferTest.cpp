@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -374,4 +376,58 @@ TEST_F(BulkTransferTest, MixDefaultsReachTheRecordAndTheOutput) {
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(g_curImage.outputs[5].mix2[i], want[8 + i]);
     EXPECT_EQ(host->doc.GetOut(5)->GetMix2In(5), 50);
+}
+
+namespace {
+// What the link worker would find at each mark: the output's two rows as they stand then.
+std::vector<std::vector<BYTE>> g_rowsAtMark;
+CKTV_OutData* g_watched = nullptr;
+void TakeRowsAtMark() {
+    BYTE m1[8], m2[8];
+    g_watched->GetMix1(m1);
+    g_watched->GetMix2(m2);
+    std::vector<BYTE> rows(m1, m1 + 8);
+    rows.insert(rows.end(), m2, m2 + 6);
+    g_rowsAtMark.push_back(rows);
+}
+} // namespace
+
+// The worker packs a marked row as the object holds it at that moment: a position's new mix must
+// be whole at every mark, and a record that differs from the object still gets both rows sent.
+TEST_F(BulkTransferTest, APositionsMixIsWholeAtEveryMarkAndReachesTheDevice) {
+    const BYTE sub[14] = {100, 100, 0, 0, 100, 100, 100, 100, 100, 100, 0, 0, 100, 100};
+    const BYTE front[14] = {100, 0, 0, 0, 100, 0, 100, 0, 100, 0, 0, 0, 0, 0};
+    struct Case {
+        const char* name;
+        const BYTE* object; // the rows the object holds before
+        const BYTE* record; // and its record in the image
+    } cases[] = {
+        {"the object and the record hold another position's mix", front, front},
+        {"the object holds the new mix, the record another", sub, front},
+    };
+    CKTV_OutData* out = host->doc.GetOut(3);
+    ASSERT_NE(out, nullptr);
+    g_bOnline = 1;
+    g_watched = out;
+    for (const Case& c : cases) {
+        out->SetMix1(c.object);
+        BYTE row2[8] = {};
+        std::memcpy(row2, c.object + 8, 6);
+        out->SetMix2(row2);
+        std::memcpy(g_curImage.outputs[3].mix1, c.record, 8);
+        std::memcpy(g_curImage.outputs[3].mix2, c.record + 8, 6);
+        out->SetMix1Changed(0);
+        out->SetMix2Changed(0);
+        g_rowsAtMark.clear();
+        SetChangeNotifier(&TakeRowsAtMark);
+        bulk->SetOutputMixDefaults(3, 24, FALSE);
+        SetChangeNotifier(nullptr);
+        EXPECT_TRUE(out->GetMix1Changed() && out->GetMix2Changed()) << c.name << ": both rows are marked";
+        ASSERT_FALSE(g_rowsAtMark.empty()) << c.name;
+        for (const auto& rows : g_rowsAtMark)
+            EXPECT_TRUE(std::equal(rows.begin(), rows.end(), sub)) << c.name << ": a half-set row was marked";
+        EXPECT_EQ(std::memcmp(g_curImage.outputs[3].mix1, sub, 8), 0) << c.name;
+        EXPECT_EQ(std::memcmp(g_curImage.outputs[3].mix2, sub + 8, 6), 0) << c.name;
+    }
+    g_watched = nullptr;
 }

@@ -8,6 +8,7 @@
 #include "support/RenderToPng.h"
 #include "support/UiEvents.h"
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 
@@ -55,4 +56,50 @@ TEST_F(MixerLink, AKnobSetInThePopupReachesTheDeviceAsExactlyItsMixByte) {
     ExpectDeviceChangedOnly(before, {ImageSpan{byteAt, 1}});
     const PresetImage after = m_dev.GetState().live;
     EXPECT_EQ(reinterpret_cast<const BYTE*>(&after)[byteAt], value);
+}
+
+// A knob set while the link waits for an answer is still waiting to go out when the output page
+// refreshes (another output's curve shown): the refresh keeps it, and the device gets it.
+TEST_F(MixerLink, AKnobWaitingToGoOutSurvivesAPageRefresh) {
+    constexpr int kOutput = 2;
+    constexpr int kKnob = 1;
+    int type = 0;
+    {
+        std::lock_guard lock(g_linkLock);
+        type = g_pcSourceSet.inputType;
+    }
+    const int at = CMixKnobMap::KnobByte(kKnob, type, g_nDeviceType.load());
+    ASSERT_GE(at, 264) << "input type " << type << " has a byte for knob 1";
+    ASSERT_LT(at, 272) << "knob 1 is a byte of mix row 1";
+    const int old = CMixKnobMap::ReadMixByte(*m_doc->GetOut(kOutput), at);
+    const int value = old == 37 ? 38 : 37;
+    const PresetImage before = m_dev.GetState().live;
+
+    // In the open popup: the worker waits for a late answer to its next poll (shorter than its
+    // answer limit), so the knob's mark stays pending while the page refreshes.
+    CDialog::SetModalHook([&](CDialog& d) {
+        CRouteMixCom* pane = g_pMixPopup ? g_pMixPopup->Pane(kOutput) : nullptr;
+        ASSERT_NE(pane, nullptr);
+        const size_t from = m_dev.GetRequestCount();
+        m_dev.InjectFault(
+            {DevsimFaultKind::LateAnswer, FRAME_READ, GROUP_SYSTEM, CMD_DEVICE_STATE, 1, r9test::Ms(600)});
+        ASSERT_TRUE(Pump([&] {
+            const auto log = RequestsFrom(from);
+            return std::any_of(log.begin(), log.end(), [](const DevsimRequest& r) { return r.faulted; });
+        })) << "the poll whose answer comes late was never sent";
+        r9test::TypeInto(pane->Edit(kKnob), std::to_string(value).c_str());
+        d.EndDialog(IDOK);
+    });
+    m_view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MIXER_MENU, 0), 0);
+    CDialog::SetModalHook(nullptr);
+    const int other = g_nCurOut.load() == 5 ? 6 : 5;
+    Click(m_page->Toggles().Toggle(other));
+    EXPECT_EQ(CMixKnobMap::ReadMixByte(*m_doc->GetOut(kOutput), at), value)
+        << "the refresh took the knob back";
+
+    const size_t byteAt =
+        offsetof(PresetImage, outputs) + kOutput * sizeof(OutputRecord) + static_cast<size_t>(at);
+    ExpectDeviceChangedOnly(before, {ImageSpan{byteAt, 1}});
+    const PresetImage after = m_dev.GetState().live;
+    EXPECT_EQ(reinterpret_cast<const BYTE*>(&after)[byteAt], value) << "the device did not get the knob";
 }
