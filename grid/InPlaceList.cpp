@@ -5,6 +5,8 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ListBox.h"
 
+#include <algorithm>
+
 CInPlaceList::CInPlaceList(CWnd* parent, const CRect& rect, DWORD style, UINT id, int row, int col,
                            const std::vector<CString>& items, const CString& text, UINT key, UINT ch)
     : m_listStyle(style), m_nRow(row), m_nColumn(col), m_sInitText(text) {
@@ -41,6 +43,11 @@ CInPlaceList::CInPlaceList(CWnd* parent, const CRect& rect, DWORD style, UINT id
     client.right -= GetSystemMetrics(SM_CXVSCROLL);
     m_edit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, client, this, CComboEdit::kEditId);
     m_edit.SetFont(parent->GetFont());
+    // Typed or pasted text as long as the longest option or the cell's own text, no longer.
+    int longest = text.GetLength();
+    for (const CString& item : items)
+        longest = std::max(longest, item.GetLength());
+    m_edit.LimitText(std::max(longest, 1));
     CString shown = text;
     if (known)
         GetLBText(GetCurSel(), shown);

@@ -542,6 +542,8 @@ void CTRV410View::CreatePages() {
     }
     // The view's small font on the status edit, the preset label and the indicator.
     m_editStatus.SetFont(&m_font16);
+    // It shows the preset's name: no typed or pasted text beyond the name's field.
+    m_editStatus.LimitText(static_cast<int>(sizeof(SystemBlock::name)) - 1);
     m_btnPresetName.SetDisabledFont(&m_font16);
     m_linkIndicator.SetTextFont(&m_font16);
     // The output page starts hidden and filled.

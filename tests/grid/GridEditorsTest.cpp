@@ -202,6 +202,7 @@ TEST_F(OptionGridTest, TheOptionListEditsTheCell) {
     EXPECT_EQ(list->GetCurSel(), 1);
     ASSERT_NE(list->GetEdit(), nullptr);
     EXPECT_EQ(TextOf(list->GetEdit()), "Mid");
+    EXPECT_EQ(list->GetEdit()->GetLimitText(), 4u) << "typing or a paste goes as far as the longest option";
     list->SetCurSel(2);
     list->GetEdit()->SetWindowText("High");
     KeyToEditor(Qt::Key_Return, Qt::NoModifier, "\r");
@@ -230,6 +231,7 @@ TEST_F(OptionGridTest, TheOptionListEditsTheCell) {
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetCurSel(), CB_ERR);
     EXPECT_EQ(TextOf(list->GetEdit()), "Custom");
+    EXPECT_EQ(list->GetEdit()->GetLimitText(), 6u) << "or the cell's own text";
 }
 
 // The option list's drop-down, driven through the window: a pick by click or key goes into the

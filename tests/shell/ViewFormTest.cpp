@@ -864,3 +864,26 @@ TEST_F(ViewFormTest, ADeviceInputTypeWithoutALevelIsKeptButShowsNoLevel) {
     v.m_bLinkOpen = 0;
     g_pcSourceSet.inputType = 1;
 }
+
+// Every field of the view and its pages takes no more than its longest text needs: a paste of any
+// length is cut there, as typing is.
+TEST_F(ViewFormTest, EveryFieldOfTheViewHasALimit) {
+    StartUp();
+    std::vector<std::string> unlimited;
+    int fields = 0;
+    std::function<void(CWnd&)> walk = [&](CWnd& w) {
+        for (CWnd* child : w.Children()) {
+            if (auto* edit = dynamic_cast<CEdit*>(child)) {
+                ++fields;
+                if (edit->GetLimitText() > 4095)
+                    unlimited.push_back(std::string(typeid(*edit).name()) + " id " +
+                                        std::to_string(edit->GetDlgCtrlID()) + " of " + typeid(w).name());
+            }
+            walk(*child);
+        }
+    };
+    walk(*m_view);
+    EXPECT_GT(fields, 50) << "the walk reached the pages' fields";
+    for (const std::string& u : unlimited)
+        ADD_FAILURE() << "no limit: " << u;
+}
