@@ -10,6 +10,7 @@ struct ValueRange {
     int lo;
     int hi;
     constexpr bool Holds(int v) const { return v >= lo && v <= hi; }
+    constexpr int Clamp(int v) const { return v < lo ? lo : v > hi ? hi : v; }
 };
 
 namespace range {

@@ -232,7 +232,9 @@ public:
     void ShowMessage(const char* text) override {
         ShowTimedMessageBox(&m_view, text, g_strProduct, MB_OK, g_bChinese.load(), 2000);
     }
-    int AskYesNo(const char* text) override { return ShowMessageBox(text, MB_YESNO, 0); }
+    int AskYesNo(const char* text) override {
+        return m_view.AskOverProgress([text] { return ShowMessageBox(text, MB_YESNO, 0); });
+    }
 
 private:
     CTRV410View& m_view;
@@ -2084,6 +2086,17 @@ void CTRV410View::HideProgress() {
     m_nProgressShown = -1;
     if (m_pDisplayDlg)
         m_pDisplayDlg->HideProgress();
+}
+
+int CTRV410View::AskOverProgress(const std::function<int()>& ask) {
+    const bool shown = m_pDisplayDlg && m_pDisplayDlg->GetSafeHwnd() && m_pDisplayDlg->IsWindowVisible();
+    const int mode = m_nProgressShown;
+    if (shown)
+        HideProgress();
+    const int answer = ask();
+    if (shown && mode >= 0 && g_bTransferBusy.load() && m_bLinkOpen.load())
+        ShowProgress(mode);
+    return answer;
 }
 
 void CTRV410View::SetLockButton(BOOL locked) {

@@ -46,6 +46,7 @@
 #include "shell/ViewInputPageServices.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -475,6 +476,9 @@ public:
     // Shell hooks of the bulk transfers (the progress dialog, the lock button).
     virtual void ShowProgress(int mode);
     virtual void HideProgress();
+    // A question the user must see and answer: the progress window, which stays on top, steps
+    // aside while it is open and comes back when the transfer goes on. The answer.
+    int AskOverProgress(const std::function<int()>& ask);
     virtual void SetLockButton(BOOL locked);
     int m_nProgressShown = -1;
     BOOL m_bLockButton = FALSE;

@@ -641,7 +641,9 @@ void COutputDlg::ShowSourceLevel() {
     if (const BYTE* level = SourceLevelByte(g_pcSourceSet.inputType))
         m_nSourceLevel = *level;
     m_nSourceLevel = std::max(m_nSourceLevel, 20);
-    m_spinSource.SetPos(m_nSourceLevel - 20);
+    // A level out of range has its own question where it is read (the device read, the state
+    // report) and its own reset; the spin's clamp question would reset the outputs instead.
+    m_spinSource.SetPos(range::kSourceLevelPos.Clamp(m_nSourceLevel - 20));
     m_sliderSource.SetPos(m_nSourceLevel - 20);
     // The group's label names the input whose level it shows.
     ShowInputTypePicture();

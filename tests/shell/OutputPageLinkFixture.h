@@ -41,11 +41,15 @@ protected:
         ASSERT_NE(m_page, nullptr) << "the view's output slot holds the page";
         m_reachable = true;
         m_view->m_net.m_bReachable = 1;
+        BeforeConnect();
         m_view->ConnectNet();
         ASSERT_TRUE(WaitOnline());
         // The progress display hides on its own timer after the first read and gives the view back.
         ASSERT_TRUE(Pump([&] { return m_view->IsWindowEnabled() != 0; }));
     }
+
+    // What a case sets up on the device or the boxes before the connect.
+    virtual void BeforeConnect() {}
 
     // Runs the window system's events as well (timers, activation), as the program's loop does.
     template <class Pred> static bool Pump(Pred pred, int timeoutMs = 10000) {

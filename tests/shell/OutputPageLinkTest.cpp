@@ -2,9 +2,14 @@
 // into a band field and confirmed with Enter reaches the device as exactly that band's bytes.
 #include "OutputPageLinkFixture.h"
 
+#include "model/RecordRanges.h"
+#include "shell/DisplayDlg.h"
+#include "shell/MessageBoxDlg.h"
 #include "support/RenderToPng.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -93,4 +98,41 @@ TEST_F(OutputPageLink, OutOfRangeDataAskOnceAfterTheRefreshAndYesResets) {
     // Yes put the outputs back to their defaults, and the page shows them.
     EXPECT_EQ(m_doc->GetOut(0)->GetBand(0)->GetFreq(), m_page->Rows().FreqSpin(0).GetPos());
     EXPECT_LE(m_doc->GetOut(0)->GetBand(0)->GetFreq(), 20000);
+}
+
+namespace {
+
+// The device holds a source level out of range, so the connect's read asks "File Data Error!".
+class ConnectRangeQuestionLink : public OnlineOutputPageTest {
+protected:
+    struct Question {
+        std::string text;
+        bool underProgress;
+    };
+    void BeforeConnect() override {
+        m_dev.ModifyState([](DeviceState& s) { s.sourceSet.sourceLevel[1] = 0xEE; });
+        SetMessageBoxAnswer([this](const CString& text, UINT, int) {
+            CDisplayDlg* progress = m_view->m_pDisplayDlg.get();
+            m_questions.push_back({text.GetString(), progress && progress->IsWindowVisible() != FALSE});
+            return IDYES;
+        });
+    }
+    std::vector<Question> m_questions;
+};
+
+} // namespace
+
+// The progress window stays on top: the question must not open under it, and Yes gives the view
+// back with the device holding the default level.
+TEST_F(ConnectRangeQuestionLink, TheQuestionOpensOverTheProgressWindowAndYesGivesTheViewBack) {
+    ASSERT_EQ(m_questions.size(), 1u) << "one question for the one faulty level";
+    EXPECT_EQ(m_questions[0].text.rfind("File Data Error!", 0), 0u) << m_questions[0].text;
+    EXPECT_FALSE(m_questions[0].underProgress) << "the question opened under the transfer progress window";
+    ASSERT_TRUE(Pump([&] { return RecordRanges::SourceLevel(m_dev.GetState().sourceSet.sourceLevel[1]); }))
+        << "the device kept the level out of range";
+    ASSERT_TRUE(WaitLinkIdle());
+    EXPECT_TRUE(Pump([&] { return m_view->IsWindowEnabled() && !m_view->m_pDisplayDlg->IsWindowVisible(); }))
+        << "the progress window stayed, or the view stayed disabled";
+    std::lock_guard lock(g_linkLock);
+    EXPECT_EQ(m_dev.GetState().sourceSet.sourceLevel[1], g_pcSourceSet.sourceLevel[1]);
 }

@@ -11,6 +11,7 @@
 #include "controls/AppObjects.h"
 #include "devsim/DevsimRequestLog.h"
 #include "controls/BitmapSlider.h"
+#include "model/Filter.h"
 #include "model/KTV_OutData.h"
 #include "model/SpeakerPos.h"
 #include "pages/output/OutRoute_Dlg.h"
@@ -871,11 +872,20 @@ protected:
             const int code = g_speakerMap.bytes[j];
             if (!IsTweeterCode(code))
                 continue;
+            // The output's own filter is what the screen shows; offline the image is not written
+            // (a change reaches it when it is sent), online it is what went to the device.
+            const CFilter* hp = g_pOutData[j] ? g_pOutData[j]->GetHPF() : nullptr;
+            if (hp && (hp->GetFreq() < 1000 || hp->GetSlopeByte() == XOVER_SLOPE_OFF)) {
+                Violation("tweeter output " + std::to_string(j + 1) + " (" + GetSpeakerPosName(code, false) +
+                          ") has high-pass " + std::to_string(hp->GetFreq()) + " Hz slope " +
+                          std::to_string(hp->GetSlopeByte()) + " on the screen");
+                return;
+            }
             const XoverRecord& x = g_curImage.outputs[j].xover;
-            if (x.hpFreq.Get() < 1000 || x.hpSlope == XOVER_SLOPE_OFF) {
+            if (online && (x.hpFreq.Get() < 1000 || x.hpSlope == XOVER_SLOPE_OFF)) {
                 Violation("tweeter output " + std::to_string(j + 1) + " (" + GetSpeakerPosName(code, false) +
                           ") has high-pass " + std::to_string(x.hpFreq.Get()) + " Hz slope " +
-                          std::to_string(x.hpSlope) + " in the program");
+                          std::to_string(x.hpSlope) + " in the program's image");
                 return;
             }
             if (online && IsTweeterCode(dev.speakerMap.bytes[j])) {
