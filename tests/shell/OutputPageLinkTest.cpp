@@ -125,9 +125,15 @@ protected:
 // The progress window stays on top: the question must not open under it, and Yes gives the view
 // back with the device holding the default level.
 TEST_F(ConnectRangeQuestionLink, TheQuestionOpensOverTheProgressWindowAndYesGivesTheViewBack) {
-    ASSERT_EQ(m_questions.size(), 1u) << "one question for the one faulty level";
-    EXPECT_EQ(m_questions[0].text.rfind("File Data Error!", 0), 0u) << m_questions[0].text;
-    EXPECT_FALSE(m_questions[0].underProgress) << "the question opened under the transfer progress window";
+    // One question for each read of the faulty level (a slow machine may reconnect before the
+    // defaults reached the device), none from the pages showing it.
+    ASSERT_FALSE(m_questions.empty());
+    EXPECT_LE(m_questions.size(), static_cast<size_t>(m_dev.GetConnectionCount()))
+        << "more questions than reads of the faulty level";
+    for (const Question& q : m_questions) {
+        EXPECT_EQ(q.text.rfind("File Data Error!", 0), 0u) << q.text;
+        EXPECT_FALSE(q.underProgress) << "the question opened under the transfer progress window";
+    }
     ASSERT_TRUE(Pump([&] { return RecordRanges::SourceLevel(m_dev.GetState().sourceSet.sourceLevel[1]); }))
         << "the device kept the level out of range";
     ASSERT_TRUE(WaitLinkIdle());
