@@ -1671,8 +1671,6 @@ void CTRV410View::ClearOutputLinks() {
     auto* output = dynamic_cast<COutputDlg*>(m_pOutputPage.get());
     if (output && !output->GetSafeHwnd())
         output = nullptr;
-    if (output)
-        output->ClearLinkMarks();
     if (m_pData)
         m_pData->InitLinkTable();
     else
@@ -1680,6 +1678,7 @@ void CTRV410View::ClearOutputLinks() {
             g_nOutLinkGroup[i] = i;
     g_bLRLinked = 0;
     if (output) {
+        output->ShowLinkMarks();
         output->MapButton(outpage::kMapLink).SetCheck(0);
         output->Graph().RefreshCurve(-1);
     }

@@ -293,7 +293,6 @@ void COutputMap::SelectFromIcon(int output) {
     if (output != cur)
         m_page.LeaveCurrentOutput();
     CheckPositionIcon(CodeOf(cur), FALSE);
-    UnmarkLinkedOutputs(cur);
     g_nCurOut = output;
     CheckPositionIcon(CodeOf(output), TRUE);
     m_page.RefreshPage();
@@ -502,7 +501,8 @@ void COutputMap::OnLRLink() {
         m_page.RefreshPage();
     g_bLRLinked = 1;
     m_page.m_btnMap[1].SetCheck(1);
-    MarkLinkedOutputs(g_nCurOut.load());
+    ShowLinkMarks();
+    m_page.m_graph.RefreshCurve(-1);
 }
 
 void COutputMap::OnOutputPaste(int from, int to) {
@@ -513,43 +513,26 @@ void COutputMap::OnOutputPaste(int from, int to) {
     m_page.RefreshPage();
 }
 
-void COutputMap::MarkLinked(int output, BOOL on) {
-    if (!ValidOutput(output))
-        return;
-    const int group = g_nOutLinkGroup[output].load();
-    for (int i = 0; i < NUM_OUTPUTS; ++i) {
-        if (i == output || g_nOutLinkGroup[i].load() != group)
-            continue;
-        if (COutRoute_Dlg* strip = m_page.GetStrip(i))
-            strip->SetMarked(on);
-        ShowLinkIndicators(on);
-        m_page.m_graph.RefreshCurve(-1);
-        CheckPositionIcon(CodeOf(i), on);
-    }
-}
-
-void COutputMap::MarkLinkedOutputs(int output) {
-    MarkLinked(output, TRUE);
-}
-
-void COutputMap::UnmarkLinkedOutputs(int output) {
-    MarkLinked(output, FALSE);
-}
-
-void COutputMap::ClearLinkMarks() {
-    // The marks were set for the output shown when the link was made, which may be another now.
+void COutputMap::ShowLinkMarks() {
     const int cur = g_nCurOut.load();
+    if (!ValidOutput(cur))
+        return;
+    const int group = g_nOutLinkGroup[cur].load();
+    auto linked = [&](int i) { return i == cur || g_nOutLinkGroup[i].load() == group; };
+    bool partner = false;
     for (int i = 0; i < NUM_OUTPUTS; ++i) {
-        if (i == cur)
-            continue;
+        partner = partner || (i != cur && linked(i));
         if (COutRoute_Dlg* strip = m_page.GetStrip(i))
-            strip->SetMarked(FALSE);
-        // Two subwoofer codes share one icon.
-        if (IconOf(CodeOf(i)) != IconOf(CodeOf(cur)))
-            CheckPositionIcon(CodeOf(i), FALSE);
+            strip->SetMarked(linked(i));
     }
-    ShowLinkIndicators(FALSE);
-    m_page.m_graph.RefreshCurve(-1);
+    // Two subwoofer codes share one icon: it is down when either of its outputs is marked.
+    for (int i = 0; i < NUM_OUTPUTS; ++i)
+        if (!linked(i))
+            CheckPositionIcon(CodeOf(i), FALSE);
+    for (int i = 0; i < NUM_OUTPUTS; ++i)
+        if (linked(i))
+            CheckPositionIcon(CodeOf(i), TRUE);
+    ShowLinkIndicators(partner);
 }
 
 void COutputMap::ShowLinkIndicators(BOOL show) {
