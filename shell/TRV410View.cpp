@@ -230,7 +230,11 @@ public:
     void ShowMessage(const char* text) override {
         ShowTimedMessageBox(&m_view, text, g_strProduct, MB_OK, g_bChinese.load(), 2000);
     }
-    int AskYesNo(const char* text) override { return ShowMessageBox(text, MB_YESNO, 0); }
+    int AskYesNo(const char* text) override {
+        // The progress window is topmost: a question about a read's data would open under it.
+        m_view.HideProgress();
+        return ShowMessageBox(text, MB_YESNO, 0);
+    }
 
 private:
     CTRV410View& m_view;

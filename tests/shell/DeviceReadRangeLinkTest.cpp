@@ -1,10 +1,11 @@
 // A connect whose read finds an output record out of range, online against the emulator through
-// the real windows: Yes to "File Data Error!" puts the default records on the screen and on the
-// device, and the view is given back and works.
+// the real windows: "File Data Error!" opens clear of the progress window, Yes puts the default
+// records on the screen and on the device, and the view is given back and works.
 #include "OutputPageLinkFixture.h"
 
 #include "model/KTV_OutData.h"
 #include "pages/output/OutRoute_Dlg.h"
+#include "shell/DisplayDlg.h"
 
 #include <cstring>
 #include <string>
@@ -27,8 +28,10 @@ protected:
         m_page = dynamic_cast<COutputDlg*>(m_view->PageWindow(PAGE_OUTPUT));
         ASSERT_NE(m_page, nullptr);
         SetMessageBoxAnswer([this](const CString& text, UINT, int) {
-            if (std::string(text.GetString()).find(kQuestion) != std::string::npos)
+            if (std::string(text.GetString()).find(kQuestion) != std::string::npos) {
                 ++m_questions;
+                m_progressAtQuestion = g_pDisplayDlg && g_pDisplayDlg->IsWindowVisible();
+            }
             return IDYES;
         });
     }
@@ -52,6 +55,7 @@ protected:
 
     COutputDlg* m_page = nullptr;
     int m_questions = 0;
+    bool m_progressAtQuestion = false;
 };
 
 TEST_F(DeviceReadRangeLink, YesPutsTheDefaultsOnTheScreenAndTheDeviceAndGivesTheViewBack) {
@@ -68,6 +72,7 @@ TEST_F(DeviceReadRangeLink, YesPutsTheDefaultsOnTheScreenAndTheDeviceAndGivesThe
         << "the view stays disabled after Yes";
     ASSERT_TRUE(WaitLinkIdle());
     EXPECT_EQ(m_questions, 1);
+    EXPECT_FALSE(m_progressAtQuestion) << "the question opened under the topmost progress window";
 
     // The default record on the screen and on the device, and the device holds what the program does.
     COutRoute_Dlg* strip = m_page->GetStrip(kOut);
