@@ -41,44 +41,12 @@ int COutputMap::DelayFieldOf(int code) {
 }
 
 COutputMap::Xover COutputMap::AssignXover(int code) {
-    constexpr int B = XOVER_BUTTERWORTH;
-    switch (code) {
-    case 1:
-    case 7:
-    case 13:
-    case 16:
-    case 19:
-        return {5300, 1, B, 20000, 1, B};
-    case 2:
-    case 8:
-        return {600, 1, B, 2900, 1, B};
-    case 3:
-    case 9:
-    case 14:
-    case 17:
-    case 20:
-        return {70, 1, B, 360, 1, B};
-    case 4:
-    case 10:
-        return {600, 1, B, 20000, 1, B};
-    case 5:
-    case 11:
-        return {70, 1, B, 2900, 1, B};
-    case 6:
-    case 12:
-        return {70, 1, B, 20000, 1, B};
-    case 15:
-    case 18:
-        return {80, 1, B, 20000, 1, B};
-    case 22:
-    case 23:
-    case 24:
-    case 25:
-    case 26:
-        return {27, 1, B, 55, 1, B};
-    default:
-        return {0, -1, B, 0, -1, B}; // 0 and 21: only the family
-    }
+    // The position's own default crossover, the one the model gives it; codes 0 and 21 keep their
+    // frequencies and slopes and take only the family.
+    if (code == SPEAKER_CODE_NONE || code == 21) // none, C-Full
+        return {0, -1, XOVER_BUTTERWORTH, 0, -1, XOVER_BUTTERWORTH};
+    const XoverRecord x = CKTV_OutData::PositionDefaultXover(code);
+    return {x.hpFreq.Get(), x.hpSlope, x.hpFamily, x.lpFreq.Get(), x.lpSlope, x.lpFamily};
 }
 
 COutputMap::Xover COutputMap::ResetXover(int code, int output) {
