@@ -89,6 +89,8 @@ void CBulkTransfer::Add(std::unique_ptr<CSendData> packet) {
 }
 
 void CBulkTransfer::Begin(Job job, int preset) {
+    if (!m_bBatch)
+        m_nEnds = 0;
     m_running = {job, preset};
     m_bBatch = TRUE;
 }
@@ -108,6 +110,7 @@ void CBulkTransfer::AddBatchLast(std::unique_ptr<CSendData> packet, BOOL readEnd
         return;
     packet->SetProgress(m_host.BatchCount());
     packet->SetBatchMark(1);
+    ++m_nEnds;
     if (readEnd)
         packet->SetReadEnd(1);
     else
@@ -120,6 +123,15 @@ void CBulkTransfer::SetTransferRange() {
 }
 
 // ---- Bulk transfers ---------------------------------------------------------------------------
+
+BOOL CBulkTransfer::EndAnswered() {
+    if (m_nEnds > 0)
+        --m_nEnds;
+    if (m_nEnds > 0)
+        return FALSE;
+    EndRunning();
+    return TRUE;
+}
 
 CBulkTransfer::Running CBulkTransfer::TakeRunning() {
     const Running running = m_running;
@@ -186,14 +198,14 @@ void CBulkTransfer::SendAllPresets() {
     m_host.ShowProgress(1);
 }
 
-void CBulkTransfer::SendPreset(int preset, BOOL store, Job job) {
+void CBulkTransfer::SendPreset(int preset, BOOL store, Running job) {
     if (!m_host.IsLinkOpen()) {
         if (preset != 0)
             m_host.ShowConnectFailure();
         return;
     }
     std::lock_guard lock(g_linkLock);
-    Begin(job, preset);
+    Begin(job.job, job.preset);
     m_host.BatchCount() = 0;
     if (store)
         m_host.StoreDocumentToImage();

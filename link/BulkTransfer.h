@@ -19,11 +19,15 @@ public:
         Job job = Job::None;
         int preset = 0; // the machine preset of SaveSlot and LoadSlot
     };
-    // Its last frame was answered, or a new link begins: nothing runs.
+    // A new link begins: nothing runs.
     void EndRunning() {
         m_running = {};
         m_bBatch = FALSE;
+        m_nEnds = 0;
     }
+    // An end mark was answered; TRUE when it was the batch's last (a batch queued while another
+    // ran joined it), and nothing runs then.
+    BOOL EndAnswered();
     // The batch a lost link cut (Job::None when none ran); nothing runs afterwards.
     Running TakeRunning();
     // A batch is queued and its last frame not answered yet.
@@ -33,8 +37,9 @@ public:
     static CString CutText(const Running& running, BOOL chinese);
 
     void SendAllPresets();
-    // The caller names the job a lost link would report cut (Job::None: a plain failure).
-    void SendPreset(int preset, BOOL store, Job job);
+    // The caller names the job a lost link would report cut (Job::None: a plain failure): the
+    // defaults that replace a slot's records out of range belong to the slot's load.
+    void SendPreset(int preset, BOOL store, Running job);
     void SendInputChannel(int input);
     void SendOutputChannel(int output);
     BOOL ReadAllDevicePresets();
@@ -70,4 +75,5 @@ private:
     CBulkHost& m_host;
     Running m_running;
     BOOL m_bBatch = FALSE;
+    int m_nEnds = 0; // end marks queued and not answered yet
 };

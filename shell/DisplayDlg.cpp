@@ -87,6 +87,10 @@ void CDisplayDlg::SetFactoryMode(BOOL on) {
 void CDisplayDlg::ShowProgress(int target) {
     if (!m_hWnd)
         return;
+    // A transfer that follows another while the display shows (the defaults sent after a connect's
+    // read) gives back what the first one held: its hide knows only its own target.
+    if (IsWindowVisible())
+        ReleaseTarget();
     m_nTarget = target;
     CRect rc;
     GetWindowRect(&rc);
@@ -114,6 +118,13 @@ void CDisplayDlg::HideProgress() {
     if (!m_hWnd)
         return;
     KillTimer(TIMER_DISPLAY);
+    ReleaseTarget();
+    m_nTarget = 0;
+    m_bFactory = FALSE;
+    ShowWindow(SW_HIDE);
+}
+
+void CDisplayDlg::ReleaseTarget() {
     if (m_nTarget == 0) {
         if (m_pParentWnd && m_pParentWnd->GetSafeHwnd())
             m_pParentWnd->EnableWindow(TRUE);
@@ -121,9 +132,6 @@ void CDisplayDlg::HideProgress() {
         if (CWnd* dlg = MachinePresetDialog())
             dlg->EnableWindow(TRUE);
     }
-    m_nTarget = 0;
-    m_bFactory = FALSE;
-    ShowWindow(SW_HIDE);
 }
 
 void CDisplayDlg::OnTimer(UINT_PTR id) {

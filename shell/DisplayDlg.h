@@ -60,6 +60,8 @@ public:
 
 private:
     static CWnd* MachinePresetDialog();
+    // Enables again what the showing's target disabled.
+    void ReleaseTarget();
 
     CFontStatic m_label;
     CGradientProgressCtrl m_bar;

@@ -193,9 +193,7 @@ class CTRV410View::CViewLockHost : public CDataLockHost {
 public:
     explicit CViewLockHost(CTRV410View& view) : m_view(view) {}
     BOOL IsLinkOpen() override { return m_view.m_bLinkOpen.load(); }
-    void SendPreset(int preset, BOOL store) override {
-        m_view.SendPreset(preset, store, CBulkTransfer::Job::None);
-    }
+    void SendPreset(int preset, BOOL store) override { m_view.SendPreset(preset, store, {}); }
     void SetOutputMixDefaults(int output, int code, BOOL requestRestore) override {
         m_view.SetOutputMixDefaults(output, code, requestRestore);
     }
@@ -1226,9 +1224,10 @@ LRESULT CTRV410View::OnLiveDataReceived(WPARAM wParam, LPARAM) {
         g_bTransferBusy = 0;
     Invalidate();
     g_outCopy.Reset();
-    // The device holds the faulty records still: it gets the defaults that replaced them.
+    // The device holds the faulty records still: it gets the defaults that replaced them, as part
+    // of a slot's load, so a cut names the load.
     if (range == CViewPresets::DeviceReadRange::Reset) {
-        SendPreset(0, TRUE, CBulkTransfer::Job::None);
+        SendPreset(0, TRUE, {preset != 0 ? CBulkTransfer::Job::LoadSlot : CBulkTransfer::Job::None, preset});
         SendCommand(CMD_SYSTEM_DATA, 0);
     } else {
         // A tweeter's raised crossover goes to the device as a user's change would; marked only
@@ -1390,6 +1389,9 @@ LRESULT CTRV410View::OnLockRecordReceived(WPARAM, LPARAM) {
 }
 
 LRESULT CTRV410View::OnTransferDone(WPARAM, LPARAM) {
+    // A batch queued while another ran joined it: it ends with the last of their end marks.
+    if (!Bulk().EndAnswered())
+        return 0;
     int type = 0;
     {
         std::lock_guard lock(g_linkLock);
@@ -1397,7 +1399,6 @@ LRESULT CTRV410View::OnTransferDone(WPARAM, LPARAM) {
     }
     SetInputType(type, TRUE);
     g_bTransferBusy = 0;
-    Bulk().EndRunning();
     return 0;
 }
 
@@ -1674,8 +1675,6 @@ void CTRV410View::ClearOutputLinks() {
     auto* output = dynamic_cast<COutputDlg*>(m_pOutputPage.get());
     if (output && !output->GetSafeHwnd())
         output = nullptr;
-    if (output)
-        output->ClearLinkMarks();
     if (m_pData)
         m_pData->InitLinkTable();
     else
@@ -1683,6 +1682,7 @@ void CTRV410View::ClearOutputLinks() {
             g_nOutLinkGroup[i] = i;
     g_bLRLinked = 0;
     if (output) {
+        output->ShowLinkMarks();
         output->MapButton(outpage::kMapLink).SetCheck(0);
         output->Graph().RefreshCurve(-1);
     }
@@ -1898,7 +1898,7 @@ void CTRV410View::SendAllPresets() {
     Bulk().SendAllPresets();
 }
 
-void CTRV410View::SendPreset(int preset, BOOL store, CBulkTransfer::Job job) {
+void CTRV410View::SendPreset(int preset, BOOL store, CBulkTransfer::Running job) {
     Bulk().SendPreset(preset, store, job);
 }
 

@@ -446,7 +446,7 @@ public:
     // ---- Bulk transfers and channel operations ----
     CBulkTransfer& Bulk() { return *m_pBulk; }
     void SendAllPresets();
-    void SendPreset(int preset, BOOL store, CBulkTransfer::Job job);
+    void SendPreset(int preset, BOOL store, CBulkTransfer::Running job);
     // A bulk transfer (or the module's reset) runs: no other may start.
     BOOL IsTransferRunning();
     void SendInputChannel(int input) override;

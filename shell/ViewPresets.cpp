@@ -232,7 +232,7 @@ BOOL CViewPresets::ReadPresetPath(const CString& path, const CString& title) {
         if (json)
             m_view.ReapplyOutputMap(FALSE);
         SetPresetName(title);
-        m_view.SendPreset(0, FALSE, CBulkTransfer::Job::PresetFile);
+        m_view.SendPreset(0, FALSE, {CBulkTransfer::Job::PresetFile, 0});
         ValidateMapLock();
         g_outCopy.Reset();
         g_nCurInput = g_pcSourceSet.inputType;
@@ -462,7 +462,7 @@ void CViewPresets::ReadSlotValues(int (&values)[8]) const {
 
 void CViewPresets::SendPreset(int preset, BOOL store) {
     // The machine-preset dialog's Save As.
-    m_view.SendPreset(preset, store, CBulkTransfer::Job::SaveSlot);
+    m_view.SendPreset(preset, store, {CBulkTransfer::Job::SaveSlot, preset});
 }
 
 void CViewPresets::ReadDevicePreset(int preset) {

@@ -455,9 +455,7 @@ void COutputDlg::RefreshPageNow() {
             if (CKTV_OutData* out = m_pData->GetOut(i); out && !out->GetMix1Changed())
                 out->SetMix1(g_curImage.outputs[i].mix1);
     }
-    for (int i = 0; i < NUM_OUTPUTS; ++i)
-        if (m_strips[i])
-            m_strips[i]->SetMarked(i == cur);
+    m_map.ShowLinkMarks();
     m_btnAllBypass.SetCheck(m_pCurOut->IsAllBandsBypassed() ? 1 : 0);
     m_btnPeqGeq.SetCheck(m_pCurOut->GetGEQMode() ? 1 : 0);
     for (int n = 0; n < kBandCount; ++n)

@@ -208,9 +208,7 @@ public:
     void ValidateMapLock() { m_map.ValidateMapLock(); }
     void RestoreDefaultMap() { m_map.RestoreDefaultMap(); }
     void RefreshSpeakerMap() { m_map.RefreshSpeakerMap(); }
-    void MarkLinkedOutputs(int output) { m_map.MarkLinkedOutputs(output); }
-    void UnmarkLinkedOutputs(int output) { m_map.UnmarkLinkedOutputs(output); }
-    void ClearLinkMarks() { m_map.ClearLinkMarks(); }
+    void ShowLinkMarks() { m_map.ShowLinkMarks(); }
     // The current output's crossover into its controls; the graph redrawn with no band selected.
     void ReloadCrossover();
     CBtnPng& PositionIcon(int control) { return m_btnIcon[control - outpage::kPositionIcon]; }

@@ -41,44 +41,12 @@ int COutputMap::DelayFieldOf(int code) {
 }
 
 COutputMap::Xover COutputMap::AssignXover(int code) {
-    constexpr int B = XOVER_BUTTERWORTH;
-    switch (code) {
-    case 1:
-    case 7:
-    case 13:
-    case 16:
-    case 19:
-        return {5300, 1, B, 20000, 1, B};
-    case 2:
-    case 8:
-        return {600, 1, B, 2900, 1, B};
-    case 3:
-    case 9:
-    case 14:
-    case 17:
-    case 20:
-        return {70, 1, B, 360, 1, B};
-    case 4:
-    case 10:
-        return {600, 1, B, 20000, 1, B};
-    case 5:
-    case 11:
-        return {70, 1, B, 2900, 1, B};
-    case 6:
-    case 12:
-        return {70, 1, B, 20000, 1, B};
-    case 15:
-    case 18:
-        return {80, 1, B, 20000, 1, B};
-    case 22:
-    case 23:
-    case 24:
-    case 25:
-    case 26:
-        return {27, 1, B, 55, 1, B};
-    default:
-        return {0, -1, B, 0, -1, B}; // 0 and 21: only the family
-    }
+    // The position's own default crossover, the one the model gives it; codes 0 and 21 keep their
+    // frequencies and slopes and take only the family.
+    if (code == SPEAKER_CODE_NONE || code == 21) // none, C-Full
+        return {0, -1, XOVER_BUTTERWORTH, 0, -1, XOVER_BUTTERWORTH};
+    const XoverRecord x = CKTV_OutData::PositionDefaultXover(code);
+    return {x.hpFreq.Get(), x.hpSlope, x.hpFamily, x.lpFreq.Get(), x.lpSlope, x.lpFamily};
 }
 
 COutputMap::Xover COutputMap::ResetXover(int code, int output) {
@@ -293,7 +261,6 @@ void COutputMap::SelectFromIcon(int output) {
     if (output != cur)
         m_page.LeaveCurrentOutput();
     CheckPositionIcon(CodeOf(cur), FALSE);
-    UnmarkLinkedOutputs(cur);
     g_nCurOut = output;
     CheckPositionIcon(CodeOf(output), TRUE);
     m_page.RefreshPage();
@@ -502,7 +469,8 @@ void COutputMap::OnLRLink() {
         m_page.RefreshPage();
     g_bLRLinked = 1;
     m_page.m_btnMap[1].SetCheck(1);
-    MarkLinkedOutputs(g_nCurOut.load());
+    ShowLinkMarks();
+    m_page.m_graph.RefreshCurve(-1);
 }
 
 void COutputMap::OnOutputPaste(int from, int to) {
@@ -513,43 +481,26 @@ void COutputMap::OnOutputPaste(int from, int to) {
     m_page.RefreshPage();
 }
 
-void COutputMap::MarkLinked(int output, BOOL on) {
-    if (!ValidOutput(output))
-        return;
-    const int group = g_nOutLinkGroup[output].load();
-    for (int i = 0; i < NUM_OUTPUTS; ++i) {
-        if (i == output || g_nOutLinkGroup[i].load() != group)
-            continue;
-        if (COutRoute_Dlg* strip = m_page.GetStrip(i))
-            strip->SetMarked(on);
-        ShowLinkIndicators(on);
-        m_page.m_graph.RefreshCurve(-1);
-        CheckPositionIcon(CodeOf(i), on);
-    }
-}
-
-void COutputMap::MarkLinkedOutputs(int output) {
-    MarkLinked(output, TRUE);
-}
-
-void COutputMap::UnmarkLinkedOutputs(int output) {
-    MarkLinked(output, FALSE);
-}
-
-void COutputMap::ClearLinkMarks() {
-    // The marks were set for the output shown when the link was made, which may be another now.
+void COutputMap::ShowLinkMarks() {
     const int cur = g_nCurOut.load();
+    if (!ValidOutput(cur))
+        return;
+    const int group = g_nOutLinkGroup[cur].load();
+    auto linked = [&](int i) { return i == cur || g_nOutLinkGroup[i].load() == group; };
+    bool partner = false;
     for (int i = 0; i < NUM_OUTPUTS; ++i) {
-        if (i == cur)
-            continue;
+        partner = partner || (i != cur && linked(i));
         if (COutRoute_Dlg* strip = m_page.GetStrip(i))
-            strip->SetMarked(FALSE);
-        // Two subwoofer codes share one icon.
-        if (IconOf(CodeOf(i)) != IconOf(CodeOf(cur)))
-            CheckPositionIcon(CodeOf(i), FALSE);
+            strip->SetMarked(linked(i));
     }
-    ShowLinkIndicators(FALSE);
-    m_page.m_graph.RefreshCurve(-1);
+    // Two subwoofer codes share one icon: it is down when either of its outputs is marked.
+    for (int i = 0; i < NUM_OUTPUTS; ++i)
+        if (!linked(i))
+            CheckPositionIcon(CodeOf(i), FALSE);
+    for (int i = 0; i < NUM_OUTPUTS; ++i)
+        if (linked(i))
+            CheckPositionIcon(CodeOf(i), TRUE);
+    ShowLinkIndicators(partner);
 }
 
 void COutputMap::ShowLinkIndicators(BOOL show) {

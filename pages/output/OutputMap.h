@@ -71,11 +71,10 @@ public:
     void ApplyMapLock();
     void ValidateMapLock();
     void RestoreDefaultMap();
-    void MarkLinkedOutputs(int output);
-    void UnmarkLinkedOutputs(int output);
-    // Takes every link mark off, whichever output is shown: the link indicators, the marks of
-    // the other outputs' strips and their position icons.
-    void ClearLinkMarks();
+    // The current output's marks: its strip and position icon, those of the outputs linked with
+    // it, and the link indicators while it has a partner. Every road that changes the current
+    // output or the links shows them here.
+    void ShowLinkMarks();
     void ShowLinkIndicators(BOOL show);
 
 private:
@@ -85,7 +84,6 @@ private:
     void ApplyXover(int output, const Xover& x);
     void SelectFromIcon(int output);
     void SetMapLocked(BOOL locked);
-    void MarkLinked(int output, BOOL on);
     void CentreIcons();
     void MoveIcon(int control, int x, int y);
     int Ask(const char* en, const char* cn, UINT type) const;

@@ -167,7 +167,7 @@ TEST_F(BulkTransferTest, SendPresetWithAndWithoutStore) {
     for (const Case& c : cases) {
         host->packets.clear();
         host->stores = 0;
-        bulk->SendPreset(4, c.store, CBulkTransfer::Job::None);
+        bulk->SendPreset(4, c.store, {});
         auto v = Decode(*host);
         size_t i = 0;
         if (c.masterHeld) {
@@ -241,11 +241,32 @@ TEST_F(BulkTransferTest, ReadsOfDevicePresets) {
     EXPECT_EQ(host->progressMode, 0);
 }
 
+// The defaults sent after a slot's read found records out of range join the load: its own end mark
+// answered first leaves the batch running and named, the defaults' last one ends it.
+TEST_F(BulkTransferTest, ABatchQueuedWhileAnotherRunsEndsWithTheLastEndMark) {
+    bulk->ReadDevicePreset(3);
+    bulk->SendPreset(0, TRUE, {CBulkTransfer::Job::LoadSlot, 3});
+    EXPECT_FALSE(bulk->EndAnswered()) << "the load's own end mark ended the batch";
+    EXPECT_TRUE(bulk->IsRunning());
+    EXPECT_TRUE(bulk->EndAnswered());
+    EXPECT_FALSE(bulk->IsRunning());
+
+    // Queued after the load ended, the defaults still name it, and their end mark alone ends them.
+    bulk->ReadDevicePreset(3);
+    EXPECT_TRUE(bulk->EndAnswered());
+    bulk->SendPreset(0, TRUE, {CBulkTransfer::Job::LoadSlot, 3});
+    const CBulkTransfer::Running running = bulk->TakeRunning();
+    EXPECT_EQ(running.job, CBulkTransfer::Job::LoadSlot);
+    EXPECT_EQ(running.preset, 3);
+    bulk->SendPreset(0, TRUE, {});
+    EXPECT_TRUE(bulk->EndAnswered()) << "a lost link's count stayed behind";
+}
+
 TEST_F(BulkTransferTest, NothingIsQueuedWithoutALink) {
     host->linkOpen = FALSE;
     bulk->SendAllPresets();
-    bulk->SendPreset(0, FALSE, CBulkTransfer::Job::PresetFile);
-    bulk->SendPreset(2, TRUE, CBulkTransfer::Job::SaveSlot);
+    bulk->SendPreset(0, FALSE, {CBulkTransfer::Job::PresetFile, 0});
+    bulk->SendPreset(2, TRUE, {CBulkTransfer::Job::SaveSlot, 2});
     bulk->SendInputChannel(1);
     bulk->SendOutputChannel(1);
     EXPECT_FALSE(bulk->ReadAllDevicePresets());

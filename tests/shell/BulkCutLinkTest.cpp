@@ -55,12 +55,16 @@ struct CutCase {
     const char* file; // the file the file dialog answers (nullptr: none asked)
     CutAt cut;        // the device goes away at this request
     const char* text; // what the box says after the failure text
+    // The slot holds a record out of range: "File Data Error!" is answered Yes, and the defaults
+    // that replace it go to the device as part of the load.
+    bool faultySlot = false;
 };
 
 const CutCase kCases[] = {
     {"SaveMachinePreset", ID_SAVE_MACHINE_PRESET, nullptr, kOutput3Write, kSaveCut},
     {"LoadMachinePreset", ID_LOAD_MACHINE_PRESET, nullptr, kOutput3Read, kLoadCut},
     {"LoadMachinePresetAtTheMaster", ID_LOAD_MACHINE_PRESET, nullptr, kMasterReturn, kLoadCut},
+    {"LoadMachinePresetOutOfRange", ID_LOAD_MACHINE_PRESET, nullptr, kOutput3Write, kLoadCut, true},
     {"PresetFile", ID_LOAD_PC_PRESET, "tune.jtsh", kOutput3Write, kFileCut},
     {"PresetFileAtTheMaster", ID_LOAD_PC_PRESET, "tune.jtsh", kMasterReturn, kFileCut},
     {"AllPresetsFile", ID_LOAD_ALL_PRESETS, "every.jtah", kOutput3Write, kAllCut},
@@ -129,6 +133,11 @@ protected:
             });
             m_quit.start();
         } else if (auto* box = dynamic_cast<CMessageBoxDlg*>(&dlg)) {
+            if (box->GetText().Find("File Data Error!") == 0) {
+                ++m_rangeQuestions;
+                r9test::WindowClick(dlg.GetDlgItem(IDOK)->Widget()); // Yes
+                return;
+            }
             m_box = box->GetText().GetString();
             m_boxWaits = CMessageBoxDlg::TimeoutForCode(box->GetCode()) == 0;
             m_progressAtBox = g_pDisplayDlg && g_pDisplayDlg->IsWindowVisible();
@@ -152,6 +161,7 @@ protected:
     CProgramDlg* m_program = nullptr;
     QTimer m_quit;
     std::string m_box;
+    int m_rangeQuestions = 0;
     bool m_boxWaits = false;
     bool m_progressAtBox = true;
     bool m_linkAtBox = true;
@@ -171,6 +181,8 @@ TEST_P(BulkCutLinkTest, TheProgressWindowClosesBeforeTheBoxThatNamesTheCutTransf
         std::lock_guard lock(g_linkLock);
         StringToField(g_storedPresets[kSlot - 1].system.name, 16, kOldName);
     }
+    if (c.faultySlot)
+        m_dev.ModifyState([](DeviceState& s) { s.stored[kSlot - 1].outputs[2].levelCode.Set(30000); });
     if (c.file) {
         m_file = (fs::path(m_dir) / c.file).string();
         PresetRecords records = PresetRecords::FromGlobals();
@@ -196,6 +208,7 @@ TEST_P(BulkCutLinkTest, TheProgressWindowClosesBeforeTheBoxThatNamesTheCutTransf
         << "the batch reached the request it was cut at";
     ASSERT_TRUE(WaitClosed());
 
+    EXPECT_EQ(m_rangeQuestions, c.faultySlot ? 1 : 0);
     EXPECT_FALSE(m_progressAtBox) << "the progress window was closed before the box opened";
     EXPECT_FALSE(m_linkAtBox) << "the link was closed before the box opened";
     EXPECT_FALSE(m_connectedAtBox) << "the title said connected while the box waited";

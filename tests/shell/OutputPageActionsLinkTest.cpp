@@ -302,6 +302,48 @@ TEST_F(OutputPageActions, NoLinkMarkStaysWhereTheLinkWasClearedByAnUnlockOrTheFa
     }
 }
 
+TEST_F(OutputPageActions, TheLinkMarksFollowTheCurrentOutputOnEveryRoadThatChangesIt) {
+    // Outputs 1/2 and 3/4 linked as left/right pairs while output 3 was shown; output 5 (the
+    // centre tweeter) has no partner.
+    const int codes[] = {1, 7, 15, 18, 19, 0};
+    for (int i = 0; i < 6; ++i)
+        m_page->SendMessage(WM_OUTPUT_SET_POSITION, static_cast<WPARAM>(i), codes[i]);
+    ASSERT_TRUE(Pump([&] { return m_dev.GetState().speakerMap[4] == 19; }));
+    CDialog::SetModalHook([](CDialog& d) { d.SendMessage(WM_COMMAND, IDOK, 0); });
+    Click(m_page->GetStrip(2)->m_btnSelect);
+    Click(m_page->MapButton(outpage::kMapLink));
+    ASSERT_EQ(g_bLRLinked.load(), 1);
+    ASSERT_EQ(g_nOutLinkGroup[3].load(), g_nOutLinkGroup[2].load());
+
+    const struct {
+        const char* road;
+        int output; // the output the road makes current
+    } steps[] = {
+        {"strip", 4}, {"car picture", 0}, {"strip", 4}, {"car picture", 3}, {"strip", 1}, {"car picture", 4},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string(step.road) + " to output " + std::to_string(step.output + 1));
+        if (std::string(step.road) == "strip")
+            Click(m_page->GetStrip(step.output)->m_btnSelect);
+        else
+            Click(m_page->PositionIcon(COutputMap::IconOf(codes[step.output])));
+        ASSERT_EQ(g_nCurOut.load(), step.output);
+        const int group = g_nOutLinkGroup[step.output].load();
+        bool partner = false;
+        for (int i = 0; i < NUM_OUTPUTS; ++i) {
+            const bool linked = i == step.output || g_nOutLinkGroup[i].load() == group;
+            partner = partner || (linked && i != step.output);
+            EXPECT_EQ(m_page->GetStrip(i)->IsMarked() != 0, linked) << "strip " << i + 1;
+            if (i < 6 && codes[i] != 0) {
+                EXPECT_EQ(m_page->PositionIcon(COutputMap::IconOf(codes[i])).GetCheck() != 0, linked)
+                    << "the icon of output " << i + 1;
+            }
+        }
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(m_page->LinkPicture(k).IsWindowVisible() != 0, partner) << "link picture " << k;
+    }
+}
+
 } // namespace
 
 TEST_F(OutputPageActions, TheBandCountToggleResetsEveryOutputsEqOnTheDeviceAndUndoesTheLink) {

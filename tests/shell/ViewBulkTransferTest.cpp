@@ -126,7 +126,7 @@ TEST_P(ViewBulkTransfer, ADevicePresetIsReadIntoTheLiveSet) {
 TEST_P(ViewBulkTransfer, SendPresetWritesTheLiveDataIntoADevicePreset) {
     m_doc->GetMusic(1)->GetBand(2)->SetFreq(700, TRUE); // within an octave: sent in one step
     m_doc->GetMusic(1)->StoreToImage();
-    m_view->SendPreset(2, TRUE, CBulkTransfer::Job::SaveSlot);
+    m_view->SendPreset(2, TRUE, {CBulkTransfer::Job::SaveSlot, 2});
     ASSERT_TRUE(WaitBatch());
     const DeviceState dev = m_dev.GetState();
     EXPECT_EQ(dev.stored[1].inputs[1].bands[2].freq.Get(), 700);
