@@ -536,6 +536,8 @@ protected:
             CWnd* reset = dlg.GetDlgItem(CUnlockDlg::IDC_RESET);
             if (dynamic_cast<CUnlockDlg*>(&dlg) && reset && reset->IsWindowVisible() && Chance(15)) {
                 Note(ClassName(&dlg) + ": presses " + Describe(reset));
+                // The reset of the locked data puts the default map back, locked or not.
+                m_dataReset = true;
                 r9test::WindowClick(reset->Widget());
             } else {
                 Note(ClassName(&dlg) + ": types " + code);
@@ -698,6 +700,7 @@ protected:
     }
     void Step() {
         m_menuPicked = false;
+        m_dataReset = false;
         m_fileDialog = false;
         m_deviceChanged = false;
         // An open list takes the next input first.
@@ -919,9 +922,9 @@ protected:
         CheckTweeters(online);
         const Snapshot after = Take();
         // Only the map's own unlock changes a locked map; a file, a connect's read, a menu
-        // command (a reset) and the device may bring another.
+        // command or the unlock prompt's reset, and the device may bring another.
         if (before.mapLocked && after.mapLocked && !(before.map == after.map) && !m_fileDialog &&
-            !m_menuPicked && !m_deviceChanged && before.linkOpen == after.linkOpen)
+            !m_menuPicked && !m_dataReset && !m_deviceChanged && before.linkOpen == after.linkOpen)
             Violation("the locked output map changed");
         if (online)
             CheckDeviceMatches();
@@ -966,6 +969,7 @@ protected:
     std::mt19937 m_rng;
     int m_depth = 0;
     bool m_menuPicked = false;
+    bool m_dataReset = false;
     bool m_fileDialog = false;
     bool m_deviceChanged = false;
     bool m_setUp = false; // a skipped seed set nothing up
