@@ -131,10 +131,10 @@ TEST_P(BulkMasterReturnLinkTest, TheBatchsEndGivesBackTheMasterTheAmplifierSetMe
 
     LinkTimings& timings = m_view->m_worker.Timings();
     const LinkTimings before = timings;
-    timings.netReceive = r9test::Ms(5000);
-    timings.netAnswer = r9test::Ms(5000);
+    timings.netReceive = r9test::Ms(3000);
+    timings.netAnswer = r9test::Ms(3000);
     m_dev.InjectFault(
-        {DevsimFaultKind::LateAnswer, c.slowType, GROUP_OUTPUT, NUM_OUTPUTS - 1, 1, r9test::Ms(1500)});
+        {DevsimFaultKind::LateAnswer, c.slowType, GROUP_OUTPUT, NUM_OUTPUTS - 1, 1, r9test::Ms(500)});
     const size_t from = m_dev.GetRequestCount();
     // The amplifier's own controls act while the slow record waits for its answer.
     m_amplifier = std::thread([this, from] {
