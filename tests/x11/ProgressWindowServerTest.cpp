@@ -40,6 +40,7 @@ protected:
         m_view->HideProgress();
     }
     bool Viewable(CWnd& wnd) const { return server.Viewable(r9test::XId(wnd)); }
+    bool Framed(CWnd& wnd) const { return server.TopOf(r9test::XId(wnd)) != r9test::XId(wnd); }
 
     r9test::ServerWindows server;
     std::optional<r9test::WindowManager> m_wm; // ends after the view, which TearDown closes
@@ -51,11 +52,17 @@ TEST_F(ProgressWindowServerTest, AMinimisedProgressWindowComesBackNormalAtTheNex
     ASSERT_NE(g_pDisplayDlg, nullptr);
     CWnd& progress = *g_pDisplayDlg;
     StartTransfer();
-    ASSERT_TRUE(r9test::WaitFor([&] { return Viewable(progress); })) << "the progress window never showed";
+    // Shown, it asks to be active; the user's minimise comes after that.
+    ASSERT_TRUE(r9test::WaitFor([&] {
+        return Viewable(progress) && Framed(progress) && Framed(*m_view) &&
+               server.InputFocus() == r9test::XId(progress);
+    })) << "the window manager never framed and activated the progress window";
     server.Iconify(r9test::XId(progress));
     ASSERT_TRUE(r9test::WaitFor([&] {
         return !Viewable(progress) && !Viewable(*m_view) && progress.Widget()->isMinimized();
-    })) << "the window manager did not minimise the progress window with the main view";
+    })) << "the window manager did not minimise the progress window with the main view: progress "
+        << (Viewable(progress) ? "shown" : "hidden") << (progress.Widget()->isMinimized() ? " minimised" : "")
+        << ", main view " << (Viewable(*m_view) ? "shown" : "hidden");
     EndTransfer();
     // The user brings the program back, as from a task bar.
     server.Activate(r9test::XId(*m_view));
