@@ -20,6 +20,9 @@ public:
     // FALSE: save masterOn and switch it off; TRUE: put it back. Either way the CMD_SYSTEM_DATA
     // frame that carries it, for the batch to queue.
     virtual std::unique_ptr<CSendData> MasterHoldFrame(BOOL restore) = 0;
+    // A read of the device's system data queued just before a batch gives the master back: the
+    // return then keeps what the amplifier's own controls set meanwhile. Null: no read.
+    virtual std::unique_ptr<CSendData> SystemDataCheckFrame() { return nullptr; }
     // Appends to the send queue (which then owns the packet).
     virtual void AddPacket(std::unique_ptr<CSendData> packet) = 0;
     // The connection-failure message of the current link.

@@ -190,6 +190,7 @@ void CBulkTransfer::SendAllPresets() {
     // device may still have the master off, so the batch ends there.
     g_systemData.masterOn = masterOn;
     Add(BuildSystemFrame(CMD_SOURCE_SET, 0));
+    Add(m_host.SystemDataCheckFrame());
     AddBatchLast(BuildSystemFrame(CMD_SYSTEM_DATA, 0), FALSE);
 
     g_bLiveDataSent = 0;
@@ -233,6 +234,7 @@ void CBulkTransfer::SendPreset(int preset, BOOL store, Running job) {
         AddBatchLast(std::move(last), FALSE);
     } else {
         AddBatch(std::move(last));
+        Add(m_host.SystemDataCheckFrame());
         AddBatchLast(m_host.MasterHoldFrame(TRUE), FALSE);
     }
     g_bLiveDataSent = 0;
@@ -330,6 +332,7 @@ void CBulkTransfer::ReadDevicePreset(int preset) {
         // The live name and the master's return follow the reads: the batch ends with the master.
         AddBatch(std::move(last));
         AddBatch(BuildSystemFrame(CMD_PRESET_NAME, 0));
+        Add(m_host.SystemDataCheckFrame());
         AddBatchLast(m_host.MasterHoldFrame(TRUE), FALSE);
     }
     SetTransferRange();

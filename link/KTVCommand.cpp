@@ -274,7 +274,7 @@ void CKTVCommand::DispatchSystemRecord() {
             copy(&g_systemData, sizeof g_systemData);
             break;
         }
-        if (m_systemData.IsRereading()) {
+        if (m_systemData.IsRereading() || HeadIsSystemDataCheck()) {
             TakeRereadSystemData();
             break;
         }
@@ -526,6 +526,18 @@ void CKTVCommand::MergeWaitingWrites(const BYTE* device) {
         BYTE* f = packet.GetData();
         f[packet.GetSize() - 2] = LinkFrame::Checksum(f, packet.GetSize());
     });
+}
+
+std::unique_ptr<CSendData> CKTVCommand::BuildSystemDataCheck() {
+    auto frame = BuildSystemReadFrame(CMD_SYSTEM_DATA, 0);
+    if (frame)
+        m_nCheckSerial = frame->GetSerial();
+    return frame;
+}
+
+bool CKTVCommand::HeadIsSystemDataCheck() const {
+    const CSendData* head = m_queue.GetHeadPacket();
+    return head && m_nCheckSerial != 0 && head->GetSerial() == m_nCheckSerial;
 }
 
 void CKTVCommand::TakeRereadSystemData() {

@@ -10,6 +10,7 @@
 #include "wire/LinkFrame.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 class CKTVCommand {
@@ -54,6 +55,11 @@ public:
     void TakeRereadSystemData();
     // Every system-data write behind the head takes the device's bytes where it kept the known ones.
     void MergeWaitingWrites(const BYTE* device);
+    // A read of the system-data record whose answer is taken as a reread: the writes queued behind
+    // it keep only what the program changed. A batch asks before it gives the master back, since
+    // the amplifier's own controls may have changed the record while no poll ran. Caller holds
+    // g_linkLock.
+    std::unique_ptr<CSendData> BuildSystemDataCheck();
     void TrackProgress();
     void FinishFirmwareProgress();
     void ResetParser();
@@ -93,6 +99,7 @@ private:
     // Payload bytes available from the read cursor, at most limit.
     int PayloadBytes(int limit) const;
     const BYTE* Payload() const { return m_frame + m_nReadCursor; }
+    bool HeadIsSystemDataCheck() const;
 
     HWND m_hOwner = nullptr;
     int m_nExpected = 0;
@@ -116,4 +123,5 @@ private:
     std::atomic<int> m_bResendWanted{0};
     CSendDataQueue m_queue;
     CSystemDataSync m_systemData;
+    std::uint64_t m_nCheckSerial = 0; // the newest BuildSystemDataCheck read
 };

@@ -110,7 +110,8 @@ void CDisplayDlg::ShowProgress(int target) {
             dlg->EnableWindow(FALSE);
     }
     SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    ShowWindow(SW_SHOW);
+    // Minimised by the user once, it must not come back minimised (taking its owner along).
+    ShowWindow(SW_SHOWNORMAL);
     SetTimer(TIMER_DISPLAY, DISPLAY_TICK_MS);
 }
 

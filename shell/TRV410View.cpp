@@ -157,6 +157,9 @@ public:
     std::unique_ptr<CSendData> MasterHoldFrame(BOOL restore) override {
         return m_view.MasterHoldFrame(restore);
     }
+    std::unique_ptr<CSendData> SystemDataCheckFrame() override {
+        return m_view.m_command.BuildSystemDataCheck();
+    }
     void AddPacket(std::unique_ptr<CSendData> packet) override {
         m_view.m_command.AddPacket(std::move(packet));
         m_view.m_worker.WakeForPacket();

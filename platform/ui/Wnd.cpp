@@ -1056,6 +1056,10 @@ BOOL CWnd::ShowWindow(int command) {
             if (m_widget)
                 m_widget->show();
         }
+        // A minimised window keeps its state through a plain show; these two restore it.
+        if (m_widget && m_widget->isWindow() && m_widget->isMinimized() &&
+            (command == SW_SHOWNORMAL || command == SW_RESTORE))
+            m_widget->showNormal();
         if (m_widget && m_widget->isWindow() && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE) {
             m_widget->raise();
             m_widget->activateWindow();

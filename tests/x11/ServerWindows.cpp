@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace r9test {
@@ -69,14 +70,38 @@ uint32_t ServerWindows::WindowProperty(uint32_t window, uint32_t atom) const {
     return *static_cast<const uint32_t*>(xcb_get_property_value(p.get()));
 }
 
+uint32_t ServerWindows::Atom(const char* name) const {
+    Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+        m_c, xcb_intern_atom(m_c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+    return atom ? atom->atom : 0;
+}
+
 bool ServerWindows::Managed() const {
-    static constexpr char kName[] = "_NET_SUPPORTING_WM_CHECK";
-    Reply<xcb_intern_atom_reply_t> atom(
-        xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, sizeof kName - 1, kName), nullptr));
+    const uint32_t atom = Atom("_NET_SUPPORTING_WM_CHECK");
     if (!atom)
         return false;
-    const uint32_t check = WindowProperty(m_root, atom->atom);
-    return check && WindowProperty(check, atom->atom) == check;
+    const uint32_t check = WindowProperty(m_root, atom);
+    return check && WindowProperty(check, atom) == check;
+}
+
+void ServerWindows::SendToRoot(uint32_t window, const char* type, uint32_t data0) {
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = window;
+    e.type = Atom(type);
+    e.data.data32[0] = data0;
+    xcb_send_event(m_c, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(m_c);
+}
+
+void ServerWindows::Iconify(uint32_t window) {
+    SendToRoot(window, "WM_CHANGE_STATE", 3); // IconicState
+}
+
+void ServerWindows::Activate(uint32_t window) {
+    SendToRoot(window, "_NET_ACTIVE_WINDOW", 2); // asked by a pager or task bar
 }
 
 bool ServerWindows::Above(uint32_t a, uint32_t b) const {

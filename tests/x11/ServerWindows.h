@@ -38,10 +38,17 @@ public:
     void ClickToFocus(uint32_t window, int x, int y);
     // The window that holds the keyboard focus.
     uint32_t InputFocus() const;
+    // Asks the window manager to minimise the window, as its minimise button does.
+    void Iconify(uint32_t window);
+    // Asks the window manager to bring the window back and activate it, as a task bar does.
+    void Activate(uint32_t window);
 
 private:
     // The window's children, bottom first; *parent its parent.
     std::vector<uint32_t> Children(uint32_t window, uint32_t* parent) const;
+    uint32_t Atom(const char* name) const;
+    // A client message to the window manager about window.
+    void SendToRoot(uint32_t window, const char* type, uint32_t data0);
     // The window a WINDOW property names (0: none).
     uint32_t WindowProperty(uint32_t window, uint32_t atom) const;
     // The server's time now, read off a property change on a window of the test's own.

@@ -1,0 +1,168 @@
+// The amplifier's own controls while a batch of whole presets runs, through the real windows online
+// against the emulator: the user had the master off, the batch holds it off, and in its middle the
+// amplifier switches the master on and sets another volume. The batch's end gives back what the
+// device holds, not the switch and volume saved at its start, and the screen shows it.
+#include "OutputPageLinkFixture.h"
+
+#include "pages/level/LevelBindings.h"
+#include "platform/ui/CommDlg.h"
+#include "presets/JsonPreset.h"
+#include "presets/PresetRecords.h"
+#include "presets/ProgramDlg.h"
+#include "shell/DisplayDlg.h"
+#include "shell/ViewMenus.h"
+#include "shell/ViewPresetServices.h"
+#include "support/UiEvents.h"
+#include "wire/LinkFrame.h"
+
+#include <QTimer>
+
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSlot = 2;
+constexpr int kMinus10 = 50; // the master code of -10 dB
+
+struct BatchCase {
+    const char* name;
+    UINT command;     // the preset menu's item
+    const char* file; // the file the file dialog answers (nullptr: none asked)
+    BYTE slowType;    // the batch's last output record, answered late: the device changes meanwhile
+};
+
+const BatchCase kCases[] = {
+    {"PresetFile", ID_LOAD_PC_PRESET, "tune.jtsh", FRAME_WRITE},
+    {"MachinePreset", ID_LOAD_MACHINE_PRESET, nullptr, FRAME_READ},
+    {"AllPresetsFile", ID_LOAD_ALL_PRESETS, "every.jtah", FRAME_WRITE},
+};
+
+void PrintTo(const BatchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BulkMasterReturnLinkTest : public OnlineOutputPageTest,
+                                 public ::testing::WithParamInterface<BatchCase> {
+protected:
+    void SetUp() override {
+        OnlineOutputPageTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_services = std::make_unique<CViewPresetServices>(*m_view);
+        m_services->Install();
+        ShowPageInFront(PAGE_OUTPUT);
+        SetFileDialogHook([this](bool, const OPENFILENAME&, std::vector<std::string>& chosen) {
+            chosen.push_back(m_file);
+            return TRUE;
+        });
+        CDialog::SetModalHook([this](CDialog& dlg) {
+            auto* program = dynamic_cast<CProgramDlg*>(&dlg);
+            if (!program)
+                return;
+            CRect cell;
+            program->m_grid.GetCellRect(kSlot, 1, &cell);
+            r9test::WindowClick(program->m_grid.Widget(), QPoint(cell.CenterPoint().x, cell.CenterPoint().y));
+            r9test::WindowClick(program->m_btnAction.Widget());
+            // Quit once the load is through.
+            m_quit.setInterval(20);
+            QObject::connect(&m_quit, &QTimer::timeout, [this, program] {
+                if (CDialog::InnermostModal() != program || Busy())
+                    return;
+                m_quit.stop();
+                r9test::WindowClick(program->m_btnCancel.Widget());
+            });
+            m_quit.start();
+        });
+    }
+    void TearDown() override {
+        if (m_amplifier.joinable())
+            m_amplifier.join();
+        CDialog::SetModalHook(nullptr);
+        SetFileDialogHook(nullptr);
+        m_services.reset();
+        OnlineOutputPageTest::TearDown();
+    }
+
+    bool Busy() const {
+        return g_bTransferBusy.load() || (g_pDisplayDlg && g_pDisplayDlg->IsWindowVisible());
+    }
+
+    std::unique_ptr<CViewPresetServices> m_services;
+    std::string m_file;
+    QTimer m_quit;
+    std::thread m_amplifier;
+};
+
+bool IsSlowRequest(const DevsimRequest& r) {
+    return r.faulted && r.frame.size() > LinkFrame::OFS_INDEX &&
+           r.frame[LinkFrame::OFS_GROUP] == GROUP_OUTPUT && r.frame[LinkFrame::OFS_INDEX] == NUM_OUTPUTS - 1;
+}
+
+} // namespace
+
+TEST_P(BulkMasterReturnLinkTest, TheBatchsEndGivesBackTheMasterTheAmplifierSetMeanwhile) {
+    const BatchCase& c = GetParam();
+    ASSERT_TRUE(WaitLinkIdle());
+    // The user switched the master off.
+    if (m_page->MasterButton().GetCheck())
+        r9test::WindowClick(m_page->MasterButton().Widget());
+    ASSERT_TRUE(Pump([&] { return m_dev.GetState().systemData.masterOn == 0; }, 3000))
+        << "the master switched off never reached the device";
+    ASSERT_TRUE(WaitLinkIdle());
+    ASSERT_NE(m_dev.GetState().systemData.masterVolume.Get(), kMinus10);
+    if (c.file) {
+        m_file = (fs::path(m_dir) / c.file).string();
+        PresetRecords records = PresetRecords::FromGlobals();
+        for (PresetImage& s : records.stored)
+            s = records.live;
+        CJsonPreset json;
+        if (c.command == ID_LOAD_PC_PRESET)
+            ASSERT_TRUE(json.WriteSingleFile(m_file.c_str(), records));
+        else
+            ASSERT_TRUE(json.WriteCompleteFile(m_file.c_str(), records));
+    }
+
+    LinkTimings& timings = m_view->m_worker.Timings();
+    const LinkTimings before = timings;
+    timings.netReceive = r9test::Ms(3000);
+    timings.netAnswer = r9test::Ms(3000);
+    m_dev.InjectFault(
+        {DevsimFaultKind::LateAnswer, c.slowType, GROUP_OUTPUT, NUM_OUTPUTS - 1, 1, r9test::Ms(500)});
+    const size_t from = m_dev.GetRequestCount();
+    // The amplifier's own controls act while the slow record waits for its answer.
+    m_amplifier = std::thread([this, from] {
+        if (m_dev.WaitForRequest(IsSlowRequest, r9test::Ms(10000), from) < 0)
+            return;
+        m_dev.ModifyState([](DeviceState& s) {
+            s.systemData.masterOn = 1;
+            s.systemData.masterVolume.Set(kMinus10);
+        });
+    });
+
+    m_popupChoice = [&c](CMenu&) { return c.command; };
+    r9test::WindowClick(m_view->m_btnPresets.Widget());
+    m_popupChoice = nullptr;
+    const bool ended = Pump([&] { return !Busy() && CDialog::InnermostModal() == nullptr; }, 15000);
+    m_amplifier.join();
+    timings = before;
+    ASSERT_TRUE(ended) << "the batch never ended";
+    ASSERT_GE(m_dev.WaitForRequest(IsSlowRequest, 0, from), 0) << "the batch's slow record went out";
+    ASSERT_TRUE(WaitLinkIdle());
+
+    const SystemDataRecord dev = m_dev.GetState().systemData;
+    EXPECT_EQ(dev.masterOn, 1) << "the batch's end switched off the master the amplifier had switched on";
+    EXPECT_EQ(dev.masterVolume.Get(), kMinus10) << "the batch's end overwrote the amplifier's volume";
+    EXPECT_TRUE(Pump([&] { return m_page->MasterButton().GetCheck() == 1; }, 3000))
+        << "the master button does not show the device's switch";
+    EXPECT_EQ(CLevelBindings::MasterVolume(), kMinus10) << "the program does not hold the device's volume";
+}
+
+INSTANTIATE_TEST_SUITE_P(Batches, BulkMasterReturnLinkTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<BatchCase>& p) { return p.param.name; });
