@@ -14,22 +14,31 @@
 
 namespace {
 
-using MixerLink = OnlineOutputPageTest;
+class MixerLink : public OnlineOutputPageTest {
+protected:
+    static constexpr int kOutput = 2;
+    static constexpr int kKnob = 1;
+    // Knob 1's mix byte of output 3 under the current input type, and a value it does not hold.
+    void FindKnobByte() {
+        int type = 0;
+        {
+            std::lock_guard lock(g_linkLock);
+            type = g_pcSourceSet.inputType;
+        }
+        at = CMixKnobMap::KnobByte(kKnob, type, g_nDeviceType.load());
+        ASSERT_GE(at, 264) << "input type " << type << " has a byte for knob 1";
+        old = CMixKnobMap::ReadMixByte(*m_doc->GetOut(kOutput), at);
+        value = old == 37 ? 38 : 37;
+    }
+    int at = 0;
+    int old = 0;
+    int value = 0;
+};
 
 } // namespace
 
 TEST_F(MixerLink, AKnobSetInThePopupReachesTheDeviceAsExactlyItsMixByte) {
-    constexpr int kOutput = 2;
-    constexpr int kKnob = 1;
-    int type = 0;
-    {
-        std::lock_guard lock(g_linkLock);
-        type = g_pcSourceSet.inputType;
-    }
-    const int at = CMixKnobMap::KnobByte(kKnob, type, g_nDeviceType.load());
-    ASSERT_GE(at, 264) << "input type " << type << " has a byte for knob 1";
-    const int old = CMixKnobMap::ReadMixByte(*m_doc->GetOut(kOutput), at);
-    const int value = old == 37 ? 38 : 37;
+    ASSERT_NO_FATAL_FAILURE(FindKnobByte());
     const PresetImage before = m_dev.GetState().live;
 
     bool acted = false;
@@ -61,18 +70,8 @@ TEST_F(MixerLink, AKnobSetInThePopupReachesTheDeviceAsExactlyItsMixByte) {
 // A knob set while the link waits for an answer is still waiting to go out when the output page
 // refreshes (another output's curve shown): the refresh keeps it, and the device gets it.
 TEST_F(MixerLink, AKnobWaitingToGoOutSurvivesAPageRefresh) {
-    constexpr int kOutput = 2;
-    constexpr int kKnob = 1;
-    int type = 0;
-    {
-        std::lock_guard lock(g_linkLock);
-        type = g_pcSourceSet.inputType;
-    }
-    const int at = CMixKnobMap::KnobByte(kKnob, type, g_nDeviceType.load());
-    ASSERT_GE(at, 264) << "input type " << type << " has a byte for knob 1";
+    ASSERT_NO_FATAL_FAILURE(FindKnobByte());
     ASSERT_LT(at, 272) << "knob 1 is a byte of mix row 1";
-    const int old = CMixKnobMap::ReadMixByte(*m_doc->GetOut(kOutput), at);
-    const int value = old == 37 ? 38 : 37;
     const PresetImage before = m_dev.GetState().live;
 
     // In the open popup: the worker waits for a late answer to its next poll (shorter than its
