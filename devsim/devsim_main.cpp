@@ -2,7 +2,8 @@
 // [--controls]
 // --verbose prints each request it handled, the idle polls too, in order, once.
 // --controls reads the amplifier's own controls from standard input, one a line: "volume DB"
-// (-60..6), "master on|off", "input CODE" (the input type, 0..5).
+// (-60..6), "master on|off", "input CODE" (the input type, 0..5), "level TYPE BYTE" (the stored source
+// level of input type 0..5, as the record holds it, out of range too).
 // --vanish-at: the device goes away (answers nothing more) at the first request of frame type T,
 // group G and index I (numbers, 0x for hex), e.g. 0xA1,4,2 in the middle of a preset's writes.
 // The program then connects to 127.0.0.1 on that port (8899 unless told otherwise; 0 picks a free one).
@@ -18,14 +19,17 @@
 #include <thread>
 
 namespace {
+constexpr const char* kControlsUsage = "devsim: volume DB | master on|off | input CODE | level TYPE BYTE\n";
+
 // The amplifier's own controls, typed by hand: they change the device under the program.
 void ReadControls(CDeviceEmulator& emulator) {
     char line[128];
     while (std::fgets(line, sizeof line, stdin)) {
         char what[16] = {};
         char arg[16] = {};
-        if (std::sscanf(line, "%15s %15s", what, arg) != 2) {
-            std::fprintf(stderr, "devsim: volume DB | master on|off | input CODE\n");
+        int stored = -1;
+        if (std::sscanf(line, "%15s %15s %d", what, arg, &stored) < 2) {
+            std::fprintf(stderr, "%s", kControlsUsage);
             continue;
         }
         const std::string w = what;
@@ -36,8 +40,11 @@ void ReadControls(CDeviceEmulator& emulator) {
             emulator.ModifyState([arg](DeviceState& s) { s.systemData.masterOn = arg[1] == 'n' ? 1 : 0; });
         else if (w == "input" && n >= 0 && n <= 5)
             emulator.ModifyState([n](DeviceState& s) { s.sourceSet.inputType = static_cast<BYTE>(n); });
+        else if (w == "level" && n >= 0 && n < NUM_INPUT_TYPES && stored >= 0 && stored <= 255)
+            emulator.ModifyState(
+                [n, stored](DeviceState& s) { s.sourceSet.sourceLevel[n] = static_cast<BYTE>(stored); });
         else
-            std::fprintf(stderr, "devsim: volume DB | master on|off | input CODE\n");
+            std::fprintf(stderr, "%s", kControlsUsage);
     }
 }
 } // namespace
