@@ -1,4 +1,6 @@
 #include "shell/TRV410View.h"
+
+#include "model/ViewServices.h"
 #include "shell/ReMap_Dlg.h"
 #include "controls/DropListBox.h"
 #include "controls/NumEdit.h"
@@ -251,9 +253,22 @@ CTRV410View::CTRV410View()
     m_usb.SetLinkOpenFlag(&m_bLinkOpen);
 }
 
+// The send scheduler's master restore, when the program's services did not install it (they
+// restore through the view as well).
+class CTRV410View::CViewMasterServices : public CViewServices {
+public:
+    explicit CViewMasterServices(CTRV410View& view) : m_view(view) {}
+    void HoldMasterVolume(BOOL restore) override { m_view.HoldMasterVolume(restore); }
+
+private:
+    CTRV410View& m_view;
+};
+
 CTRV410View::~CTRV410View() {
     // The worker calls back into this object: it must be gone before the members are.
     m_worker.Stop(TRUE);
+    if (m_pMasterServices && &ViewServices() == m_pMasterServices.get())
+        SetViewServices(nullptr);
     m_hidWatcher.Stop();
     m_net.StopPing(FALSE);
     m_command.SetOwner(nullptr);
@@ -392,6 +407,11 @@ void CTRV410View::OnInitialUpdate() {
     // The form has the frame's client size (the frame sizes itself to the skin).
     // The link's messages come here.
     g_pMainView = this;
+    // A held master comes back from the send scheduler once the changes that held it went out.
+    if (!HasViewServices()) {
+        m_pMasterServices = std::make_unique<CViewMasterServices>(*this);
+        SetViewServices(m_pMasterServices.get());
+    }
     m_command.SetOwner(m_hWnd);
     // Backgrounds and language pictures.
     LoadFormBitmaps();
@@ -940,6 +960,9 @@ LRESULT CTRV410View::OnStartLink(WPARAM, LPARAM) {
 void CTRV410View::RunConnectSequence(BOOL usb) {
     m_command.ClearQueue();
     LinkDocument().SetAllChanged(FALSE);
+    // A hold whose restore request was dropped with the marks ends here: the read brings the
+    // device's master.
+    m_bMasterHeld = FALSE;
     m_nBatchCount = 0;
     Bulk().EndRunning();
     m_bLinkOpen = 1;
@@ -1081,7 +1104,10 @@ std::unique_ptr<CSendData> CTRV410View::MasterHoldFrame(BOOL restore) {
 }
 
 void CTRV410View::HoldMasterVolume(BOOL restore) {
+    std::lock_guard lock(g_linkLock);
     m_command.AddPacket(MasterHoldFrame(restore));
+    if (restore)
+        m_bMasterHeld = FALSE;
 }
 
 void CTRV410View::HoldMasterForChange(BOOL restore) {
@@ -1090,9 +1116,13 @@ void CTRV410View::HoldMasterForChange(BOOL restore) {
     std::lock_guard lock(g_linkLock);
     // A second change before the restore keeps the first saved value, so the master is not lost.
     if (restore) {
-        if (m_bMasterHeld)
+        // An output that asked for the master back gets it from the send scheduler after its
+        // changes went out; only without such a request does it come back here.
+        bool requested = false;
+        for (CKTV_OutData* out : g_pOutData)
+            requested = requested || (out && out->GetVolumeRestore());
+        if (m_bMasterHeld && !requested)
             HoldMasterVolume(TRUE);
-        m_bMasterHeld = FALSE;
     } else if (!m_bMasterHeld) {
         HoldMasterVolume(FALSE);
         m_bMasterHeld = TRUE;

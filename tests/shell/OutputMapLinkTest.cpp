@@ -6,6 +6,8 @@
 #include "support/RenderToPng.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -60,6 +62,39 @@ TEST_F(OutputMapLink, BackToBackAssignmentsLeaveTheMasterAsItWas) {
     EXPECT_TRUE(WaitLinkIdle());
     EXPECT_EQ(m_dev.GetState().systemData.masterOn, master);
     EXPECT_EQ(g_systemData.masterOn, master);
+}
+
+// The master is held while the position's changes go out and comes back after the last of them:
+// the map, the crossover and both mix rows reach the device with the master off.
+TEST_F(OutputMapLink, TheHeldMasterComesBackAfterThePositionsChanges) {
+    m_view->ShowSubPage(PAGE_OUTPUT, TRUE);
+    EXPECT_TRUE(WaitLinkIdle());
+    ASSERT_NE(m_dev.GetState().systemData.masterOn, 0) << "the master must be on for the hold to show";
+    constexpr int kOut = 6;
+    const int code = g_posState[POS_STATE_OUTPUTS + kOut] == 26 ? 23 : 26;
+    const size_t from = m_dev.GetRequestCount();
+    m_page->SendMessage(WM_OUTPUT_SET_POSITION, kOut, code);
+    ASSERT_TRUE(WaitLinkIdle());
+    const auto log = RequestsFrom(from);
+    auto isWrite = [](const DevsimRequest& r, int group, int index) {
+        const auto& f = r.frame;
+        return f.size() > LinkFrame::OFS_PAYLOAD + 6 && f[LinkFrame::OFS_TYPE] == FRAME_WRITE &&
+               f[LinkFrame::OFS_GROUP] == group && f[LinkFrame::OFS_INDEX] == index;
+    };
+    int masterOn = -1; // the master as the frames so far left it
+    std::vector<std::string> heard;
+    for (const DevsimRequest& r : log) {
+        if (isWrite(r, GROUP_SYSTEM, CMD_SYSTEM_DATA))
+            masterOn = r.frame[LinkFrame::OFS_PAYLOAD + 6];
+        const bool change = isWrite(r, GROUP_SYSTEM, CMD_SPEAKER_MAP) || isWrite(r, GROUP_OUTPUT, kOut);
+        if (change && masterOn != 0)
+            heard.push_back(isWrite(r, GROUP_OUTPUT, kOut)
+                                ? "chunk " + std::to_string(r.frame[LinkFrame::OFS_CHUNK])
+                                : std::string("the map"));
+    }
+    for (const std::string& h : heard)
+        ADD_FAILURE() << h << " of the position reached the device with the master on";
+    EXPECT_EQ(masterOn, 1) << "the held master came back after the changes";
 }
 
 } // namespace
