@@ -216,16 +216,16 @@ void CKTV_OutData::SetMix2Byte(int i, BYTE v) {
 
 void CKTV_OutData::SetMixLevels(const BYTE levels[14]) {
     std::lock_guard lock(g_linkLock);
-    OutputRecord* rec = Record();
-    bool differs = std::memcmp(m_mix1, levels, 8) != 0 || std::memcmp(m_mix2, levels + 8, 6) != 0;
-    if (rec) {
-        differs =
-            differs || std::memcmp(rec->mix1, levels, 8) != 0 || std::memcmp(rec->mix2, levels + 8, 6) != 0;
-        std::memcpy(rec->mix1, levels, 8);
-        std::memcpy(rec->mix2, levels + 8, 6);
-    }
-    std::memcpy(m_mix1, levels, 8);
-    std::memcpy(m_mix2, levels + 8, 6);
+    // Row 1 and the first six bytes of row 2 take the levels; true when they held others.
+    auto take = [levels](BYTE* row1, BYTE* row2) {
+        const bool differs = std::memcmp(row1, levels, 8) != 0 || std::memcmp(row2, levels + 8, 6) != 0;
+        std::memcpy(row1, levels, 8);
+        std::memcpy(row2, levels + 8, 6);
+        return differs;
+    };
+    bool differs = take(m_mix1, m_mix2);
+    if (OutputRecord* rec = Record())
+        differs = take(rec->mix1, rec->mix2) || differs;
     if (differs) {
         m_bMix2Changed = OnlineMark();
         m_bMix1Changed = OnlineMark();
