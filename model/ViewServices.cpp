@@ -15,7 +15,3 @@ CViewServices& ViewServices() {
 void SetViewServices(CViewServices* services) {
     g_pViewServices.store(services, std::memory_order_release);
 }
-
-bool HasViewServices() {
-    return g_pViewServices.load(std::memory_order_acquire) != nullptr;
-}

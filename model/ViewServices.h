@@ -18,5 +18,3 @@ public:
 CViewServices& ViewServices();
 // nullptr restores the no-op. The object must outlive its installation.
 void SetViewServices(CViewServices* services);
-// Whether services other than the no-op are installed.
-bool HasViewServices();

@@ -1,6 +1,4 @@
 #include "shell/TRV410View.h"
-
-#include "model/ViewServices.h"
 #include "shell/ReMap_Dlg.h"
 #include "controls/DropListBox.h"
 #include "controls/NumEdit.h"
@@ -253,22 +251,9 @@ CTRV410View::CTRV410View()
     m_usb.SetLinkOpenFlag(&m_bLinkOpen);
 }
 
-// The send scheduler's master restore, when the program's services did not install it (they
-// restore through the view as well).
-class CTRV410View::CViewMasterServices : public CViewServices {
-public:
-    explicit CViewMasterServices(CTRV410View& view) : m_view(view) {}
-    void HoldMasterVolume(BOOL restore) override { m_view.HoldMasterVolume(restore); }
-
-private:
-    CTRV410View& m_view;
-};
-
 CTRV410View::~CTRV410View() {
     // The worker calls back into this object: it must be gone before the members are.
     m_worker.Stop(TRUE);
-    if (m_pMasterServices && &ViewServices() == m_pMasterServices.get())
-        SetViewServices(nullptr);
     m_hidWatcher.Stop();
     m_net.StopPing(FALSE);
     m_command.SetOwner(nullptr);
@@ -407,11 +392,6 @@ void CTRV410View::OnInitialUpdate() {
     // The form has the frame's client size (the frame sizes itself to the skin).
     // The link's messages come here.
     g_pMainView = this;
-    // A held master comes back from the send scheduler once the changes that held it went out.
-    if (!HasViewServices()) {
-        m_pMasterServices = std::make_unique<CViewMasterServices>(*this);
-        SetViewServices(m_pMasterServices.get());
-    }
     m_command.SetOwner(m_hWnd);
     // Backgrounds and language pictures.
     LoadFormBitmaps();

@@ -626,8 +626,6 @@ private:
     std::shared_ptr<CViewUpdateHost> m_pUpdateHost;
     class CViewLockHost;
     std::unique_ptr<CViewLockHost> m_pLockHost;
-    class CViewMasterServices;
-    std::unique_ptr<CViewMasterServices> m_pMasterServices;
     std::unique_ptr<CDataLock> m_pDataLock;
     std::unique_ptr<CViewPresets> m_pPresets;
 

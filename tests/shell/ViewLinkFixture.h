@@ -13,6 +13,7 @@
 #include "model/Globals.h"
 #include "model/KTV_Data.h"
 #include "model/LinkDocument.h"
+#include "model/ViewServices.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Registry.h"
 #include "platform/io/HidBackend.h"
@@ -37,6 +38,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -184,8 +186,19 @@ protected:
         m_view = std::make_unique<CTRV410View>();
         ASSERT_TRUE(m_view->CreateView());
         r9test::ShortenViewTimings(*m_view);
+        // The send scheduler gives a held master back through the view, as the program's
+        // services do (a case may install those instead).
+        SetViewServices(&m_masterServices);
     }
-    void ReleaseProgram() override { m_view.reset(); }
+    void ReleaseProgram() override {
+        {
+            // The worker calls the services under the lock: none is under way once it is ours.
+            std::lock_guard lock(g_linkLock);
+            if (&ViewServices() == &m_masterServices)
+                SetViewServices(nullptr);
+        }
+        m_view.reset();
+    }
     void ReleaseDocument() override {
         SetLinkDocument(nullptr);
         m_doc.reset();
@@ -234,6 +247,17 @@ protected:
         return -1;
     }
 
+    // The scheduler's master restore through whichever view the case holds now.
+    struct ViewMasterServices : CViewServices {
+        explicit ViewMasterServices(ViewLinkTest& t) : test(t) {}
+        void HoldMasterVolume(BOOL restore) override {
+            if (test.m_view)
+                test.m_view->HoldMasterVolume(restore);
+        }
+        ViewLinkTest& test;
+    };
+
     std::unique_ptr<CKTV_Data> m_doc;
     std::unique_ptr<CTRV410View> m_view;
+    ViewMasterServices m_masterServices{*this};
 };
