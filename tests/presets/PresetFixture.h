@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -50,8 +52,12 @@ inline PresetRecords PatternRecords(int seed) {
 }
 
 inline void AppendMagic(Bytes& out, const std::string& magic) {
-    out.push_back(static_cast<BYTE>(magic.size()));
-    out.insert(out.end(), magic.begin(), magic.end());
+    // Sized once, then filled: GCC 12 at -O3 takes a push_back followed by an insert for a write
+    // out of bounds (a false -Warray-bounds).
+    const std::size_t at = out.size();
+    out.resize(at + 1 + magic.size());
+    out[at] = static_cast<BYTE>(magic.size());
+    std::copy(magic.begin(), magic.end(), out.begin() + static_cast<std::ptrdiff_t>(at + 1));
 }
 
 inline void AppendImage(Bytes& out, const PresetImage& image) {
