@@ -55,6 +55,12 @@ void CInPlaceEdit::OnChar(UINT ch, UINT repeat, UINT flags) {
         return;
     }
     CEdit::OnChar(ch, repeat, flags);
+    // A paste reads the text once, at its end.
+    if (!IsPasting())
+        WidenToText();
+}
+
+void CInPlaceEdit::OnPasteEnd() {
     WidenToText();
 }
 

@@ -27,6 +27,7 @@ public:
     void OnKeyDown(UINT ch, UINT repeat, UINT flags) override;
     void OnKillFocus(CWnd* newWnd) override;
     UINT OnGetDlgCode() override;
+    void OnPasteEnd() override;
 
 private:
     void EndWithKey(UINT key);

@@ -24,14 +24,23 @@ IMPLEMENT_DYNAMIC(CEdit, CWnd)
 
 namespace {
 
+int BytesOf(char32_t c) {
+    return c < 0x80 ? 1 : 2;
+}
+
 int BytesOf(const QString& s) {
     int n = 0;
-    for (const uint c : s.toUcs4())
-        n += c < 0x80 ? 1 : 2;
+    for (const char32_t c : s.toUcs4())
+        n += BytesOf(c);
     return n;
 }
 
-// Refuses typed text beyond the byte limit (and non-digits with ES_NUMBER).
+// The character filter of typing, whichever way the characters come: ES_NUMBER takes digits only.
+bool TakesChar(char32_t c, bool digitsOnly) {
+    return !digitsOnly || QChar::isDigit(c);
+}
+
+// Refuses text the keys would make beyond the byte limit, or with a character the filter refuses.
 class LimitValidator : public QValidator {
 public:
     LimitValidator(QObject* parent, const int* limit, bool digitsOnly)
@@ -39,10 +48,9 @@ public:
     State validate(QString& input, int&) const override {
         if (BytesOf(input) > *m_limit)
             return Invalid;
-        if (m_digits)
-            for (const QChar c : input)
-                if (!c.isDigit())
-                    return Invalid;
+        for (const char32_t c : input.toUcs4())
+            if (!TakesChar(c, m_digits))
+                return Invalid;
         return Acceptable;
     }
 
@@ -251,24 +259,37 @@ void CEdit::PasteAsTyping(const QString& text) {
         return;
     m_pasted = nullptr;
     QLineEdit* edit = Line(m_widget);
-    if (m_hWnd && edit && !pasted.isEmpty())
+    if (!m_hWnd || !edit)
+        return;
+    if (!pasted.isEmpty())
         edit->insert(pasted);
+    OnPasteEnd();
 }
 
-void CEdit::TypePasted(char32_t ch) {
+void CEdit::OnPasteEnd() {}
+
+void CEdit::TypeChar(char32_t ch) {
     QLineEdit* edit = Line(m_widget);
-    if (m_pasteBytes < 0)
-        m_pasteBytes = BytesOf(edit->text()) - BytesOf(edit->selectedText());
-    const int bytes = ch < 0x80 ? 1 : 2;
-    if (m_pasteBytes + bytes > m_limit) {
-        m_pasteFull = true;
+    // Typing counts the text at each character; a paste once, then adds what it gathered.
+    int before = m_pasted ? m_pasteBytes : -1;
+    if (before < 0)
+        before = BytesOf(edit->text()) - BytesOf(edit->selectedText());
+    if (m_pasted)
+        m_pasteBytes = before;
+    const int bytes = BytesOf(ch);
+    if (before + bytes > m_limit) {
+        m_pasteFull = m_pasted != nullptr;
         NotifyParent(EN_MAXTEXT);
         return;
     }
-    if ((m_style & ES_NUMBER) && !QChar::isDigit(ch))
+    if (!TakesChar(ch, m_style & ES_NUMBER))
         return;
-    m_pasted->append(QChar::fromUcs4(ch));
-    m_pasteBytes += bytes;
+    if (m_pasted) {
+        m_pasted->append(QChar::fromUcs4(ch));
+        m_pasteBytes += bytes;
+        return;
+    }
+    edit->insert(QString::fromUcs4(&ch, 1));
 }
 
 void CEdit::FlushPaste() {
@@ -575,23 +596,13 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (!HasToolkitDefault(message)) {
             if (edit->isReadOnly())
                 return 0;
-            if (m_pasted && wParam >= 0x20) {
-                TypePasted(static_cast<char32_t>(wParam));
+            if (wParam >= 0x20) {
+                TypeChar(static_cast<char32_t>(wParam));
                 return 0;
             }
             FlushPaste();
             if (wParam == VK_BACK)
                 edit->backspace();
-            else if (wParam >= 0x20) {
-                const char32_t ch = static_cast<char32_t>(wParam);
-                const QString s = QString::fromUcs4(&ch, 1);
-                QString next = edit->text();
-                if (BytesOf(next) + BytesOf(s) - BytesOf(edit->selectedText()) > m_limit) {
-                    NotifyParent(EN_MAXTEXT);
-                    return 0;
-                }
-                edit->insert(s);
-            }
             return 0;
         }
         break;

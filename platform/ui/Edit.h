@@ -59,14 +59,19 @@ protected:
     // A paste is typing: the characters go one by one through the window's WM_CHAR, and it ends
     // at the first one the limit refuses.
     void PasteAsTyping(const QString& text);
+    // While a paste runs, its characters are gathered and not yet in the text.
+    bool IsPasting() const { return m_pasted != nullptr; }
+    // After a paste's characters went into the text (the window still exists).
+    virtual void OnPasteEnd();
     LRESULT MultiLineProc(UINT message, WPARAM wParam, LPARAM lParam);
 
     int m_limit = 0x7FFFFFFE;
 
 private:
-    // A paste's accepted characters are gathered and put into the text at once (one layout, one
-    // change notice); any other message to the window first puts in what was gathered.
-    void TypePasted(char32_t ch);
+    // A character typed by the program or a paste: the one limit and filter of typing. A paste's
+    // accepted characters are gathered and put into the text at once (one layout, one change
+    // notice); any other message to the window first puts in what was gathered.
+    void TypeChar(char32_t ch);
     void FlushPaste();
 
     QString* m_pasted = nullptr; // the gathered characters while a paste runs

@@ -68,6 +68,18 @@ public:
     bool Ended() const { return !ended.IsEmpty(); }
 };
 
+// The grid's editor, counting the reads of its text.
+class CountingEditor : public CInPlaceEdit {
+public:
+    using CInPlaceEdit::CInPlaceEdit;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_GETTEXT)
+            ++reads;
+        return CInPlaceEdit::WindowProc(message, wParam, lParam);
+    }
+    int reads = 0;
+};
+
 enum class Route { CtrlV, ShiftInsert, Message };
 
 // The clipboard's text pasted into the focused field by a paste key through its top-level window,
@@ -274,6 +286,30 @@ TEST_F(PasteAsTypingTest, APasteIntoTheGridEditorEndsAtALineBreak) {
         r9test::Pump();
         grid.DestroyWindow();
     }
+}
+
+// The grid's editor widens to a pasted text once it is in: one read of the text for the paste,
+// not one for each character.
+TEST_F(PasteAsTypingTest, TheGridEditorReadsItsTextOnceForAPaste) {
+    EditorOwner grid;
+    ASSERT_TRUE(grid.CreateTop(300, 100));
+    auto* editor =
+        new CountingEditor(&grid, CRect(10, 10, 24, 30), 0, GRID_EDITOR_ID, 1, 1, "", VK_LBUTTON, 0);
+    ASSERT_TRUE(editor->GetSafeHwnd());
+    r9test::Pump();
+    QApplication::clipboard()->setText(QStringLiteral("12345678"));
+    CRect before;
+    editor->GetWindowRect(&before);
+    editor->reads = 0;
+    editor->Paste();
+    EXPECT_EQ(editor->reads, 1) << "the editor read its text again for pasted characters";
+    CRect after;
+    editor->GetWindowRect(&after);
+    EXPECT_GT(after.Width(), before.Width()) << "the editor did not widen to the pasted text";
+    EXPECT_STREQ(Text(*editor), "12345678");
+    editor->EndEdit();
+    r9test::Pump();
+    grid.DestroyWindow();
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "support/RenderToPng.h"
 #include "support/UiEvents.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -62,6 +64,49 @@ TEST_F(EditFixture, LimitAndLineLengthCountDoubleBytes) {
     r9test::Type(edit.Widget(), "abcdef");
     edit.GetWindowText(text);
     EXPECT_EQ(text, CString("abcd"));
+}
+
+// Characters sent to the window (typing) and a paste of the same characters end in the same text:
+// one limit and one filter decide both, whatever the program wrote there before.
+TEST_F(EditFixture, APasteTakesWhatTypingTakes) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        int limit;
+        const char* before;
+        QString chars;
+        const char* taken;
+    } const cases[] = {
+        {"a digit outside the basic plane", ES_NUMBER, 8, "", QString::fromUcs4(U"1\U0001D7D92"),
+         "1\xF0\x9D\x9F\x99"
+         "2"},
+        {"digits after a sign the program wrote", ES_NUMBER, 8, "-5", QStringLiteral("x7"), "-57"},
+        {"double bytes at the limit", 0, 4, "", QString::fromUtf8("ab中c"), "ab中"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CString typed, pasted;
+        for (const bool paste : {false, true}) {
+            CEdit field;
+            ASSERT_TRUE(field.Create(WS_CHILD | WS_VISIBLE | c.style, CRect(10, 40, 200, 60), &parent, 2002));
+            field.LimitText(c.limit);
+            field.SetWindowText(c.before);
+            const int end = static_cast<int>(QString::fromUtf8(c.before).size());
+            field.SetSel(end, end);
+            if (paste) {
+                QApplication::clipboard()->setText(c.chars);
+                field.Paste();
+            } else {
+                for (const char32_t ch : c.chars.toUcs4())
+                    field.SendMessage(WM_CHAR, ch, 1);
+            }
+            field.GetWindowText(paste ? pasted : typed);
+            field.DestroyWindow();
+        }
+        EXPECT_EQ(pasted, typed) << "a paste took other characters than typing";
+        EXPECT_EQ(typed, CString(c.taken));
+    }
+    QApplication::clipboard()->clear();
 }
 
 TEST_F(EditFixture, ReadOnlyStyleAndSelection) {
