@@ -39,6 +39,11 @@ CNet_Socket::CNet_Socket() : m_hAbort(CreateEvent(nullptr, TRUE, FALSE, nullptr)
 }
 
 CNet_Socket::~CNet_Socket() {
+    EndThreads();
+    CloseHandle(m_hAbort);
+}
+
+void CNet_Socket::EndThreads() {
     AbortWaits();
     StopPing(FALSE);
     if (m_pPingThread) {
@@ -50,7 +55,6 @@ CNet_Socket::~CNet_Socket() {
     Close();
     std::lock_guard<std::mutex> guard(m_probeLock);
     m_probes.clear(); // waits for probes still running
-    CloseHandle(m_hAbort);
 }
 
 void CNet_Socket::StartPing() {

@@ -35,6 +35,8 @@ public:
     CNet_Socket();
     // Ends the ping thread and closes the socket.
     ~CNet_Socket() override;
+    // The same, the object staying: the ping thread has ended and no probe runs once it returns.
+    void EndThreads();
     CNet_Socket(const CNet_Socket&) = delete;
     CNet_Socket& operator=(const CNet_Socket&) = delete;
 

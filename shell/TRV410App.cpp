@@ -260,7 +260,19 @@ BOOL CTRV410App::ReplaceChild(ChildView view) {
     return FALSE;
 }
 
+void CTRV410App::StopLinkThreads() {
+    if (m_pView)
+        m_pView->StopThreads();
+}
+
+void CTRV410App::StopLinkAtExit() {
+    if (CTRV410App* app = AfxGetApp())
+        app->StopLinkThreads();
+}
+
 int CTRV410App::ExitInstance() {
+    // The link's threads use the windows and the program-wide objects: they end first.
+    StopLinkThreads();
     if (m_pMainFrame) {
         m_pMainFrame->m_onDestroyed = nullptr;
         if (m_pMainFrame->GetSafeHwnd())

@@ -41,8 +41,15 @@ public:
 
     // TRUE: run the message loop; FALSE: end the process at once.
     BOOL InitInstance();
-    // After the message loop: the view and the document go, the services return to the defaults.
+    // After the message loop: the link's threads end, then the view and the document go and the
+    // services return to the defaults.
     int ExitInstance();
+    // The link worker and the threads beside it end; the windows stay.
+    void StopLinkThreads();
+    // For std::atexit: a library may end the process with exit() while the loop runs (the toolkit
+    // does when the X server goes away); the link's threads then end before the program-wide
+    // objects are destroyed.
+    static void StopLinkAtExit();
     // Every message box of the program.
     int DoMessageBox(LPCTSTR prompt, UINT type, UINT code);
     // The framework's About command (ID_APP_ABOUT, which the main frame hands on): the about

@@ -125,6 +125,8 @@ int main(int argc, char** argv) {
     } else if (ok && quitAfter > 0) {
         QTimer::singleShot(quitAfter, &qapp, [] { QCoreApplication::exit(0); });
     }
+    // Registered after the start-up, so it runs before the destructors of what the start-up made.
+    std::atexit(&CTRV410App::StopLinkAtExit);
     const int code = QApplication::exec();
     app.ExitInstance();
     return code;
