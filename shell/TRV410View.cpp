@@ -253,9 +253,7 @@ CTRV410View::CTRV410View()
 
 CTRV410View::~CTRV410View() {
     // The worker calls back into this object: it must be gone before the members are.
-    m_worker.Stop(TRUE);
-    m_hidWatcher.Stop();
-    m_net.StopPing(FALSE);
+    StopThreads();
     m_command.SetOwner(nullptr);
     g_pSerialCommand = nullptr;
     if (g_pMainView == this)
@@ -270,6 +268,12 @@ CTRV410View::~CTRV410View() {
     }
     if (m_hWnd)
         DestroyWindow();
+}
+
+void CTRV410View::StopThreads() {
+    m_worker.Stop(TRUE);
+    m_hidWatcher.Stop();
+    m_net.EndThreads();
 }
 
 BOOL CTRV410View::CreateView(CWnd* parent) {
@@ -2405,19 +2409,21 @@ LRESULT CTRV410View::OnReconnectForUpdate(WPARAM wParam, LPARAM) {
 
 // ---- Network link --------------------------------------------------------------------------------
 
-BOOL CTRV410View::ConnectNet() {
+BOOL CTRV410View::ConnectNet(BOOL quiet) {
     if (g_nLinkState.load() != LINK_NONE)
         return FALSE;
     g_nLinkState = LINK_NET;
     // Connect always tries the module's port: a probe's answer may lag behind a module just back.
     if (m_pNetTransport && m_pNetTransport->HasLocalAdapter() && m_pNetTransport->ConnectNow()) {
+        m_bNetAutoConnectRefused = FALSE;
         g_nNetRetry = 0;
         m_command.SetOwner(m_hWnd);
         g_bNetEnabled = 1;
         RunConnectSequence(FALSE);
         return TRUE;
     }
-    ShowTimedMessage(g_strWifiFail, g_strWifiFailCn, 2000);
+    if (!quiet)
+        ShowTimedMessage(g_strWifiFail, g_strWifiFailCn, 2000);
     g_nLinkState = LINK_NONE;
     return FALSE;
 }
@@ -2494,8 +2500,15 @@ BOOL CTRV410View::StartNetUpdate() {
 }
 
 LRESULT CTRV410View::OnNetReachable(WPARAM, LPARAM) {
-    if (ConnectNet())
+    if (ConnectNet(m_bNetAutoConnectRefused)) {
         ::PostMessage(m_hWnd, WM_NET_CONNECT, 0, 0);
+    } else if (g_nLinkState.load() == LINK_NONE) {
+        // A module just back answers its ping before its port takes connections: the ping probes
+        // again and its next answer tries again, without a message each time. Left reachable, no
+        // answer would post again and the program would wait for the Connect button.
+        m_bNetAutoConnectRefused = TRUE;
+        m_net.MarkUnreachable();
+    }
     return 0;
 }
 

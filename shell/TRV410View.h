@@ -512,6 +512,9 @@ public:
     void FinishPendingClose();
     // The link closes at once, as the Connect button closes it but without the pause.
     void CloseLinkNow();
+    // The link worker, the HID watcher and the ping thread end; nothing else changes. The program's
+    // end runs it before any window or program-wide object goes.
+    void StopThreads();
     void OnUsbDeviceChosen(UINT id);
     void OnConnectUsbMenu();
     void OnConnectNetMenu();
@@ -601,7 +604,9 @@ public:
     void InitFirmwareAndSerial();
 
     // ---- Network link ----
-    BOOL ConnectNet();
+    // quiet: a refused connect shows no message.
+    BOOL ConnectNet(BOOL quiet = FALSE);
+    BOOL m_bNetAutoConnectRefused = FALSE; // a connect the ping's answer brought was refused
     BOOL CloseNetLink();
     DWORD m_nReconnectPauseMs = 500;
     // Closes the socket; the connect follows after m_nReconnectPauseMs (at once without a pause).

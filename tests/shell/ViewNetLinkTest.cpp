@@ -5,6 +5,8 @@
 #include "support/UiEvents.h"
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <optional>
 
 TEST_F(ViewLinkTest, WithoutADeviceTheReachableModuleIsConnectedByItself) {
@@ -39,6 +41,36 @@ TEST_F(ViewLinkTest, AnUnreachableModuleIsNeitherConnectedNorOffered) {
     EXPECT_STREQ(m_view->m_strLastMessage, g_strWifiFail);
     EXPECT_EQ(g_nLinkState.load(), LINK_NONE);
     EXPECT_FALSE(m_view->m_net.IsConnected());
+}
+
+// A module just back answers its ping before its port takes connections: the connect its first
+// answer brings is refused (one message). The ping goes on, each answer tries again without a
+// message, and once the port opens the program connects by itself.
+TEST_F(ViewLinkTest, AModuleWhosePortOpensAfterItsPingIsConnectedByItself) {
+    m_backend->SetPresent(false);
+    // Shared: the ping thread runs on until the fixture's end.
+    const auto pings = std::make_shared<std::atomic<int>>(0);
+    SetPingProbe([pings](const char*, std::string* out) {
+        ++*pings;
+        if (out)
+            *out = "ttl=64";
+        return TRUE;
+    });
+    const int port = g_nNetPort;
+    g_nNetPort = 1; // nobody listens there
+    ASSERT_TRUE(::PostMessage(m_view->GetSafeHwnd(), WM_START_LINK, 0, 0));
+    ASSERT_TRUE(Pump([&] { return m_view->m_nMessageCount > 0; })) << "the first answer brought no connect";
+    EXPECT_STREQ(m_view->m_strLastMessage, g_strWifiFail);
+    ASSERT_TRUE(Pump([&] { return pings->load() >= 3; }))
+        << "the ping stopped after its first answer: no connect is tried again (pings " << pings->load()
+        << ")";
+    EXPECT_EQ(m_view->m_nMessageCount, 1) << "the tries after the first showed their refusal";
+    EXPECT_EQ(g_nLinkState.load(), LINK_NONE);
+    g_nNetPort = port;
+    ASSERT_TRUE(WaitOnline()) << "the port opened while the ping answered, and no connect came";
+    EXPECT_EQ(g_nLinkState.load(), LINK_NET);
+    EXPECT_EQ(m_dev.GetConnectionCount(), 1);
+    ASSERT_TRUE(Pump([&] { return !m_view->m_net.IsPingRunning(); }));
 }
 
 TEST_F(ViewLinkTest, ConnectButtonOpensTheNetworkAndClosesItAgain) {
