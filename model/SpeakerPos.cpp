@@ -14,11 +14,8 @@ constexpr int kRearLeft = 13;
 constexpr int kRearRight = 16;
 constexpr int kCentre = 19;
 
-// The table the rules work on: g_posState, or a caller's scratch table on this thread.
-thread_local BYTE* t_scratch = nullptr;
-
 BYTE& State(int code) {
-    return t_scratch ? t_scratch[code] : g_posState[code];
+    return g_posState[code];
 }
 
 void Unblock(int code) {
@@ -398,21 +395,6 @@ void ReleaseSpeakerPos(int code, int out) {
     } else {
         ReleaseSub(code);
     }
-}
-
-bool IsPlaceableMap(const BYTE* codes) {
-    BYTE scratch[POS_STATE_SIZE];
-    std::memset(scratch, POS_FREE, sizeof scratch);
-    t_scratch = scratch;
-    bool placeable = true;
-    for (int k = 0; k < NUM_OUTPUTS && placeable; ++k) {
-        const int code = codes[k];
-        placeable = code >= 0 && code <= SPEAKER_CODE_MAX && (code == 0 || State(code) == POS_FREE);
-        if (placeable)
-            SelectSpeakerPos(code, k);
-    }
-    t_scratch = nullptr;
-    return placeable;
 }
 
 int IsAnyOutputMapped() {

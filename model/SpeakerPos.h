@@ -14,11 +14,6 @@ void RecalcSpeakerStates();
 void SelectSpeakerPos(int code, int out);
 void ReleaseSpeakerPos(int code, int out);
 
-// Whether the strips could make these eight codes: output by output, each code lands on a free
-// position of a fresh table under the select rule (no speaker, code 0, on any number). Leaves
-// g_posState alone.
-bool IsPlaceableMap(const BYTE* codes);
-
 int IsAnyOutputMapped();
 int IsOutInLinkGroup(int out);
 // Later outputs that repeat an earlier output's nonzero code get code 0; 1 when any changed.

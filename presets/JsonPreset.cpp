@@ -1,5 +1,6 @@
 #include "presets/JsonPreset.h"
 
+#include "model/PlacementRule.h"
 #include "presets/PresetFileIo.h"
 #include "wire/LinkFrame.h"
 
@@ -463,6 +464,9 @@ PresetReadResult DecodeTree(JsonPresetHeader& stored, const N* root, const Prese
         if (r.parts & PRESET_PART_LIVE)
             TakeLiveLock(v);
     }
+    // A map the output strips could not make is refused, as the map file's read refuses it.
+    if (CPlacementRule::Refuses(v.speakerMap.speakerMap.bytes))
+        return PresetReadResult::Refused(refusal);
     r.ok = true;
     return r;
 }

@@ -1,6 +1,6 @@
 #include "presets/OutputMapFile.h"
 
-#include "model/SpeakerPos.h"
+#include "model/PlacementRule.h"
 #include "presets/ArchiveMagic.h"
 #include "presets/PresetFileIo.h"
 #include "presets/PresetRangeCheck.h"
@@ -64,7 +64,8 @@ bool COutputMapFile::Valid(const PresetRecords& records) {
     read.ok = true;
     read.records = records;
     read.parts = PRESET_PART_SPEAKER_MAP | PRESET_PART_XOVER_TABLE;
-    return !CPresetRangeCheck::Find(read).Any() && IsPlaceableMap(records.speakerMap.speakerMap.bytes);
+    return !CPresetRangeCheck::Find(read).Any() &&
+           CPlacementRule::Allows(records.speakerMap.speakerMap.bytes);
 }
 
 BOOL COutputMapFile::WriteFile(const CString& path, const PresetRecords& records) {

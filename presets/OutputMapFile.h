@@ -23,8 +23,7 @@ public:
 
     static PresetReadResult ReadFile(const CString& path, const PresetRecords& base);
     // Whether a read map is one the output strips could have made: every speaker code and
-    // crossover entry in range, and each code, output by output, lands on a position the select
-    // rule leaves free (0, no speaker, may repeat).
+    // crossover entry in range, and the codes placeable together (CPlacementRule).
     static bool Valid(const PresetRecords& records);
     static BOOL WriteFile(const CString& path, const PresetRecords& records);
 };

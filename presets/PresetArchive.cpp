@@ -1,5 +1,6 @@
 #include "presets/PresetArchive.h"
 
+#include "model/PlacementRule.h"
 #include "presets/ArchiveMagic.h"
 #include "presets/PresetFileIo.h"
 #include "wire/LinkFrame.h"
@@ -114,6 +115,9 @@ PresetReadResult CPresetArchive::DecodeAllPresets(const BYTE* data, std::size_t 
     std::memcpy(RecordBytes(v.speakerMap.speakerMap), p + 15, 8);
     v.bootSource.bootDefault = p[23];
     static_assert(kSystemBytes == 24);
+    // A map the output strips could not make is refused, as the map file's read refuses it.
+    if (CPlacementRule::Refuses(v.speakerMap.speakerMap.bytes))
+        return PresetReadResult::Refused(kTextReadAllPresetsError);
     r.parts = PRESET_PART_LIVE | PRESET_PART_STORED | PRESET_PART_SOURCE_SET | PRESET_PART_SYSTEM_DATA |
               PRESET_PART_SPEAKER_MAP | PRESET_PART_BOOT_SOURCE | PRESET_PART_LOCK | PRESET_PART_OLD_ALL |
               PRESET_PART_FIX_TWEETERS;

@@ -1,6 +1,7 @@
 #include "model/Globals.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
+#include "model/PlacementRule.h"
 #include "model/SpeakerPos.h"
 
 #include "pages/output/OutRoute_Dlg.h"
@@ -415,22 +416,23 @@ UINT COutRoute_Dlg::CommandFromCode(int code) {
     return 4100 + static_cast<UINT>(code);
 }
 
-// The states the rules give while this output holds no position, so its own position and the ones
-// only it blocks are offered. The shared states are put back byte for byte afterwards: opening a
-// popup changes nothing.
+// What the popup offers comes from the map as it stands, through the placement rule: a code
+// another output holds is taken, one the rule refuses beside the other outputs is blocked. Opening
+// a popup changes nothing.
 void COutRoute_Dlg::BuildPositionStates() {
     if (m_nOutput < 0 || m_nOutput >= NUM_OUTPUTS)
         return;
-    BYTE saved[POS_STATE_SIZE];
-    std::memcpy(saved, g_posState, sizeof saved);
-    BYTE& code = g_posState[POS_STATE_OUTPUTS + m_nOutput];
-    const int own = code;
-    ReleaseSpeakerPos(own, m_nOutput);
-    code = 0;
-    SelectSpeakerPos(0, 0);
+    const BYTE* codes = g_posState + POS_STATE_OUTPUTS;
     std::memcpy(m_posState, g_posState, sizeof m_posState);
-    std::memcpy(g_posState, saved, sizeof saved);
-    m_posState[POS_STATE_OUTPUTS + m_nOutput] = static_cast<BYTE>(own);
+    m_posState[SPEAKER_CODE_NONE] = POS_FREE;
+    for (int code = 1; code <= SPEAKER_CODE_MAX; ++code) {
+        bool held = false;
+        for (int k = 0; k < NUM_OUTPUTS; ++k)
+            held = held || (k != m_nOutput && codes[k] == code);
+        m_posState[code] = held                                             ? POS_TAKEN
+                           : CPlacementRule::Offers(codes, m_nOutput, code) ? POS_FREE
+                                                                            : POS_BLOCKED;
+    }
 }
 
 void COutRoute_Dlg::UpdatePositionMenu(CMenu& menu) const {

@@ -92,7 +92,7 @@ public:
     void FocusLeft(int id);
     void FocusRight(int id);
 
-    // The position popup's states as if this output had no position (g_posState layout).
+    // The position popup's states beside the other outputs' codes (g_posState layout).
     void BuildPositionStates();
     // Check marks and greying of the position commands in menu, from m_posState.
     void UpdatePositionMenu(CMenu& menu) const;

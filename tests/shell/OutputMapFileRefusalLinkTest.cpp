@@ -5,9 +5,11 @@
 // a good file, with outputs without a speaker, is taken and sent.
 #include "OutputPageLinkFixture.h"
 
+#include "pages/output/OutRoute_Dlg.h"
 #include "pages/output/OutputPageLayout.h"
 #include "platform/ui/CommDlg.h"
 #include "presets/OutputMapFile.h"
+#include "presets/PresetFileIo.h"
 #include "support/RenderToPng.h"
 #include "wire/LinkFrame.h"
 
@@ -175,6 +177,62 @@ TEST_F(OutputMapFileRefusalLink, AGoodMapWithOutputsWithoutASpeakerIsTakenAndSen
         EXPECT_EQ(m_doc->GetOut(o)->GetPositionCode(), map[static_cast<size_t>(o)]) << o;
     EXPECT_EQ(m_doc->GetOut(0)->GetLPF()->GetFreq(), moved);
     r9test::RenderToPng(m_view->Widget(), "output_map_file_good_read");
+}
+
+// The four picks through the strips' own popups: FR-Woofer on output 4, FL-Midrange on
+// output 1, then FL-Subwoofer on output 1; output 7's popup must not offer FR-Mid-Woofer beside the
+// FR-Woofer. Whatever the popups made is saved with the page's Save and read back with its Read
+// without a word.
+TEST_F(OutputMapFileRefusalLink, FourPicksThroughThePopupsGiveAMapThePageReadsBack) {
+    // Opens output n's popup by a click; records whether code is offered, then chooses it when it
+    // is, else fallback.
+    auto pick = [&](int n, int code, int fallback) {
+        bool offered = false;
+        CMenu::SetTrackHook([&](CMenu& menu, int, int) -> UINT {
+            offered = !(menu.GetMenuState(COutRoute_Dlg::CommandFromCode(code), MF_BYCOMMAND) & MF_GRAYED);
+            return COutRoute_Dlg::CommandFromCode(offered ? code : fallback);
+        });
+        COutRoute_Dlg* strip = m_page->GetStrip(n);
+        EXPECT_TRUE(strip);
+        if (strip)
+            r9test::WindowClick(strip->m_btnPosition.Widget());
+        r9test::Pump();
+        CMenu::SetTrackHook(nullptr);
+        const int chosen = offered ? code : fallback;
+        EXPECT_TRUE(Pump([&] { return g_posState[POS_STATE_OUTPUTS + n] == chosen; })) << "output " << n + 1;
+        return offered;
+    };
+    for (int n = 0; n < NUM_OUTPUTS; ++n)
+        if (g_posState[POS_STATE_OUTPUTS + n] != 0)
+            EXPECT_TRUE(pick(n, 0, 0));
+    EXPECT_TRUE(pick(3, 9, 0)) << "FR-Woofer on output 4";
+    EXPECT_TRUE(pick(0, 2, 0)) << "FL-Midrange on output 1";
+    EXPECT_TRUE(pick(0, 25, 0)) << "FL-Subwoofer on output 1";
+    EXPECT_FALSE(pick(6, 11, 7)) << "output 7's popup offers FR-Mid-Woofer beside FR-Woofer";
+    ASSERT_TRUE(WaitLinkIdle());
+    SystemRecord made{};
+    std::memcpy(made.bytes, g_posState + POS_STATE_OUTPUTS, 8);
+
+    const std::string path = m_dir + "/made.vtac";
+    SetFileDialogHook([path](bool, const OPENFILENAME&, std::vector<std::string>& chosen) {
+        chosen.push_back(path);
+        return TRUE;
+    });
+    r9test::WindowClick(m_page->MapButton(outpage::kMapSave).Widget());
+    r9test::Pump();
+    std::vector<BYTE> saved;
+    ASSERT_TRUE(CPresetFileIo::ReadWholeFile(CString(path.c_str()), saved));
+    ASSERT_EQ(saved.size(), 82u);
+    EXPECT_EQ(std::memcmp(saved.data() + 10, made.bytes, 8), 0) << "the Save wrote the map made";
+    m_boxes.clear();
+    ClickRead(path);
+    ASSERT_TRUE(WaitLinkIdle());
+    std::string texts;
+    for (const Box& b : m_boxes)
+        texts += b.text + "; ";
+    EXPECT_TRUE(m_boxes.empty()) << "the page's Read of the file its Save wrote: " << texts;
+    EXPECT_EQ(g_speakerMap, made);
+    EXPECT_TRUE(Pump([&] { return m_dev.GetState().speakerMap == made; }));
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 #include "pages/output/OutRoute_Dlg.h"
 #include "pages/output/OutStripLayout.h"
 #include "platform/ui/WinUser.h"
+#include "presets/JsonPreset.h"
+#include "presets/OutputMapFile.h"
+#include "presets/PresetArchive.h"
 #include "support/LogWnd.h"
 #include "support/RenderToPng.h"
 #include "support/ResetGlobals.h"
@@ -26,6 +29,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -425,6 +429,114 @@ TEST_F(OutRouteDlgTest, PositionPopupOffersWhatTheOutputCouldTakeAndPostsTheChoi
             EXPECT_EQ(posted[0].wParam, static_cast<WPARAM>(ch.output));
             EXPECT_EQ(posted[0].lParam, ch.postedCode);
         }
+    }
+}
+
+// A seeded random walk of picks the strips' popups offer, each applied the page's way (release the
+// old position, select the new one), from the start-up map and from an empty one. Every map made
+// is read back from its own map file, and from the walk's last map the preset files of both kinds
+// are read; then a map a file may bring is made with the popups alone.
+TEST_F(OutRouteDlgTest, EveryMapThePopupsMakeIsReadBackFromItsFileAndEveryFileMapCanBeMade) {
+    using Map = std::array<BYTE, NUM_OUTPUTS>;
+    auto current = [] {
+        Map m;
+        std::memcpy(m.data(), g_posState + POS_STATE_OUTPUTS, m.size());
+        return m;
+    };
+    auto show = [](const Map& m) {
+        std::string s;
+        for (const BYTE c : m)
+            s += std::to_string(c) + " ";
+        return s;
+    };
+    auto records = [](const Map& m) {
+        PresetRecords r = PresetRecords::FromGlobals();
+        std::memcpy(r.speakerMap.speakerMap.bytes, m.data(), m.size());
+        for (int j = 0; j < NUM_OUTPUTS; ++j)
+            r.xoverTable[j] = CKTV_OutData::PositionDefaultXover(m[static_cast<size_t>(j)]);
+        return r;
+    };
+    auto mapFileTakes = [&](const Map& m) {
+        const std::vector<BYTE> file = COutputMapFile::Encode(records(m));
+        const PresetReadResult read = COutputMapFile::Decode(file.data(), file.size(), PresetRecords{});
+        return read.ok && COutputMapFile::Valid(read.records);
+    };
+    // The codes output n's popup offers (enabled, not its own), opened as a click opens it.
+    auto offered = [&](int n) {
+        std::vector<int> codes;
+        CMenu::SetTrackHook([&](CMenu& menu, int, int) -> UINT {
+            for (int code = 0; code <= SPEAKER_CODE_MAX; ++code)
+                if (!(menu.GetMenuState(COutRoute_Dlg::CommandFromCode(code), MF_BYCOMMAND) & MF_GRAYED) &&
+                    code != g_posState[POS_STATE_OUTPUTS + n])
+                    codes.push_back(code);
+            return 0;
+        });
+        Strip(n).OnPositionButton();
+        return codes;
+    };
+    // Chosen in the popup, then applied as the page applies the posted choice.
+    auto pick = [&](int n, int code) {
+        CMenu::SetTrackHook([&](CMenu&, int, int) -> UINT { return COutRoute_Dlg::CommandFromCode(code); });
+        m_page.Clear();
+        Strip(n).OnPositionButton();
+        const auto posted = Posted(WM_OUTPUT_SET_POSITION);
+        ASSERT_EQ(posted.size(), 1u);
+        BYTE& own = g_posState[POS_STATE_OUTPUTS + n];
+        ReleaseSpeakerPos(own, n);
+        own = static_cast<BYTE>(posted[0].lParam);
+        SelectSpeakerPos(own, 0);
+    };
+
+    AllStrips();
+    std::mt19937 rng(36);
+    constexpr int kWalks = 300;
+    constexpr int kPicks = 30;
+    for (int walk = 0; walk < kWalks; ++walk) {
+        SetMap(walk % 2 ? std::array<int, NUM_OUTPUTS>{6, 12, 15, 18, 0, 0, 22, 23}
+                        : std::array<int, NUM_OUTPUTS>{});
+        std::string picks;
+        for (int step = 0; step < kPicks; ++step) {
+            const int n = static_cast<int>(rng() % NUM_OUTPUTS);
+            const std::vector<int> codes = offered(n);
+            ASSERT_FALSE(codes.empty());
+            const int code = codes[rng() % codes.size()];
+            picks += "output " + std::to_string(n + 1) + " code " + std::to_string(code) + "; ";
+            pick(n, code);
+            ASSERT_TRUE(mapFileTakes(current()))
+                << "walk " << walk << ": the popups made the map " << show(current())
+                << "and its own map file is refused; picks: " << picks;
+        }
+        const PresetRecords made = records(current());
+        CJsonPreset json;
+        const std::vector<BYTE> single = json.EncodeSingle(made, 0);
+        const std::vector<BYTE> complete = json.EncodeComplete(made, 0);
+        const std::vector<BYTE> archive = CPresetArchive::EncodeAllPresets(made);
+        EXPECT_TRUE(json.DecodeSingle(single.data(), single.size(), made).ok) << show(current());
+        EXPECT_TRUE(json.DecodeComplete(complete.data(), complete.size(), made).ok) << show(current());
+        EXPECT_TRUE(CPresetArchive::DecodeAllPresets(archive.data(), archive.size(), made).ok)
+            << show(current());
+
+        // The other way: a map a file may bring, made with the popups from the walk's end. The
+        // popup has no item for code 24 (Subwoofer), so maps with it are left out.
+        Map target;
+        do {
+            for (BYTE& c : target)
+                c = static_cast<BYTE>(rng() % 3 == 0 ? 0 : rng() % (SPEAKER_CODE_MAX + 1));
+        } while (!mapFileTakes(target) || std::find(target.begin(), target.end(), 24) != target.end());
+        for (int n = 0; n < NUM_OUTPUTS; ++n)
+            if (g_posState[POS_STATE_OUTPUTS + n] != 0)
+                pick(n, 0);
+        for (int n = 0; n < NUM_OUTPUTS; ++n) {
+            const int code = target[static_cast<size_t>(n)];
+            if (code == 0)
+                continue;
+            const std::vector<int> codes = offered(n);
+            ASSERT_NE(std::find(codes.begin(), codes.end(), code), codes.end())
+                << "walk " << walk << ": output " << n + 1 << "'s popup does not offer code " << code
+                << " on the way to the file's map " << show(target) << "beside " << show(current());
+            pick(n, code);
+        }
+        ASSERT_EQ(current(), target);
     }
 }
 

@@ -1,0 +1,90 @@
+// The placement rule on every file that brings a map: the single and all-presets files (JSON and
+// archive) refuse a map the output strips could not make with their own read error, as the map
+// file does; a map out of range is left to the range question, which puts the default map back.
+#include "PresetFixture.h"
+#include "model/KTV_OutData.h"
+#include "presets/JsonPreset.h"
+#include "presets/OutputMapFile.h"
+#include "presets/PresetArchive.h"
+
+#include <functional>
+
+namespace {
+
+struct Reader {
+    const char* name;
+    std::function<PresetReadResult(const PresetRecords&)> roundTrip; // written, then read back
+    const char* error;
+};
+
+} // namespace
+
+TEST(PresetFilePlacement, EveryFileWithAMapRefusesWhatTheStripsCannotMake) {
+    CJsonPreset json;
+    const Reader readers[] = {
+        {"single JSON (.jtsh)",
+         [&](const PresetRecords& r) {
+             const presettest::Bytes f = json.EncodeSingle(r, 0);
+             return json.DecodeSingle(f.data(), f.size(), PresetRecords{});
+         },
+         kTextReadPresetError.en},
+        {"all-presets JSON (.jtah)",
+         [&](const PresetRecords& r) {
+             const presettest::Bytes f = json.EncodeComplete(r, 0);
+             return json.DecodeComplete(f.data(), f.size(), PresetRecords{});
+         },
+         kTextReadAllPresetsError.en},
+        {"all-presets archive (.vtaa)",
+         [](const PresetRecords& r) {
+             const presettest::Bytes f = CPresetArchive::EncodeAllPresets(r);
+             return CPresetArchive::DecodeAllPresets(f.data(), f.size(), PresetRecords{});
+         },
+         kTextReadAllPresetsError.en},
+        {"map file (.vtac)",
+         [](const PresetRecords& r) {
+             const presettest::Bytes f = COutputMapFile::Encode(r);
+             PresetReadResult read = COutputMapFile::Decode(f.data(), f.size(), PresetRecords{});
+             if (read && !COutputMapFile::Valid(read.records))
+                 return PresetReadResult::Refused(kTextReadMapError);
+             return read;
+         },
+         kTextReadMapError.en},
+    };
+    const struct {
+        const char* name;
+        SystemRecord map;
+        bool taken;
+    } maps[] = {
+        {"FL-Tweeter on output 1, FL-Full on output 2", {{1, 6, 0, 0, 0, 0, 0, 0}}, false},
+        {"FR-Woofer, FL-Subwoofer and FR-Mid-Woofer", {{25, 0, 0, 9, 0, 0, 11, 0}}, false},
+        {"RL-Tweeter with RR-Full", {{13, 0, 0, 0, 0, 0, 18, 0}}, false},
+        {"Subwoofer with RR-Subwoofer", {{0, 0, 0, 0, 0, 0, 24, 23}}, false},
+        {"one position twice", {{2, 0, 0, 0, 0, 0, 2, 0}}, false},
+        {"the start-up map", {{6, 12, 15, 18, 0, 0, 22, 23}}, true},
+        {"two 3-way fronts, centre, front subwoofers", {{1, 2, 3, 7, 8, 9, 19, 26}}, true},
+        {"M&T with the other side's woofer", {{4, 9, 0, 0, 0, 0, 25, 26}}, true},
+        {"no speaker anywhere", {{0, 0, 0, 0, 0, 0, 0, 0}}, true},
+    };
+    for (const Reader& reader : readers) {
+        for (const auto& m : maps) {
+            SCOPED_TRACE(std::string(reader.name) + ": " + m.name);
+            r9test::ResetModelGlobals();
+            PresetRecords r = PresetRecords::FromGlobals();
+            r.speakerMap.speakerMap = m.map;
+            for (int j = 0; j < NUM_OUTPUTS; ++j)
+                r.xoverTable[j] = CKTV_OutData::PositionDefaultXover(m.map[static_cast<size_t>(j)]);
+            const PresetReadResult read = reader.roundTrip(r);
+            EXPECT_EQ(read.ok, m.taken);
+            if (m.taken)
+                EXPECT_EQ(read.records.speakerMap.speakerMap, m.map);
+            else
+                EXPECT_STREQ(read.error.en, reader.error);
+        }
+    }
+    // A code out of range is no placement fault of the preset files: their range question resets
+    // the map.
+    PresetRecords wild = PresetRecords::FromGlobals();
+    wild.speakerMap.speakerMap = SystemRecord{{1, 6, 27, 0, 0, 0, 0, 0}};
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(readers[k].roundTrip(wild).ok) << readers[k].name;
+}
