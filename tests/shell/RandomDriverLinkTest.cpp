@@ -771,7 +771,7 @@ protected:
         case 1: {
             const BYTE type = static_cast<BYTE>(Rand(NUM_INPUT_TYPES));
             m_steps.push_back("device: input type " + std::to_string(type));
-            m_dev.ModifyState([&](DeviceState& s) { s.sourceSet.inputType = type; });
+            AmplifierInput(type);
             break;
         }
         default: {
@@ -904,7 +904,7 @@ protected:
         m_lateChange = [this, kind, volume, type] {
             if (kind == 2) {
                 Note("device, while an answer is late: input type " + std::to_string(type));
-                m_dev.ModifyState([&](DeviceState& s) { s.sourceSet.inputType = type; });
+                AmplifierInput(type);
             } else {
                 Note("device, while an answer is late: master volume " + std::to_string(volume) +
                      (kind == 1 ? ", master turned" : ""));
@@ -923,6 +923,15 @@ protected:
         m_ampVolume = volume;
         m_programVolumeThen = g_systemData.masterVolume.Get();
         m_volumeUnseen = true;
+    }
+    // The amplifier's own input, which the state report shows: the program may write its own
+    // choice only after it took the amplifier's.
+    void AmplifierInput(BYTE type) {
+        m_dev.ModifyState([&](DeviceState& s) { s.sourceSet.inputType = type; });
+        std::lock_guard lock(g_linkLock);
+        m_ampType = type;
+        m_programTypeThen = g_pcSourceSet.inputType;
+        m_typeUnseen = true;
     }
     // Runs beside the step, in whatever loop runs: the late change and the cut during a batch.
     void Tick() {
@@ -962,6 +971,15 @@ protected:
         }
     }
 
+    // The page a steered step works on, as its tab shows it (no wait: the step settles after).
+    void GoTo(int page) {
+        CWnd* w = m_view->PageWindow(page);
+        if (w && w->IsWindowVisible())
+            return;
+        Note("shows page " + std::to_string(page));
+        m_view->ShowSubPage(page, TRUE);
+        QApplication::processEvents();
+    }
     CWnd* ById(int id) {
         for (CWnd* w : Windows(Top()))
             if (w->GetDlgCtrlID() == id && w->IsWindowVisible())
@@ -1018,7 +1036,7 @@ protected:
     void HeldChange() {
         switch (Rand(4)) {
         case 0:
-            ShowPageInFront(PAGE_OUTPUT);
+            GoTo(PAGE_OUTPUT);
             if (g_outCopy.source < 0)
                 if (COutRoute_Dlg* s = Strip(Rand(NUM_OUTPUTS)))
                     RightClick(s, COutRoute_Dlg::IDM_COPY);
@@ -1026,16 +1044,16 @@ protected:
                 RightClick(s, COutRoute_Dlg::IDM_PASTE);
             break;
         case 1:
-            ShowPageInFront(PAGE_OUTPUT);
+            GoTo(PAGE_OUTPUT);
             if (COutRoute_Dlg* s = Strip(Rand(NUM_OUTPUTS)))
                 ClickOn(&s->m_btnPosition);
             break;
         case 2:
-            ShowPageInFront(PAGE_OUTPUT);
+            GoTo(PAGE_OUTPUT);
             ClickId(5687);
             break;
         default:
-            ShowPageInFront(PAGE_OUTPUT);
+            GoTo(PAGE_OUTPUT);
             ClickId(4701);
             break;
         }
@@ -1060,7 +1078,7 @@ protected:
     // A tweeter output's high-pass taken below its floor by typing or by its graph handle; without a
     // tweeter on the map, a map file brings two.
     void TweeterBelowFloor(int road) {
-        ShowPageInFront(PAGE_OUTPUT);
+        GoTo(PAGE_OUTPUT);
         auto* page = dynamic_cast<COutputDlg*>(m_view->PageWindow(PAGE_OUTPUT));
         int tweeter = -1;
         {
@@ -1108,12 +1126,12 @@ protected:
         m_steps.push_back("steered to: " + std::string(kRoadNames[road]));
         switch (road) {
         case kMapFileRead:
-            ShowPageInFront(PAGE_OUTPUT);
+            GoTo(PAGE_OUTPUT);
             m_wantFile = OneOf({"full.vtac", "tweeter.vtac"});
             ClickId(4703);
             break;
         case kMapFileRefused:
-            ShowPageInFront(PAGE_OUTPUT);
+            GoTo(PAGE_OUTPUT);
             m_wantFile = OneOf({"straight.vtac", "junk.vtac", "empty.vtac"});
             ClickId(4703);
             break;
@@ -1146,22 +1164,22 @@ protected:
             ClickId(2829);
             break;
         case kOutputEqReset:
-            ShowPageInFront(PAGE_OUTPUT);
+            GoTo(PAGE_OUTPUT);
             ClickId(5687);
             break;
         case kInputEqReset:
-            ShowPageInFront(PAGE_INPUT);
+            GoTo(PAGE_INPUT);
             ClickId(Chance(70) ? 3951 : 3940);
             break;
         case kCopyByMenu:
-            ShowPageInFront(PAGE_OUTPUT);
+            GoTo(PAGE_OUTPUT);
             if (COutRoute_Dlg* s = Strip(Rand(NUM_OUTPUTS)))
                 RightClick(s, COutRoute_Dlg::IDM_COPY);
             break;
         case kPasteByMenu:
         case kPasteByKeys:
         case kCopyByKeys: {
-            ShowPageInFront(PAGE_OUTPUT);
+            GoTo(PAGE_OUTPUT);
             const bool keys = road != kPasteByMenu;
             if (g_outCopy.source < 0 || road == kCopyByKeys) {
                 if (COutRoute_Dlg* s = Strip(Rand(NUM_OUTPUTS))) {
@@ -1183,31 +1201,31 @@ protected:
             break;
         }
         case kPositionPick:
-            ShowPageInFront(PAGE_OUTPUT);
+            GoTo(PAGE_OUTPUT);
             if (g_bOutMapLocked.load())
                 ClickId(4700);
             else if (COutRoute_Dlg* s = Strip(Rand(NUM_OUTPUTS)))
                 ClickOn(&s->m_btnPosition);
             break;
         case kLrLink:
-            ShowPageInFront(PAGE_OUTPUT);
+            GoTo(PAGE_OUTPUT);
             ClickId(4701);
             break;
         case kInputChoice:
-            ShowPageInFront(PAGE_INPUT);
+            GoTo(PAGE_INPUT);
             ClickId(3960 + Rand(6));
             break;
         case kInputSend:
-            ShowPageInFront(PAGE_INPUT);
+            GoTo(PAGE_INPUT);
             ClickId(3950);
             break;
         case kTypedField:
-            ShowPageInFront(PAGE_OUTPUT);
+            GoTo(PAGE_OUTPUT);
             if (COutRoute_Dlg* s = Strip(Rand(NUM_OUTPUTS)))
                 TypeInto(&s->m_editLevel, false);
             break;
         case kGraphDrag:
-            ShowPageInFront(PAGE_OUTPUT);
+            GoTo(PAGE_OUTPUT);
             if (CWnd* g = Any<CZNStatic>(Windows(Top())))
                 Drag(g);
             break;
@@ -1216,7 +1234,7 @@ protected:
             TweeterBelowFloor(road);
             break;
         case kLockedMap:
-            ShowPageInFront(PAGE_OUTPUT);
+            GoTo(PAGE_OUTPUT);
             if (!g_bOutMapLocked.load())
                 ClickId(4700);
             else if (COutRoute_Dlg* s = Strip(Rand(NUM_OUTPUTS)))
@@ -1452,6 +1470,17 @@ protected:
                 system.masterVolume = dev.systemData.masterVolume;
             }
         }
+        if (m_typeUnseen) {
+            std::lock_guard lock(g_linkLock);
+            if (g_pcSourceSet.inputType != m_programTypeThen || m_ampType == m_programTypeThen) {
+                m_typeUnseen = false;
+            } else if (dev.sourceSet.inputType != m_ampType) {
+                Violation("the amplifier's own input type " + std::to_string(m_ampType) +
+                          " was overwritten: the device holds " + std::to_string(dev.sourceSet.inputType) +
+                          ", the program " + std::to_string(g_pcSourceSet.inputType));
+                return;
+            }
+        }
         if (!(dev.systemData == system)) {
             std::ostringstream s;
             s << "the device's system data differ: device volume " << dev.systemData.masterVolume.Get()
@@ -1631,6 +1660,9 @@ protected:
     bool m_volumeUnseen = false;
     int m_ampVolume = 0;
     int m_programVolumeThen = 0;
+    bool m_typeUnseen = false;
+    int m_ampType = 0;
+    int m_programTypeThen = 0;
     bool m_reached[kRoadCount] = {};
     size_t m_stepFirst = 0;
     bool m_steered = false;
