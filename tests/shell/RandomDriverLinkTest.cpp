@@ -24,6 +24,8 @@
 #include "presets/OutputMapFile.h"
 #include "presets/PresetArchive.h"
 #include "presets/PresetRecords.h"
+#include "presets/ProgramDlg.h"
+#include "presets/SaveDlg.h"
 #include "shell/DisplayDlg.h"
 #include "shell/MessageBoxDlg.h"
 #include "shell/PasswordDlg.h"
@@ -61,13 +63,14 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// Each case stays well inside the 60 s limit of a ctest case: no step starts later than this after
-// the case began (a slow set-up leaves fewer steps), and a step's settling has its own deadline.
+// Each case runs a fixed number of steps; a step's settling has its own deadline, and no step starts
+// later than the guard after the case began, so a case never meets the 60 s limit of ctest.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kRunBudgetMs = 18000;
+constexpr int kDefaultSteps = 20;
 #else
-constexpr int kRunBudgetMs = 30000;
+constexpr int kDefaultSteps = 60;
 #endif
+constexpr int kRunGuardMs = 48000;
 constexpr int kSettleMs = 12000;
 // Trailing idle polls that end a settle.
 constexpr long kIdlePolls = 3;
@@ -78,10 +81,73 @@ constexpr int kHoldLimitMs = 2000;
 #else
 constexpr int kHoldLimitMs = 1000;
 #endif
-constexpr int kDefaultSteps = 60;
 constexpr unsigned kSeeds[] = {9029, 9058, 9087, 8115};
 
 constexpr char kCode[] = "a1b2c3";
+
+// The roads the driver must reach. Each of CI's seeds owns the roads whose number leaves its case
+// number when divided by the number of seeds, steers a part of its steps to the roads it has not
+// reached (its own first) and fails naming each own road it missed: CI's seeds together reach the
+// whole list.
+enum Road : int {
+    kMapFileRead,
+    kMapFileRefused,
+    kJsonPresetSent,
+    kArchivePresetSent,
+    kAllPresetsSent,
+    kSlotSave,
+    kSlotLoad,
+    kFactoryReset,
+    kDataReset,
+    kOutputEqReset,
+    kInputEqReset,
+    kCopyByMenu,
+    kPasteByMenu,
+    kCopyByKeys,
+    kPasteByKeys,
+    kPositionPick,
+    kLrLink,
+    kInputChoice,
+    kInputSend,
+    kTypedField,
+    kGraphDrag,
+    kTweeterTyped,
+    kTweeterDragged,
+    kLockedMap,
+    kAmpChangeInHold,
+    kAmpChangeInBatch,
+    kCutInBatch,
+    kRoadCount
+};
+constexpr const char* kRoadNames[kRoadCount] = {
+    "valid map file read (.vtac)",
+    "map file refused",
+    "single preset file sent (JSON)",
+    "single preset file sent (archive)",
+    "all-presets file sent",
+    "slot save",
+    "slot load",
+    "factory reset",
+    "locked data reset",
+    "output EQ reset",
+    "input EQ reset",
+    "output copy by the right-button menu",
+    "output paste by the right-button menu",
+    "output copy by Ctrl+C",
+    "output paste by Ctrl+V",
+    "position pick on a strip",
+    "L&R link",
+    "input choice",
+    "input channel send",
+    "typed field",
+    "graph drag",
+    "a tweeter's high-pass typed below its floor",
+    "a tweeter's high-pass dragged below its floor",
+    "pick tried on a locked map",
+    "amplifier's own change while a frame of a master hold is answered late",
+    "amplifier's own change while a frame of a batch is answered late",
+    "WIFI cut during a batch",
+};
 
 bool IsTweeterCode(int code) {
     return code == 1 || code == 7 || code == 13 || code == 16 || code == 19;
@@ -176,15 +242,19 @@ protected:
                 open->EndDialog(IDCANCEL);
             }
         });
+        m_tick.setInterval(5);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] { Tick(); });
         m_clock.start();
         m_beat.start();
         m_guard.start();
+        m_tick.start();
     }
     void TearDown() override {
         if (!m_setUp)
             return;
         m_beat.stop();
         m_guard.stop();
+        m_tick.stop();
         CDialog::SetModalHook(nullptr);
         CMenu::SetTrackHook({});
         SetFileDialogHook(nullptr);
@@ -211,6 +281,9 @@ protected:
         PresetRecords base = PresetRecords::FromGlobals();
         for (PresetImage& s : base.stored)
             s = base.live;
+        // A whole crossover table: an output the map leaves empty keeps its own filters.
+        for (int j = 0; j < NUM_OUTPUTS; ++j)
+            base.xoverTable[j] = base.live.outputs[j].xover;
         // CH1 a tweeter whose high-pass the file holds at 70 Hz, CH2 a full-range output at 70 Hz.
         PresetRecords tweeter = base;
         auto put = [](PresetRecords& r, int out, BYTE code, int hp, int slope) {
@@ -251,8 +324,28 @@ protected:
         CPresetArchive::WritePresetFile(Path("tweeter.vtas").c_str(), tweeter);
         CPresetArchive::WriteAllPresetsFile(Path("full.vtaa").c_str(), full);
         CPresetArchive::WriteAllPresetsFile(Path("spoilt.vtaa").c_str(), spoilt);
-        COutputMapFile::WriteFile(Path("tweeter.vtac").c_str(), tweeter);
-        COutputMapFile::WriteFile(Path("full.vtac").c_str(), full);
+        // Maps the strips make: a few outputs placed, one side each, the rest empty.
+        PresetRecords twoTweeters = base;
+        for (int j = 0; j < NUM_OUTPUTS; ++j) {
+            twoTweeters.speakerMap.speakerMap.bytes[j] = 0;
+            twoTweeters.live.outputs[j].position = 0;
+        }
+        put(twoTweeters, 0, 1, 70, 1); // FL-Tweeter, its file at 70 Hz
+        put(twoTweeters, 1, 7, 70, 1); // FR-Tweeter
+        PresetRecords twoFull = base;
+        for (int j = 0; j < NUM_OUTPUTS; ++j) {
+            twoFull.speakerMap.speakerMap.bytes[j] = 0;
+            twoFull.live.outputs[j].position = 0;
+        }
+        put(twoFull, 0, 6, 70, 1);  // FL-Full
+        put(twoFull, 1, 12, 70, 1); // FR-Full
+        COutputMapFile::WriteFile(Path("tweeter.vtac").c_str(), twoTweeters);
+        COutputMapFile::WriteFile(Path("full.vtac").c_str(), twoFull);
+        COutputMapFile::WriteFile(Path("mixed.vtac").c_str(), tweeter);
+        json.WriteSingleFile(Path("tweeters.jtsh").c_str(), twoTweeters);
+        json.WriteCompleteFile(Path("fronts.jtah").c_str(), twoFull);
+        CPresetArchive::WritePresetFile(Path("fronts.vtas").c_str(), twoFull);
+        CPresetArchive::WriteAllPresetsFile(Path("tweeters.vtaa").c_str(), twoTweeters);
         // A map the strips cannot make: codes 1..8 on outputs 1..8.
         PresetRecords straight = base;
         for (int j = 0; j < NUM_OUTPUTS; ++j)
@@ -351,6 +444,12 @@ protected:
             return false;
         m_steps.push_back(std::string(twice ? "double click " : "click ") + Describe(w) + " at " +
                           std::to_string(at.x()) + "," + std::to_string(at.y()));
+        for (int i = 0; i < NUM_OUTPUTS; ++i)
+            if (COutRoute_Dlg* s = Strip(i); s && w == &s->m_btnPosition) {
+                m_positionClicked = true;
+                if (g_bOutMapLocked.load())
+                    m_lockedPick = true;
+            }
         r9test::WindowClick(widget, at);
         if (twice)
             r9test::WindowMouse(widget, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
@@ -376,7 +475,10 @@ protected:
         if (dynamic_cast<CZNStatic*>(w) && Chance(70))
             if (const QPoint h = GraphHandle(); h.x() >= 0 && widget->rect().contains(h))
                 at = h;
-        const QPoint to = RandomPoint(widget);
+        DragFromTo(w, at, RandomPoint(widget));
+    }
+    void DragFromTo(CWnd* w, QPoint at, QPoint to) {
+        QWidget* widget = w->Widget();
         m_steps.push_back("drag " + Describe(w) + " from " + std::to_string(at.x()) + "," +
                           std::to_string(at.y()) + " to " + std::to_string(to.x()) + "," +
                           std::to_string(to.y()));
@@ -408,9 +510,10 @@ protected:
             return QString(8000 + Rand(4000), QChar('7'));
         return QString::fromLatin1(kTexts[Rand(static_cast<int>(std::size(kTexts)))]);
     }
-    void TypeInto(CWnd* w, bool paste) {
+    void TypeInto(CWnd* w, bool paste, QString text = {}) {
         auto* edit = dynamic_cast<CEdit*>(w);
-        const QString text = RandomText(paste);
+        if (text.isEmpty())
+            text = RandomText(paste);
         m_steps.push_back(std::string(paste ? "paste '" : "type '") + text.left(12).toStdString() +
                           (text.size() > 12 ? "...' (" + std::to_string(text.size()) + " characters)" : "'") +
                           " into " + Describe(w));
@@ -446,10 +549,11 @@ protected:
 
     // ---- The answers to what opens ---------------------------------------------------------
 
-    // The view's own commands (presets, resets, settings) may bring another map; a pick in a
-    // strip's speaker list may not while the map is locked.
+    // The view's commands that bring another map (a slot load, a preset file, the factory reset);
+    // a pick in a strip's speaker list may not while the map is locked, nor any other command.
     static bool IsViewCommand(UINT id) {
-        return (id >= 720 && id <= 740) || id == 32771 || (id >= 32774 && id <= 32776);
+        return id == ID_LOAD_MACHINE_PRESET || id == ID_LOAD_PC_PRESET || id == ID_LOAD_ALL_PRESETS ||
+               id == ID_FACTORY_RESET_MENU;
     }
     UINT PickInMenu(CMenu& menu) {
         std::vector<std::pair<UINT, std::string>> items;
@@ -466,7 +570,7 @@ protected:
             if (item.first == m_wantMenu) {
                 m_wantMenu = 0;
                 Note("menu: picks " + std::to_string(item.first) + " '" + item.second + "'");
-                m_menuPicked = IsViewCommand(item.first);
+                m_menuPicked = m_menuPicked || IsViewCommand(item.first);
                 return item.first;
             }
         if (items.empty() || Chance(12)) {
@@ -475,11 +579,18 @@ protected:
         }
         const auto& pick = items[static_cast<size_t>(Rand(static_cast<int>(items.size())))];
         Note("menu: picks " + std::to_string(pick.first) + " '" + pick.second + "'");
-        m_menuPicked = IsViewCommand(pick.first);
+        m_menuPicked = m_menuPicked || IsViewCommand(pick.first);
         return pick.first;
     }
     BOOL PickFile(bool open, const OPENFILENAME& ofn, std::vector<std::string>& chosen) {
-        m_fileDialog = true;
+        // A file read may bring another map; a save may not.
+        m_fileDialog = open;
+        if (open && !m_wantFile.empty()) {
+            Note("open dialog: " + m_wantFile);
+            chosen.push_back(Path(m_wantFile));
+            m_wantFile.clear();
+            return TRUE;
+        }
         if (Chance(8)) {
             Note(std::string(open ? "open" : "save") + " dialog: cancel");
             return FALSE;
@@ -525,16 +636,38 @@ protected:
                 if (CWnd* b = dlg.GetDlgItem(id); b && b->IsWindowVisible())
                     buttons.push_back(b);
             if (!buttons.empty()) {
-                CWnd* b = buttons[static_cast<size_t>(Rand(static_cast<int>(buttons.size())))];
+                // A steered step says yes to what it asked for.
+                CWnd* b = m_steered ? buttons.front()
+                                    : buttons[static_cast<size_t>(Rand(static_cast<int>(buttons.size())))];
                 Note("  answered " + Describe(b));
                 r9test::WindowClick(b->Widget());
             }
+        } else if (auto* slots = dynamic_cast<CProgramDlg*>(&dlg); slots && m_slotAction != 0) {
+            // The row the hand takes in the stored presets' grid.
+            const int row = 1 + Rand(CProgramDlg::kRows - 1);
+            const int action = m_slotAction;
+            m_slotAction = 0;
+            Note(std::string("machine presets: ") + (action == 1 ? "load" : "save as") + " row " +
+                 std::to_string(row));
+            if (action == 1)
+                slots->Load(row);
+            else
+                slots->SaveAs(row);
+        } else if (auto* save = dynamic_cast<CSaveDlg*>(&dlg); save && m_steered) {
+            const std::string name = "drv" + std::to_string(Rand(1000));
+            Note("save dialog: names " + name);
+            save->m_editName.SetFocus();
+            save->m_editName.SetSel(0, -1);
+            r9test::WindowType(save->m_editName.Widget(), QString::fromStdString(name));
+            if (CWnd* ok = dlg.GetDlgItem(IDOK))
+                r9test::WindowClick(ok->Widget());
         } else if (dynamic_cast<CUpgradeDlg*>(&dlg)) {
             Note("update dialog: cancel");
         } else if (dynamic_cast<CPasswordDlg*>(&dlg) || dynamic_cast<CUnlockDlg*>(&dlg)) {
-            const char* code = Chance(85) ? kCode : "zzzzzz";
+            const char* code = m_steered || Chance(85) ? kCode : "zzzzzz";
             CWnd* reset = dlg.GetDlgItem(CUnlockDlg::IDC_RESET);
-            if (dynamic_cast<CUnlockDlg*>(&dlg) && reset && reset->IsWindowVisible() && Chance(15)) {
+            if (dynamic_cast<CUnlockDlg*>(&dlg) && reset && reset->IsWindowVisible() &&
+                (m_wantDataReset || Chance(15))) {
                 Note(ClassName(&dlg) + ": presses " + Describe(reset));
                 // The reset of the locked data puts the default map back, locked or not.
                 m_dataReset = true;
@@ -547,7 +680,7 @@ protected:
             }
         } else {
             Note("dialog " + ClassName(&dlg));
-            if (m_depth <= 2) {
+            if (m_depth <= 2 && !m_steered) {
                 for (int k = Rand(4); k > 0 && CDialog::InnermostModal() == &dlg; --k) {
                     const std::vector<CWnd*> inside = Windows(dlg.Widget());
                     CWnd* w = inside[static_cast<size_t>(Rand(static_cast<int>(inside.size())))];
@@ -562,7 +695,7 @@ protected:
                 }
             }
             if (CDialog::InnermostModal() == &dlg) {
-                const UINT id = Chance(60) ? IDOK : IDCANCEL;
+                const UINT id = m_steered || Chance(60) ? IDOK : IDCANCEL;
                 if (CWnd* b = dlg.GetDlgItem(id); b && b->IsWindowVisible() && b->IsWindowEnabled()) {
                     Note("  presses " + Describe(b));
                     r9test::WindowClick(b->Widget());
@@ -632,19 +765,13 @@ protected:
             const bool turn = Chance(70);
             m_steps.push_back("device: master volume " + std::to_string(volume) +
                               (turn ? ", master turned" : ""));
-            m_dev.ModifyState([&](DeviceState& s) {
-                s.systemData.masterVolume = static_cast<SHORT>(volume);
-                if (turn)
-                    s.systemData.masterOn = s.systemData.masterOn ? 0 : 1;
-            });
-            if (!turn)
-                m_volumeUnseen = true;
+            AmplifierVolume(volume, turn);
             break;
         }
         case 1: {
             const BYTE type = static_cast<BYTE>(Rand(NUM_INPUT_TYPES));
             m_steps.push_back("device: input type " + std::to_string(type));
-            m_dev.ModifyState([&](DeviceState& s) { s.sourceSet.inputType = type; });
+            AmplifierInput(type);
             break;
         }
         default: {
@@ -657,7 +784,6 @@ protected:
             break;
         }
         }
-        m_deviceChanged = true;
     }
     void CutLink() {
         if (Chance(50)) {
@@ -668,6 +794,465 @@ protected:
             m_dev.InjectFault({DevsimFaultKind::NoAnswer, -1, -1, -1, 3});
         }
         m_deviceChanged = true;
+    }
+
+    // ---- The roads and the steered steps ---------------------------------------------------
+
+    bool Owns(int road) const {
+        return road % static_cast<int>(std::size(kSeeds)) == static_cast<int>(GetParam());
+    }
+    void Reach(int road) {
+        if (!m_reached[road])
+            Note("road reached: " + std::string(kRoadNames[road]));
+        m_reached[road] = true;
+    }
+    // The road a steered step goes for: an own one not reached yet, then any other.
+    int NextRoad() {
+        std::vector<int> own, other;
+        for (int r = 0; r < kRoadCount; ++r)
+            if (!m_reached[r])
+                (Owns(r) ? own : other).push_back(r);
+        const std::vector<int>& from = own.empty() ? other : own;
+        return from.empty() ? Rand(kRoadCount)
+                            : from[static_cast<size_t>(Rand(static_cast<int>(from.size())))];
+    }
+    static bool IsWrite(const DevsimRequest& r, int group = -1, int index = -1) {
+        const auto& f = r.frame;
+        return f.size() > LinkFrame::OFS_INDEX && f[LinkFrame::OFS_TYPE] == FRAME_WRITE &&
+               (group < 0 || f[LinkFrame::OFS_GROUP] == group) &&
+               (index < 0 || f[LinkFrame::OFS_INDEX] == index);
+    }
+    static int Writes(const std::vector<DevsimRequest>& log, int group = -1, int index = -1) {
+        return static_cast<int>(std::count_if(
+            log.begin(), log.end(), [&](const DevsimRequest& r) { return IsWrite(r, group, index); }));
+    }
+    // What the step reached, from its log and the frames the device got.
+    void CountRoads() {
+        std::string t;
+        for (size_t i = m_stepFirst; i < m_steps.size(); ++i)
+            t += m_steps[i] + "\n";
+        const auto has = [&](const char* x) { return t.find(x) != std::string::npos; };
+        const std::vector<DevsimRequest> log = RequestsFrom(m_stepRequests);
+        const bool refused = has("rror") || has("错误") || has("失败");
+        const int outWrites = Writes(log, GROUP_OUTPUT);
+        const int writes = Writes(log);
+        std::string ext;
+        if (const size_t at = t.find("open dialog: "); at != std::string::npos) {
+            const std::string name = t.substr(at + 13, t.find('\n', at) - at - 13);
+            ext = fs::path(name).extension().string();
+        }
+        const auto is = [&](std::initializer_list<const char*> exts) {
+            return std::any_of(exts.begin(), exts.end(), [&](const char* e) { return ext == e; });
+        };
+        if (is({".vtac"}) && refused)
+            Reach(kMapFileRefused);
+        if (is({".vtac"}) && !refused && Writes(log, GROUP_SYSTEM, CMD_SPEAKER_MAP) > 0)
+            Reach(kMapFileRead);
+        if (!refused && outWrites >= NUM_OUTPUTS) {
+            if (is({".jtsh", ".jssh"}))
+                Reach(kJsonPresetSent);
+            if (is({".vtas"}))
+                Reach(kArchivePresetSent);
+            if (is({".jtah", ".jsah", ".vtaa"}))
+                Reach(kAllPresetsSent);
+        }
+        if (has("save as row") && writes > 0 && !refused)
+            Reach(kSlotSave);
+        if (has("load row") && log.size() > static_cast<size_t>(kIdlePolls) + 4)
+            Reach(kSlotLoad);
+        if (Writes(log, GROUP_SYSTEM, CMD_FACTORY_RESET) > 0)
+            Reach(kFactoryReset);
+        if (m_dataReset && writes > 0)
+            Reach(kDataReset);
+        if (has("#5687") && outWrites > 0)
+            Reach(kOutputEqReset);
+        if ((has("#3951") || has("#3940")) && Writes(log, GROUP_INPUT) > 0)
+            Reach(kInputEqReset);
+        if (has("menu: picks 200"))
+            Reach(kCopyByMenu);
+        if (has("menu: picks 201") && outWrites > 0)
+            Reach(kPasteByMenu);
+        if (has("key Ctrl+C") && g_outCopy.source >= 0)
+            Reach(kCopyByKeys);
+        if (has("key Ctrl+V") && outWrites > 0)
+            Reach(kPasteByKeys);
+        if (m_positionClicked && Writes(log, GROUP_SYSTEM, CMD_SPEAKER_MAP) > 0 && ext.empty())
+            Reach(kPositionPick);
+        if (has("#4701") && writes > 0)
+            Reach(kLrLink);
+        if ((has("#396") || has("#2826") || has("#2818") || has("picks 735") || has("picks 736")) &&
+            Writes(log, GROUP_SYSTEM, CMD_SOURCE_SET) > 0)
+            Reach(kInputChoice);
+        if (has("#3950") && Writes(log, GROUP_INPUT) > 0 && Writes(log, GROUP_SYSTEM, CMD_SYSTEM_DATA) >= 2)
+            Reach(kInputSend);
+        if ((t.rfind("type '", 0) == 0 || t.find("\ntype '") != std::string::npos) && writes > 0)
+            Reach(kTypedField);
+        if (has("drag CZNStatic") && writes > 0)
+            Reach(kGraphDrag);
+        if (m_lockedPick)
+            Reach(kLockedMap);
+    }
+
+    // The amplifier's own change while the answer to a frame of a change is late: the next write
+    // after the first is answered late, and the change comes while its answer waits.
+    void ArmLateChange() {
+        const int kind = Rand(3);
+        const int volume = Rand(67);
+        const BYTE type = static_cast<BYTE>(Rand(NUM_INPUT_TYPES));
+        Note("device: the answer to the second write comes late");
+        m_dev.InjectFault({DevsimFaultKind::LateAnswer, FRAME_WRITE, -1, -1, 1, r9test::Ms(400), 1});
+        m_lateChange = [this, kind, volume, type] {
+            if (kind == 2) {
+                Note("device, while an answer is late: input type " + std::to_string(type));
+                AmplifierInput(type);
+            } else {
+                Note("device, while an answer is late: master volume " + std::to_string(volume) +
+                     (kind == 1 ? ", master turned" : ""));
+                AmplifierVolume(volume, kind == 1);
+            }
+        };
+    }
+    // The amplifier's own master volume; the state report shows a turned switch, never the volume.
+    void AmplifierVolume(int volume, bool turn) {
+        m_dev.ModifyState([&](DeviceState& s) {
+            s.systemData.masterVolume = static_cast<SHORT>(volume);
+            if (turn)
+                s.systemData.masterOn = s.systemData.masterOn ? 0 : 1;
+        });
+        std::lock_guard lock(g_linkLock);
+        m_ampVolume = volume;
+        m_programVolumeThen = g_systemData.masterVolume.Get();
+        m_volumeUnseen = true;
+    }
+    // The amplifier's own input, which the state report shows: the program may write its own
+    // choice only after it took the amplifier's.
+    void AmplifierInput(BYTE type) {
+        m_dev.ModifyState([&](DeviceState& s) { s.sourceSet.inputType = type; });
+        std::lock_guard lock(g_linkLock);
+        m_ampType = type;
+        m_programTypeThen = g_pcSourceSet.inputType;
+        m_typeUnseen = true;
+    }
+    // Runs beside the step, in whatever loop runs: the late change and the cut during a batch.
+    void Tick() {
+        if (m_cutInBatch && ProgressShown()) {
+            m_cutInBatch = false;
+            Note("device: the connection drops during the batch");
+            m_dev.InjectFault({DevsimFaultKind::CutConnection, -1, -1, -1, 1});
+            m_cutInjected = true;
+            m_deviceChanged = true;
+        }
+        if (m_cutInjected && m_dev.GetRequestCount() > m_stepRequests) {
+            const auto log = RequestsFrom(m_stepRequests);
+            if (std::any_of(log.begin(), log.end(), [](const DevsimRequest& r) { return r.faulted; })) {
+                m_cutInjected = false;
+                Reach(kCutInBatch);
+            }
+        }
+        if (!m_lateChange)
+            return;
+        int holds = 0;
+        for (const DevsimRequest& r : RequestsFrom(m_stepRequests)) {
+            const bool system = IsWrite(r, GROUP_SYSTEM, CMD_SYSTEM_DATA);
+            if (r.faulted && IsWrite(r)) {
+                const bool inHold = holds % 2 == 1 || system;
+                const bool inBatch = ProgressShown();
+                auto change = std::move(m_lateChange);
+                m_lateChange = nullptr;
+                change();
+                if (inHold)
+                    Reach(kAmpChangeInHold);
+                if (inBatch)
+                    Reach(kAmpChangeInBatch);
+                return;
+            }
+            if (system)
+                ++holds;
+        }
+    }
+
+    // The page a steered step works on, as its tab shows it (no wait: the step settles after).
+    void GoTo(int page) {
+        CWnd* w = m_view->PageWindow(page);
+        if (w && w->IsWindowVisible())
+            return;
+        Note("shows page " + std::to_string(page));
+        m_view->ShowSubPage(page, TRUE);
+        QApplication::processEvents();
+    }
+    CWnd* ById(int id) {
+        for (CWnd* w : Windows(Top()))
+            if (w->GetDlgCtrlID() == id && w->IsWindowVisible())
+                return w;
+        return nullptr;
+    }
+    void ClickId(int id) {
+        if (CWnd* w = ById(id))
+            ClickOn(w);
+    }
+    void MenuOn(int button, UINT command) {
+        m_wantMenu = command;
+        ClickId(button);
+        m_wantMenu = 0;
+    }
+    COutRoute_Dlg* Strip(int i) {
+        auto* page = dynamic_cast<COutputDlg*>(m_view->PageWindow(PAGE_OUTPUT));
+        return page && page->IsWindowVisible() ? page->GetStrip(i) : nullptr;
+    }
+    // A right press on a strip's own ground opens its copy menu.
+    void RightClick(CWnd* w, UINT command) {
+        QWidget* widget = w->Widget();
+        QPoint at = RandomPoint(widget);
+        for (int k = 0; k < 30; ++k) {
+            if (!widget->childAt(at))
+                break;
+            at = RandomPoint(widget);
+        }
+        m_steps.push_back("right click " + Describe(w) + " at " + std::to_string(at.x()) + "," +
+                          std::to_string(at.y()));
+        m_wantMenu = command;
+        r9test::WindowMouse(widget, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+        r9test::WindowMouse(widget, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+        m_wantMenu = 0;
+    }
+    // Ctrl+C or Ctrl+V in a strip's level field.
+    void CtrlKey(COutRoute_Dlg* strip, bool copy) {
+        m_steps.push_back(std::string("key Ctrl+") + (copy ? "C" : "V") + " in " + Describe(strip));
+        r9test::WindowClick(strip->m_editLevel.Widget());
+        r9test::WindowKey(strip->m_editLevel.Widget(), copy ? Qt::Key_C : Qt::Key_V, Qt::ControlModifier,
+                          QString(QChar(copy ? 0x03 : 0x16)));
+    }
+    int OtherOutput() {
+        const int from = g_outCopy.source;
+        int to = Rand(NUM_OUTPUTS);
+        if (to == from)
+            to = (to + 1) % NUM_OUTPUTS;
+        return to;
+    }
+    std::string OneOf(std::initializer_list<const char*> names) {
+        return *(names.begin() + Rand(static_cast<int>(names.size())));
+    }
+    // A change with a master hold: a paste, a pick, an EQ reset or the L&R link.
+    void HeldChange() {
+        switch (Rand(4)) {
+        case 0:
+            GoTo(PAGE_OUTPUT);
+            if (g_outCopy.source < 0)
+                if (COutRoute_Dlg* s = Strip(Rand(NUM_OUTPUTS)))
+                    RightClick(s, COutRoute_Dlg::IDM_COPY);
+            if (COutRoute_Dlg* s = Strip(OtherOutput()))
+                RightClick(s, COutRoute_Dlg::IDM_PASTE);
+            break;
+        case 1:
+            GoTo(PAGE_OUTPUT);
+            if (COutRoute_Dlg* s = Strip(Rand(NUM_OUTPUTS)))
+                ClickOn(&s->m_btnPosition);
+            break;
+        case 2:
+            GoTo(PAGE_OUTPUT);
+            ClickId(5687);
+            break;
+        default:
+            GoTo(PAGE_OUTPUT);
+            ClickId(4701);
+            break;
+        }
+    }
+    // A batch: a preset file, an all-presets file or a slot load.
+    void Batch() {
+        switch (Rand(3)) {
+        case 0:
+            m_wantFile = OneOf({"tweeters.jtsh", "full.jssh", "fronts.vtas"});
+            MenuOn(8801, ID_LOAD_PC_PRESET);
+            break;
+        case 1:
+            m_wantFile = OneOf({"fronts.jtah", "tweeters.vtaa", "full.vtaa"});
+            MenuOn(8801, ID_LOAD_ALL_PRESETS);
+            break;
+        default:
+            m_slotAction = 1;
+            MenuOn(8801, ID_LOAD_MACHINE_PRESET);
+            break;
+        }
+    }
+    // A tweeter output's high-pass taken below its floor by typing or by its graph handle; without a
+    // tweeter on the map, a map file brings two.
+    void TweeterBelowFloor(int road) {
+        GoTo(PAGE_OUTPUT);
+        auto* page = dynamic_cast<COutputDlg*>(m_view->PageWindow(PAGE_OUTPUT));
+        int tweeter = -1;
+        {
+            std::lock_guard lock(g_linkLock);
+            for (int j = 0; j < NUM_OUTPUTS && tweeter < 0; ++j)
+                if (IsTweeterCode(g_speakerMap.bytes[j]))
+                    tweeter = j;
+        }
+        if (!page || tweeter < 0) {
+            if (g_bOutMapLocked.load()) {
+                ClickId(4700);
+                return;
+            }
+            m_wantFile = "tweeter.vtac";
+            ClickId(4703);
+            return;
+        }
+        if (g_nCurOut.load() != tweeter) {
+            if (COutRoute_Dlg* s = Strip(tweeter))
+                ClickOn(&s->m_btnSelect);
+            r9::msg::DeliverPending();
+            QApplication::processEvents();
+            if (g_nCurOut.load() != tweeter)
+                return;
+        }
+        if (road == kTweeterTyped) {
+            CNumEdit& hz = page->Xover().Freq(CXoverBlock::HPF);
+            if (!hz.IsWindowVisible() || !hz.IsWindowEnabled())
+                return;
+            TypeInto(&hz, false, QString::fromLatin1(Chance(50) ? "70" : "500"));
+            Reach(road);
+            return;
+        }
+        CKTV_OutData* out = m_doc->GetOut(tweeter);
+        CFilter* hp = out ? out->GetHPF() : nullptr;
+        CWnd* graph = Any<CZNStatic>(Windows(Top()));
+        if (!hp || !graph || hp->m_rcHandle.IsRectEmpty())
+            return;
+        const CPoint c = hp->m_rcHandle.CenterPoint();
+        DragFromTo(graph, QPoint(c.x, c.y), QPoint(1 + Rand(20), c.y));
+        Reach(road);
+    }
+    void Steer(int road) {
+        m_steered = true;
+        m_steps.push_back("steered to: " + std::string(kRoadNames[road]));
+        switch (road) {
+        case kMapFileRead:
+            GoTo(PAGE_OUTPUT);
+            m_wantFile = OneOf({"full.vtac", "tweeter.vtac"});
+            ClickId(4703);
+            break;
+        case kMapFileRefused:
+            GoTo(PAGE_OUTPUT);
+            m_wantFile = OneOf({"straight.vtac", "junk.vtac", "empty.vtac"});
+            ClickId(4703);
+            break;
+        case kJsonPresetSent:
+            m_wantFile = OneOf({"tweeters.jtsh", "full.jssh", "tweeter.jtsh"});
+            MenuOn(8801, ID_LOAD_PC_PRESET);
+            break;
+        case kArchivePresetSent:
+            m_wantFile = OneOf({"fronts.vtas", "full.vtas", "tweeter.vtas"});
+            MenuOn(8801, ID_LOAD_PC_PRESET);
+            break;
+        case kAllPresetsSent:
+            m_wantFile = OneOf({"fronts.jtah", "tweeters.vtaa", "full.vtaa", "tweeter.jsah"});
+            MenuOn(8801, ID_LOAD_ALL_PRESETS);
+            break;
+        case kSlotSave:
+            m_slotAction = 2;
+            MenuOn(8801, ID_SAVE_MACHINE_PRESET);
+            break;
+        case kSlotLoad:
+            m_slotAction = 1;
+            MenuOn(8801, ID_LOAD_MACHINE_PRESET);
+            break;
+        case kFactoryReset:
+            MenuOn(8802, ID_FACTORY_RESET_MENU);
+            break;
+        case kDataReset:
+            // Locked first (the prompt takes the code), then the unlock prompt's reset.
+            m_wantDataReset = g_bDataLocked.load() != 0;
+            ClickId(2829);
+            break;
+        case kOutputEqReset:
+            GoTo(PAGE_OUTPUT);
+            ClickId(5687);
+            break;
+        case kInputEqReset:
+            GoTo(PAGE_INPUT);
+            ClickId(Chance(70) ? 3951 : 3940);
+            break;
+        case kCopyByMenu:
+            GoTo(PAGE_OUTPUT);
+            if (COutRoute_Dlg* s = Strip(Rand(NUM_OUTPUTS)))
+                RightClick(s, COutRoute_Dlg::IDM_COPY);
+            break;
+        case kPasteByMenu:
+        case kPasteByKeys:
+        case kCopyByKeys: {
+            GoTo(PAGE_OUTPUT);
+            const bool keys = road != kPasteByMenu;
+            if (g_outCopy.source < 0 || road == kCopyByKeys) {
+                if (COutRoute_Dlg* s = Strip(Rand(NUM_OUTPUTS))) {
+                    if (keys)
+                        CtrlKey(s, true);
+                    else
+                        RightClick(s, COutRoute_Dlg::IDM_COPY);
+                }
+                r9::msg::DeliverPending();
+                QApplication::processEvents();
+            }
+            if (road != kCopyByKeys)
+                if (COutRoute_Dlg* s = Strip(OtherOutput())) {
+                    if (keys)
+                        CtrlKey(s, false);
+                    else
+                        RightClick(s, COutRoute_Dlg::IDM_PASTE);
+                }
+            break;
+        }
+        case kPositionPick:
+            GoTo(PAGE_OUTPUT);
+            if (g_bOutMapLocked.load())
+                ClickId(4700);
+            else if (COutRoute_Dlg* s = Strip(Rand(NUM_OUTPUTS)))
+                ClickOn(&s->m_btnPosition);
+            break;
+        case kLrLink:
+            GoTo(PAGE_OUTPUT);
+            ClickId(4701);
+            break;
+        case kInputChoice:
+            GoTo(PAGE_INPUT);
+            ClickId(3960 + Rand(6));
+            break;
+        case kInputSend:
+            GoTo(PAGE_INPUT);
+            ClickId(3950);
+            break;
+        case kTypedField:
+            GoTo(PAGE_OUTPUT);
+            if (COutRoute_Dlg* s = Strip(Rand(NUM_OUTPUTS)))
+                TypeInto(&s->m_editLevel, false);
+            break;
+        case kGraphDrag:
+            GoTo(PAGE_OUTPUT);
+            if (CWnd* g = Any<CZNStatic>(Windows(Top())))
+                Drag(g);
+            break;
+        case kTweeterTyped:
+        case kTweeterDragged:
+            TweeterBelowFloor(road);
+            break;
+        case kLockedMap:
+            GoTo(PAGE_OUTPUT);
+            if (!g_bOutMapLocked.load())
+                ClickId(4700);
+            else if (COutRoute_Dlg* s = Strip(Rand(NUM_OUTPUTS)))
+                ClickOn(&s->m_btnPosition, Chance(30));
+            break;
+        case kAmpChangeInHold:
+            ArmLateChange();
+            HeldChange();
+            break;
+        case kAmpChangeInBatch:
+            ArmLateChange();
+            Batch();
+            break;
+        default:
+            m_cutInBatch = true;
+            Batch();
+            break;
+        }
     }
 
     // ---- One step --------------------------------------------------------------------------
@@ -712,6 +1297,11 @@ protected:
             }
             return;
         }
+        // A part of the steps goes for a road not reached yet.
+        if (Chance(35)) {
+            Steer(NextRoad());
+            return;
+        }
         const std::vector<CWnd*> all = Windows(Top());
         // Offline, a user soon connects again.
         if (!m_view->m_bLinkOpen.load() && Chance(30)) {
@@ -719,8 +1309,14 @@ protected:
             return;
         }
         const int roll = Rand(100);
-        if (roll < 30) {
+        if (roll < 27) {
             ClickOn(all[static_cast<size_t>(Rand(static_cast<int>(all.size())))]);
+        } else if (roll < 30) {
+            if (COutRoute_Dlg* s = Strip(Rand(NUM_OUTPUTS)))
+                RightClick(s, 0);
+        } else if (roll < 33) {
+            if (COutRoute_Dlg* s = Strip(Rand(NUM_OUTPUTS)))
+                CtrlKey(s, Chance(50));
         } else if (roll < 48) {
             const std::vector<CWnd*> keys = KeyControls();
             if (!keys.empty())
@@ -740,8 +1336,16 @@ protected:
             LoadFile();
         } else if (roll < 86) {
             PressKey();
-        } else if (roll < 93) {
+        } else if (roll < 90) {
             DeviceChange();
+        } else if (roll < 93) {
+            // The amplifier's change while a change or a batch waits for an answer.
+            m_steps.push_back("device: a change while an answer is late");
+            ArmLateChange();
+            if (Chance(60))
+                HeldChange();
+            else
+                Batch();
         } else {
             CutLink();
         }
@@ -835,7 +1439,7 @@ protected:
                     continue;
                 // While locked, the frames carry the outputs scrambled and output 1's lock block
                 // holds the marker and code the lock writes, not the program's image.
-                if (locked && k >= kLockBlockAt)
+                if (locked && k >= kLockBlockAt && i - offsetof(PresetImage, outputs) < sizeof(OutputRecord))
                     continue;
                 if (locked)
                     want ^= LOCK_MASK;
@@ -850,13 +1454,32 @@ protected:
         }
         if (!(dev.speakerMap == map))
             Violation("the device's speaker map differs from the program's");
-        // The amplifier's own volume change that no state report showed: the program cannot know
-        // it, so the volumes may differ until one side writes the other's.
+        // The amplifier's own volume, which no state report shows: the program cannot show it, and
+        // must not write its older one over it. It holds until the program takes a volume of its
+        // own (the user's, a file's, a read's).
         if (m_volumeUnseen) {
-            if (dev.systemData.masterVolume == system.masterVolume)
+            if (system.masterVolume.Get() != m_programVolumeThen) {
                 m_volumeUnseen = false;
-            else
+            } else if (dev.systemData.masterVolume.Get() != m_ampVolume) {
+                Violation("the amplifier's own master volume " + std::to_string(m_ampVolume) +
+                          " was overwritten: the device holds " +
+                          std::to_string(dev.systemData.masterVolume.Get()) + ", the program " +
+                          std::to_string(system.masterVolume.Get()));
+                return;
+            } else {
                 system.masterVolume = dev.systemData.masterVolume;
+            }
+        }
+        if (m_typeUnseen) {
+            std::lock_guard lock(g_linkLock);
+            if (g_pcSourceSet.inputType != m_programTypeThen || m_ampType == m_programTypeThen) {
+                m_typeUnseen = false;
+            } else if (dev.sourceSet.inputType != m_ampType) {
+                Violation("the amplifier's own input type " + std::to_string(m_ampType) +
+                          " was overwritten: the device holds " + std::to_string(dev.sourceSet.inputType) +
+                          ", the program " + std::to_string(g_pcSourceSet.inputType));
+                return;
+            }
         }
         if (!(dev.systemData == system)) {
             std::ostringstream s;
@@ -864,6 +1487,30 @@ protected:
               << " on " << int(dev.systemData.masterOn) << ", program volume " << system.masterVolume.Get()
               << " on " << int(system.masterOn);
             Violation(s.str());
+        }
+    }
+    // The device holds what the output page shows: each strip's delay (a wrong byte in the image
+    // and on the device alike would pass the image's check).
+    void CheckPagesMatch() {
+        auto* page = dynamic_cast<COutputDlg*>(m_view->PageWindow(PAGE_OUTPUT));
+        if (!page)
+            return;
+        const DeviceState dev = m_dev.GetState();
+        const bool locked = g_bDataLocked.load() != 0;
+        for (int j = 0; j < NUM_OUTPUTS; ++j) {
+            COutRoute_Dlg* strip = page->GetStrip(j);
+            if (!strip)
+                continue;
+            S16LE delay = dev.live.outputs[j].delay;
+            if (locked)
+                for (BYTE& b : delay.b)
+                    b ^= LOCK_MASK;
+            if (delay.Get() != strip->m_spinDelay.GetPos()) {
+                Violation("output " + std::to_string(j + 1) + "'s delay is " + std::to_string(delay.Get()) +
+                          " samples on the device, the page shows " +
+                          std::to_string(strip->m_spinDelay.GetPos()));
+                return;
+            }
         }
     }
     // Every tweeter output's high-pass is at least 1000 Hz with a slope other than off, in the
@@ -926,8 +1573,10 @@ protected:
         if (before.mapLocked && after.mapLocked && !(before.map == after.map) && !m_fileDialog &&
             !m_menuPicked && !m_dataReset && !m_deviceChanged && before.linkOpen == after.linkOpen)
             Violation("the locked output map changed");
-        if (online)
+        if (online) {
             CheckDeviceMatches();
+            CheckPagesMatch();
+        }
     }
 
     void Run() {
@@ -937,7 +1586,9 @@ protected:
         }
         m_rng.seed(m_seed);
         const int steps = EnvInt("R9_DRIVER_STEPS", kDefaultSteps);
-        const auto end = m_caseStart + std::chrono::milliseconds(kRunBudgetMs);
+        const auto end = m_caseStart + std::chrono::milliseconds(kRunGuardMs);
+        // R9_DRIVER_GO_ON: a broken rule is reported at the end, the steps go on (to see the roads).
+        const bool goOn = std::getenv("R9_DRIVER_GO_ON") != nullptr;
         std::string state;
         ASSERT_TRUE(Settle(&state)) << "the program did not settle after the connect: " << state;
         for (int i = 0; i < steps && Clock::now() < end; ++i) {
@@ -945,18 +1596,49 @@ protected:
             m_maxGap = 0;
             m_lastBeat = m_clock.elapsed();
             m_stepRequests = m_dev.GetRequestCount();
+            m_stepFirst = m_steps.size();
+            m_positionClicked = false;
+            m_lockedPick = false;
             Step();
-            if (!Settle(&state)) {
+            const bool settled = Settle(&state);
+            // A late answer or a cut the step never met is not left for the next one.
+            if (m_lateChange || m_cutInBatch) {
+                m_dev.ClearFaults();
+                m_lateChange = nullptr;
+                m_cutInBatch = false;
+            }
+            m_cutInjected = false;
+            m_steered = false;
+            m_wantFile.clear();
+            m_slotAction = 0;
+            m_wantDataReset = false;
+            if (!settled) {
                 Violation("the program did not settle within " + std::to_string(kSettleMs) + " ms: " + state);
             } else {
+                CountRoads();
                 CheckAfter(before, m_maxGap);
             }
-            if (!m_violation.empty())
+            if (!m_violation.empty() && (!goOn || !settled))
                 break;
         }
         m_dev.ClearFaults();
         EXPECT_TRUE(m_violation.empty()) << m_violation << "\n" << Replay();
-        std::printf("[ driver   ] seed %u: %zu steps\n", m_seed, m_steps.size());
+        std::string reached;
+        for (int r = 0; r < kRoadCount; ++r)
+            if (m_reached[r])
+                reached += std::string(reached.empty() ? "" : ", ") + std::to_string(r);
+        std::printf("[ driver   ] seed %u: %zu steps, roads %s\n", m_seed, m_steps.size(), reached.c_str());
+        // CI's seeds together reach every road: each seed its own share. Only a whole run of a CI
+        // seed owes its share (the sanitizer build runs fewer steps).
+#if !defined(__SANITIZE_ADDRESS__)
+        if (!std::getenv("R9_DRIVER_SEED") && !std::getenv("R9_DRIVER_STEPS")) {
+            for (int r = 0; r < kRoadCount; ++r) {
+                EXPECT_TRUE(!Owns(r) || m_reached[r])
+                    << "seed " << m_seed << " did not reach the road '" << kRoadNames[r] << "' in "
+                    << m_steps.size() << " steps";
+            }
+        }
+#endif
         if (std::getenv("R9_DRIVER_LOG"))
             std::printf("%s\n", Replay().c_str());
     }
@@ -976,6 +1658,23 @@ protected:
     Clock::time_point m_caseStart;
     UINT m_wantMenu = 0;
     bool m_volumeUnseen = false;
+    int m_ampVolume = 0;
+    int m_programVolumeThen = 0;
+    bool m_typeUnseen = false;
+    int m_ampType = 0;
+    int m_programTypeThen = 0;
+    bool m_reached[kRoadCount] = {};
+    size_t m_stepFirst = 0;
+    bool m_steered = false;
+    std::string m_wantFile;
+    int m_slotAction = 0; // 1 load, 2 save as
+    bool m_wantDataReset = false;
+    bool m_positionClicked = false;
+    bool m_lockedPick = false;
+    std::function<void()> m_lateChange;
+    bool m_cutInBatch = false;
+    bool m_cutInjected = false;
+    QTimer m_tick;
     QTimer m_beat;
     QTimer m_guard;
     CDialog* m_guarded = nullptr;
