@@ -23,6 +23,9 @@ public:
     // A read of the device's system data queued just before a batch gives the master back: the
     // return then keeps what the amplifier's own controls set meanwhile. Null: no read.
     virtual std::unique_ptr<CSendData> SystemDataCheckFrame() { return nullptr; }
+    // A read of the device's source settings queued just before a batch's closing write of them:
+    // the write then keeps an input the amplifier's own controls picked meanwhile. Null: no read.
+    virtual std::unique_ptr<CSendData> SourceSetCheckFrame() { return nullptr; }
     // Appends to the send queue (which then owns the packet).
     virtual void AddPacket(std::unique_ptr<CSendData> packet) = 0;
     // The connection-failure message of the current link.

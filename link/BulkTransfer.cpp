@@ -189,6 +189,7 @@ void CBulkTransfer::SendAllPresets() {
     // The saved master state goes back without the hold routine's own write; until its answer the
     // device may still have the master off, so the batch ends there.
     g_systemData.masterOn = masterOn;
+    Add(m_host.SourceSetCheckFrame());
     Add(BuildSystemFrame(CMD_SOURCE_SET, 0));
     Add(m_host.SystemDataCheckFrame());
     AddBatchLast(BuildSystemFrame(CMD_SYSTEM_DATA, 0), FALSE);

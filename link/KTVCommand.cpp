@@ -4,10 +4,12 @@
 #include "link/LinkMessages.h"
 #include "link/LinkViewServices.h"
 #include "model/DeviceStateSerials.h"
+#include "model/RecordRanges.h"
 #include "model/RecordFrames.h"
 #include "platform/core/Messages.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -267,7 +269,16 @@ void CKTVCommand::DispatchSystemRecord() {
         break;
     }
     case CMD_SOURCE_SET:
+        if (PayloadBytes(CSourceSetSync::kBytes) < CSourceSetSync::kBytes) {
+            copy(&g_pcSourceSet, sizeof g_pcSourceSet);
+            break;
+        }
+        if (HeadIsSourceSetCheck()) {
+            TakeSourceSetCheck();
+            break;
+        }
         copy(&g_pcSourceSet, sizeof g_pcSourceSet);
+        m_sourceSet.Learn(p);
         break;
     case CMD_SYSTEM_DATA:
         if (PayloadBytes(CSystemDataSync::kBytes) < CSystemDataSync::kBytes) {
@@ -325,6 +336,7 @@ void CKTVCommand::DispatchSystemRecord() {
 
 namespace {
 constexpr int kStateMasterOnByte = 14;
+constexpr int kStateLastLevelByte = 7;
 
 // Whether the view has something to show from the newest device state: the bytes it takes over,
 // input type (0), source levels (2..7, bytes of g_pcSourceSet) and master switch (14), differ from
@@ -353,6 +365,8 @@ void CKTVCommand::StoreDeviceState() {
     const bool poll = f && head->GetSize() > LinkFrame::OFS_INDEX && f[LinkFrame::OFS_TYPE] == FRAME_READ &&
                       f[LinkFrame::OFS_GROUP] == GROUP_SYSTEM && f[LinkFrame::OFS_INDEX] == CMD_DEVICE_STATE;
     const std::uint64_t serial = poll ? head->GetSerial() : 0;
+    if (n > kStateLastLevelByte)
+        LearnReportedSourceSet(p, serial);
     // The amplifier's own controls changed the master switch or the input type, and maybe the
     // volume the report does not carry: the record is read before anything queued after this
     // poll goes out, and those writes take the device's values when it answers.
@@ -494,19 +508,25 @@ void CKTVCommand::ClearQueue() {
     std::lock_guard lock(g_linkLock);
     m_queue.ClearQueue();
     m_systemData.Forget();
+    m_sourceSet.Forget();
     ResetParser();
 }
 
 namespace {
-// The system-data bytes a packet writes, or nullptr for any other packet.
-BYTE* SystemDataWritten(const CSendData& packet) {
+// The bytes a packet writes into the eight-byte system record cmd, or nullptr for any other packet.
+BYTE* SystemRecordWritten(const CSendData& packet, int cmd) {
     BYTE* f = packet.GetData();
     if (!f || packet.GetSize() != CSystemDataSync::kBytes + LinkFrame::OVERHEAD)
         return nullptr;
     if (f[LinkFrame::OFS_TYPE] != FRAME_WRITE || f[LinkFrame::OFS_GROUP] != GROUP_SYSTEM ||
-        f[LinkFrame::OFS_INDEX] != CMD_SYSTEM_DATA)
+        f[LinkFrame::OFS_INDEX] != cmd)
         return nullptr;
     return f + LinkFrame::OFS_PAYLOAD;
+}
+
+// The system-data bytes a packet writes, or nullptr for any other packet.
+BYTE* SystemDataWritten(const CSendData& packet) {
+    return SystemRecordWritten(packet, CMD_SYSTEM_DATA);
 }
 } // namespace
 
@@ -515,6 +535,10 @@ void CKTVCommand::LearnAcknowledgedWrite() {
     if (const CSendData* head = m_queue.GetHeadPacket())
         if (const BYTE* written = SystemDataWritten(*head))
             m_systemData.Learn(written);
+    // The device keeps one source set, whatever preset the write names.
+    if (const CSendData* head = m_queue.GetHeadPacket())
+        if (const BYTE* written = SystemRecordWritten(*head, CMD_SOURCE_SET))
+            m_sourceSet.Learn(written);
 }
 
 void CKTVCommand::MergeWaitingWrites(const BYTE* device) {
@@ -548,4 +572,62 @@ void CKTVCommand::TakeRereadSystemData() {
     m_systemData.Merge(device, RecordBytes(g_systemData));
     m_systemData.Learn(device);
     Post(WM_SYSTEM_DATA_RECEIVED, 0, 0);
+}
+
+std::unique_ptr<CSendData> CKTVCommand::BuildSourceSetCheck() {
+    auto frame = BuildSystemReadFrame(CMD_SOURCE_SET, 0);
+    if (frame)
+        m_nSourceCheckSerial = frame->GetSerial();
+    return frame;
+}
+
+bool CKTVCommand::HeadIsSourceSetCheck() const {
+    const CSendData* head = m_queue.GetHeadPacket();
+    return head && m_nSourceCheckSerial != 0 && head->GetSerial() == m_nSourceCheckSerial;
+}
+
+bool CKTVCommand::IsRecordQueued(int cmd) {
+    auto carries = [cmd](const CSendData& packet) {
+        const BYTE* f = packet.GetData();
+        return f && packet.GetSize() > LinkFrame::OFS_INDEX &&
+               (f[LinkFrame::OFS_TYPE] == FRAME_WRITE || f[LinkFrame::OFS_TYPE] == FRAME_READ) &&
+               f[LinkFrame::OFS_GROUP] == GROUP_SYSTEM && f[LinkFrame::OFS_INDEX] == cmd;
+    };
+    std::lock_guard lock(g_linkLock);
+    const CSendData* head = m_queue.GetHeadPacket();
+    bool queued = head && carries(*head);
+    m_queue.ForEachWaiting([&](CSendData& packet) { queued = queued || carries(packet); });
+    return queued;
+}
+
+void CKTVCommand::TakeSourceSetCheck() {
+    const BYTE* device = Payload();
+    BYTE* mine = RecordBytes(g_pcSourceSet);
+    // A level out of range is no choice of the amplifier's: the program's stays.
+    BYTE taken[CSourceSetSync::kBytes];
+    std::memcpy(taken, device, sizeof taken);
+    for (int i = offsetof(SourceSetRecord, sourceLevel); i < CSourceSetSync::kBytes; ++i)
+        if (!RecordRanges::SourceLevel(taken[i]))
+            taken[i] = mine[i];
+    m_queue.ForEachWaiting([&](CSendData& packet) {
+        BYTE* written = SystemRecordWritten(packet, CMD_SOURCE_SET);
+        if (!written)
+            return;
+        m_sourceSet.Merge(taken, written);
+        BYTE* f = packet.GetData();
+        f[packet.GetSize() - 2] = LinkFrame::Checksum(f, packet.GetSize());
+    });
+    m_sourceSet.Merge(taken, mine);
+    m_sourceSet.Learn(device);
+    Post(WM_SOURCE_SET_RECEIVED, 0, 0);
+}
+
+void CKTVCommand::LearnReportedSourceSet(const BYTE* report, std::uint64_t pollSerial) {
+    // A write still on its way is not in the report yet.
+    if (IsRecordQueued(CMD_SOURCE_SET))
+        return;
+    // Report bytes 0 and 2..7 are the record's bytes 0 and 2..7.
+    for (int i = 0; i <= kStateLastLevelByte; ++i)
+        if (i != 1 && g_devStateSerials.Shows(i, pollSerial))
+            m_sourceSet.LearnByte(i, report[i]);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "link/SendDataQueue.h"
+#include "link/SourceSetSync.h"
 #include "link/SystemDataSync.h"
 #include "platform/core/WinTypes.h"
 #include "wire/LinkFrame.h"
@@ -60,6 +61,16 @@ public:
     // the amplifier's own controls may have changed the record while no poll ran. Caller holds
     // g_linkLock.
     std::unique_ptr<CSendData> BuildSystemDataCheck();
+    // A read of the source settings whose answer the source-set writes queued behind it merge
+    // (see CSourceSetSync); the program's copy takes it too and the owner gets
+    // WM_SOURCE_SET_RECEIVED. Goes before a batch's closing write of the record, since the
+    // amplifier's own controls may have picked another input while no poll ran. Caller holds
+    // g_linkLock.
+    std::unique_ptr<CSendData> BuildSourceSetCheck();
+    // Whether a write or read of the system record cmd waits in the queue or is on the wire
+    // unanswered: until its answer, a state report shows the device's bytes from before it, and
+    // the answer brings the record anyway.
+    bool IsRecordQueued(int cmd);
     void TrackProgress();
     void FinishFirmwareProgress();
     void ResetParser();
@@ -100,6 +111,10 @@ private:
     int PayloadBytes(int limit) const;
     const BYTE* Payload() const { return m_frame + m_nReadCursor; }
     bool HeadIsSystemDataCheck() const;
+    bool HeadIsSourceSetCheck() const;
+    void TakeSourceSetCheck();
+    // The state report's source-settings bytes the device holds now, newer than every write.
+    void LearnReportedSourceSet(const BYTE* report, std::uint64_t pollSerial);
 
     HWND m_hOwner = nullptr;
     int m_nExpected = 0;
@@ -124,4 +139,6 @@ private:
     CSendDataQueue m_queue;
     CSystemDataSync m_systemData;
     std::uint64_t m_nCheckSerial = 0; // the newest BuildSystemDataCheck read
+    CSourceSetSync m_sourceSet;
+    std::uint64_t m_nSourceCheckSerial = 0; // the newest BuildSourceSetCheck read
 };

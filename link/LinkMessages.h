@@ -9,6 +9,7 @@ constexpr UINT WM_PRESETS_RECEIVED = 0x46F;       // wParam 6; the read of prese
 constexpr UINT WM_SYSTEM_RECORD_RECEIVED = 0x470; // speaker map, boot source or slot table
 constexpr UINT WM_DEVICE_STATE = 0x471;           // wParam poll serial, lParam payload length
 constexpr UINT WM_SYSTEM_DATA_RECEIVED = 0x472;   // the system data the device changed itself, or its reread
+constexpr UINT WM_SOURCE_SET_RECEIVED = 0x473;    // the source settings read before a batch's closing write
 constexpr UINT WM_EFFECT_RECEIVED = 0x477;        // no poster
 constexpr UINT WM_VIEW_SPARE = 0x478;             // no poster
 constexpr UINT WM_LOCK_RECORD_RECEIVED = 0x479;

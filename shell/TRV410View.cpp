@@ -85,6 +85,7 @@ ON_MESSAGE(WM_PRESETS_RECEIVED, &CTRV410View::OnPresetsReceived)
 ON_MESSAGE(WM_SYSTEM_RECORD_RECEIVED, &CTRV410View::OnSystemRecordReceived)
 ON_MESSAGE(WM_DEVICE_STATE, &CTRV410View::OnDeviceState)
 ON_MESSAGE(WM_SYSTEM_DATA_RECEIVED, &CTRV410View::OnSystemDataReceived)
+ON_MESSAGE(WM_SOURCE_SET_RECEIVED, &CTRV410View::OnSourceSetReceived)
 ON_MESSAGE(WM_LOCK_RECORD_RECEIVED, &CTRV410View::OnLockRecordReceived)
 ON_MESSAGE(WM_TRANSFER_DONE, &CTRV410View::OnTransferDone)
 ON_MESSAGE(WM_FIRMWARE_DONE, &CTRV410View::OnFirmwareDone)
@@ -159,6 +160,9 @@ public:
     }
     std::unique_ptr<CSendData> SystemDataCheckFrame() override {
         return m_view.m_command.BuildSystemDataCheck();
+    }
+    std::unique_ptr<CSendData> SourceSetCheckFrame() override {
+        return m_view.m_command.BuildSourceSetCheck();
     }
     void AddPacket(std::unique_ptr<CSendData> packet) override {
         m_view.m_command.AddPacket(std::move(packet));
@@ -1328,10 +1332,15 @@ LRESULT CTRV410View::OnDeviceState(WPARAM wParam, LPARAM) {
         std::lock_guard lock(g_linkLock);
         for (int i = 0; i < 15; ++i)
             state[i] = g_devStateBytes[i].load();
-        typeChanged = g_devStateSerials.Shows(0, poll) && state[0] != g_pcSourceSet.inputType;
+        // A record whose write is marked, queued or unanswered reaches the device after the
+        // report: its bytes there are the device's old ones, not a change of the amplifier's. A
+        // read on its way brings the record itself (and the connect's read its range question).
+        const bool sourceShown = !g_bSourceSetDirty.load() && !m_command.IsRecordQueued(CMD_SOURCE_SET);
+        const bool masterShown = !g_bSystemDataDirty.load() && !m_command.IsRecordQueued(CMD_SYSTEM_DATA);
+        typeChanged = sourceShown && g_devStateSerials.Shows(0, poll) && state[0] != g_pcSourceSet.inputType;
         BYTE* source = reinterpret_cast<BYTE*>(&g_pcSourceSet);
         for (int i = 2; i <= 7; ++i)
-            if (g_devStateSerials.Shows(i, poll) && state[i] != source[i]) {
+            if (sourceShown && g_devStateSerials.Shows(i, poll) && state[i] != source[i]) {
                 if (!RecordRanges::SourceLevel(state[i])) {
                     levelOutOfRange = true;
                     continue;
@@ -1339,7 +1348,7 @@ LRESULT CTRV410View::OnDeviceState(WPARAM wParam, LPARAM) {
                 source[i] = static_cast<BYTE>(state[i]);
                 levelsChanged = true;
             }
-        if (g_devStateSerials.Shows(14, poll) && state[14] != g_systemData.masterOn) {
+        if (masterShown && g_devStateSerials.Shows(14, poll) && state[14] != g_systemData.masterOn) {
             g_systemData.masterOn = static_cast<BYTE>(state[14]);
             levelsChanged = true;
             masterChanged = true;
@@ -1385,6 +1394,18 @@ LRESULT CTRV410View::OnSystemDataReceived(WPARAM, LPARAM) {
     return 0;
 }
 
+LRESULT CTRV410View::OnSourceSetReceived(WPARAM, LPARAM) {
+    if (!m_bLinkOpen.load())
+        return 0;
+    int type = 0;
+    {
+        std::lock_guard lock(g_linkLock);
+        type = g_pcSourceSet.inputType;
+    }
+    SetInputType(type, FALSE);
+    return 0;
+}
+
 void CTRV410View::ResetDeviceStateLevels() {
     {
         std::lock_guard lock(g_linkLock);
@@ -1413,6 +1434,10 @@ LRESULT CTRV410View::OnTransferDone(WPARAM, LPARAM) {
     {
         std::lock_guard lock(g_linkLock);
         type = g_pcSourceSet.inputType;
+        // No poll ran during the batch: the amplifier's own controls may have picked another
+        // input and level, which the write below then keeps.
+        if (m_bLinkOpen.load())
+            m_command.AddPacket(m_command.BuildSourceSetCheck());
     }
     SetInputType(type, TRUE);
     g_bTransferBusy = 0;

@@ -402,6 +402,7 @@ public:
     LRESULT OnDeviceState(WPARAM wParam, LPARAM lParam);
     // The system data read again after the device's own controls changed them: shown.
     LRESULT OnSystemDataReceived(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSourceSetReceived(WPARAM wParam, LPARAM lParam);
     // After Yes to a device state report's level out of range: each such level takes its default
     // and the source set is marked for sending.
     void ResetDeviceStateLevels();
