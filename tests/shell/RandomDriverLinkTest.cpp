@@ -1226,8 +1226,14 @@ protected:
             break;
         case kGraphDrag:
             GoTo(PAGE_OUTPUT);
-            if (CWnd* g = Any<CZNStatic>(Windows(Top())))
-                Drag(g);
+            // From a handle of the current output's curve, which a drag moves.
+            if (CWnd* g = Any<CZNStatic>(Windows(Top()))) {
+                const QPoint h = GraphHandle();
+                if (h.x() >= 0 && g->Widget()->rect().contains(h))
+                    DragFromTo(g, h, RandomPoint(g->Widget()));
+                else
+                    Drag(g);
+            }
             break;
         case kTweeterTyped:
         case kTweeterDragged:
