@@ -887,7 +887,8 @@ protected:
             Reach(kInputSend);
         if ((t.rfind("type '", 0) == 0 || t.find("\ntype '") != std::string::npos) && writes > 0)
             Reach(kTypedField);
-        if (has("drag CZNStatic") && writes > 0)
+        // Offline a drag changes the curve and sends nothing.
+        if (has("drag CZNStatic") && (writes > 0 || !Online()))
             Reach(kGraphDrag);
         if (m_lockedPick)
             Reach(kLockedMap);
