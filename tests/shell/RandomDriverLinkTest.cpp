@@ -887,7 +887,8 @@ protected:
             Reach(kInputSend);
         if ((t.rfind("type '", 0) == 0 || t.find("\ntype '") != std::string::npos) && writes > 0)
             Reach(kTypedField);
-        if (has("drag CZNStatic") && writes > 0)
+        // Offline a drag changes the curve and sends nothing.
+        if (has("drag CZNStatic") && (writes > 0 || !Online()))
             Reach(kGraphDrag);
         if (m_lockedPick)
             Reach(kLockedMap);
@@ -1226,8 +1227,14 @@ protected:
             break;
         case kGraphDrag:
             GoTo(PAGE_OUTPUT);
-            if (CWnd* g = Any<CZNStatic>(Windows(Top())))
-                Drag(g);
+            // From a handle of the current output's curve, which a drag moves.
+            if (CWnd* g = Any<CZNStatic>(Windows(Top()))) {
+                const QPoint h = GraphHandle();
+                if (h.x() >= 0 && g->Widget()->rect().contains(h))
+                    DragFromTo(g, h, RandomPoint(g->Widget()));
+                else
+                    Drag(g);
+            }
             break;
         case kTweeterTyped:
         case kTweeterDragged:
