@@ -626,8 +626,10 @@ void CKTVCommand::LearnReportedSourceSet(const BYTE* report, std::uint64_t pollS
     // A write still on its way is not in the report yet.
     if (IsRecordQueued(CMD_SOURCE_SET))
         return;
-    // Report bytes 0 and 2..7 are the record's bytes 0 and 2..7.
+    // Report bytes 0 and 2..7 are the record's bytes 0 and 2..7. Only a byte the program holds
+    // as well is known: one it has not taken yet is still the amplifier's change, not its own.
+    const BYTE* mine = RecordBytes(g_pcSourceSet);
     for (int i = 0; i <= kStateLastLevelByte; ++i)
-        if (i != 1 && g_devStateSerials.Shows(i, pollSerial))
+        if (i != 1 && g_devStateSerials.Shows(i, pollSerial) && report[i] == mine[i])
             m_sourceSet.LearnByte(i, report[i]);
 }

@@ -113,7 +113,7 @@ private:
     bool HeadIsSystemDataCheck() const;
     bool HeadIsSourceSetCheck() const;
     void TakeSourceSetCheck();
-    // The state report's source-settings bytes the device holds now, newer than every write.
+    // The state report's source-settings bytes the device and the program both hold now.
     void LearnReportedSourceSet(const BYTE* report, std::uint64_t pollSerial);
 
     HWND m_hOwner = nullptr;

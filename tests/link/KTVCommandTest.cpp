@@ -611,3 +611,43 @@ TEST_F(ReplyTest, FirmwareDataStepsStopOneBelowTheMaximum) {
 }
 
 } // namespace
+
+TEST_F(ReplyTest, TheSourceSetReadBeforeAClosingWriteKeepsTheDevicesBytesWhereTheProgramChangedNone) {
+    const std::vector<BYTE> atConnect = {3, 0, 24, 30, 36, 42, 48, 54};
+    m_cmd.AddPacket(BuildSystemReadFrame(CMD_SOURCE_SET, 0));
+    Feed(SysData(CMD_SOURCE_SET, atConnect));
+    ASSERT_EQ(g_pcSourceSet.inputType, 3);
+    // The program changes one level; the batch ends with the check and its write.
+    g_pcSourceSet.sourceLevel[4] = 40;
+    m_cmd.AddPacket(m_cmd.BuildSourceSetCheck());
+    m_cmd.AddPacket(BuildSystemFrame(CMD_SOURCE_SET, 0));
+    EXPECT_TRUE(m_cmd.IsRecordQueued(CMD_SOURCE_SET));
+    EXPECT_FALSE(m_cmd.IsRecordQueued(CMD_SYSTEM_DATA));
+    // Meanwhile the amplifier picked input 1, set its level, and holds level 5 out of range.
+    const std::vector<BYTE> device = {1, 0, 24, 21, 36, 42, 44, 0xEE};
+    Feed(SysData(CMD_SOURCE_SET, device));
+    struct Row {
+        const char* what;
+        int byte;
+        BYTE want;
+    } rows[] = {
+        {"the amplifier's input", 0, 1},
+        {"the amplifier's level", 3, 21},
+        {"the program's changed level", 6, 40},
+        {"the program's level where the device's is out of range", 7, 54},
+        {"an unchanged level", 2, 24},
+    };
+    ASSERT_EQ(m_cmd.GetQueueCount(), 1);
+    const CSendData* write = m_cmd.GetHeadPacket();
+    EXPECT_TRUE(LinkFrame::IsValid(write->GetData(), write->GetSize()));
+    const BYTE* payload = write->GetData() + LinkFrame::OFS_PAYLOAD;
+    const BYTE* mine = RecordBytes(g_pcSourceSet);
+    for (const Row& r : rows) {
+        EXPECT_EQ(payload[r.byte], r.want) << "the closing write: " << r.what;
+        EXPECT_EQ(mine[r.byte], r.want) << "the program's copy: " << r.what;
+    }
+    m_sink.Pump();
+    EXPECT_EQ(m_sink.Count(WM_SOURCE_SET_RECEIVED), 1) << "the view is not told to show the read";
+    Feed(Ack());
+    EXPECT_FALSE(m_cmd.IsRecordQueued(CMD_SOURCE_SET));
+}

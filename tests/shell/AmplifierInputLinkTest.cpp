@@ -1,0 +1,212 @@
+// The amplifier's own controls pick another input and set its level while a batch runs, through
+// the real windows online against the emulator: no poll runs during a batch, and its end writes
+// the source settings again. That write keeps the device's input and level, and the screen shows
+// them, on every batch that ends so.
+#include "OutputPageLinkFixture.h"
+
+#include "platform/ui/CommDlg.h"
+#include "presets/JsonPreset.h"
+#include "presets/PresetRecords.h"
+#include "presets/ProgramDlg.h"
+#include "shell/DisplayDlg.h"
+#include "shell/ViewMenus.h"
+#include "shell/ViewPresetServices.h"
+#include "support/UiEvents.h"
+#include "wire/LinkFrame.h"
+
+#include <QTimer>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSlot = 2;
+constexpr UINT kLabelEn = 452; // the output page's source label, + input type
+constexpr BYTE kStartType = 3;
+constexpr BYTE kPickedType = 1;
+constexpr BYTE kPickedLevel = 21; // stored; shown 1 dB
+
+BYTE StartLevel(int type) {
+    return static_cast<BYTE>(24 + 6 * type);
+}
+
+struct BatchCase {
+    const char* name;
+    UINT command;     // the preset menu's item
+    const char* file; // the file the file dialog answers (nullptr: none asked)
+    BYTE slowType;    // the batch's first last-output record, answered late: the amplifier acts meanwhile
+};
+
+const BatchCase kCases[] = {
+    {"PresetFile", ID_LOAD_PC_PRESET, "tune.jtsh", FRAME_WRITE},
+    {"AllPresetsFile", ID_LOAD_ALL_PRESETS, "every.jtah", FRAME_WRITE},
+    {"MachinePreset", ID_LOAD_MACHINE_PRESET, nullptr, FRAME_READ},
+};
+
+void PrintTo(const BatchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+bool IsSlowRequest(const DevsimRequest& r) {
+    return r.faulted && r.frame.size() > LinkFrame::OFS_INDEX &&
+           r.frame[LinkFrame::OFS_GROUP] == GROUP_OUTPUT && r.frame[LinkFrame::OFS_INDEX] == NUM_OUTPUTS - 1;
+}
+
+bool IsSourceSetWrite(const DevsimRequest& r) {
+    return r.frame.size() > LinkFrame::OFS_PAYLOAD + 7 && r.frame[LinkFrame::OFS_TYPE] == FRAME_WRITE &&
+           r.frame[LinkFrame::OFS_GROUP] == GROUP_SYSTEM && r.frame[LinkFrame::OFS_INDEX] == CMD_SOURCE_SET;
+}
+
+class AmplifierInputLinkTest : public OnlineOutputPageTest, public ::testing::WithParamInterface<BatchCase> {
+protected:
+    void SetUp() override {
+        OnlineOutputPageTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_services = std::make_unique<CViewPresetServices>(*m_view);
+        m_services->Install();
+        ShowPageInFront(PAGE_OUTPUT);
+        SetFileDialogHook([this](bool, const OPENFILENAME&, std::vector<std::string>& chosen) {
+            chosen.push_back(m_file);
+            return TRUE;
+        });
+        CDialog::SetModalHook([this](CDialog& dlg) {
+            auto* program = dynamic_cast<CProgramDlg*>(&dlg);
+            if (!program)
+                return;
+            CRect cell;
+            program->m_grid.GetCellRect(kSlot, 1, &cell);
+            r9test::WindowClick(program->m_grid.Widget(), QPoint(cell.CenterPoint().x, cell.CenterPoint().y));
+            r9test::WindowClick(program->m_btnAction.Widget());
+            m_quit.setInterval(20);
+            QObject::connect(&m_quit, &QTimer::timeout, [this, program] {
+                if (CDialog::InnermostModal() != program || Busy())
+                    return;
+                m_quit.stop();
+                r9test::WindowClick(program->m_btnCancel.Widget());
+            });
+            m_quit.start();
+        });
+    }
+    void TearDown() override {
+        if (m_amplifier.joinable())
+            m_amplifier.join();
+        CDialog::SetModalHook(nullptr);
+        SetFileDialogHook(nullptr);
+        m_services.reset();
+        OnlineOutputPageTest::TearDown();
+    }
+
+    bool Busy() const {
+        return g_bTransferBusy.load() || (g_pDisplayDlg && g_pDisplayDlg->IsWindowVisible());
+    }
+
+    // The list, the output page's label and its fader show this input with this stored level.
+    bool Shows(int type, int level) {
+        return m_view->m_btnInputType.GetCurSel() == InputTypeToItem(type) &&
+               m_page->InputTypePicture().LookBitmap(TRUE) == kLabelEn + static_cast<UINT>(type) &&
+               m_page->SourceFader().GetPos() == level - 20;
+    }
+
+    std::unique_ptr<CViewPresetServices> m_services;
+    std::string m_file;
+    QTimer m_quit;
+    std::thread m_amplifier;
+    std::atomic<long> m_pickedAt{-1}; // the request log's size when the amplifier acted
+};
+
+} // namespace
+
+TEST_P(AmplifierInputLinkTest, AnInputPickedOnTheAmplifierDuringTheBatchSurvivesItsEnd) {
+    const BatchCase& c = GetParam();
+    ASSERT_TRUE(WaitLinkIdle());
+    // Device and program agree on the input and on a level of its own for every input; the
+    // slot and the files bring the same source settings.
+    m_dev.ModifyState([](DeviceState& s) {
+        s.sourceSet.inputType = kStartType;
+        for (int t = 0; t < NUM_INPUT_TYPES; ++t)
+            s.sourceSet.sourceLevel[t] = StartLevel(t);
+    });
+    {
+        std::lock_guard lock(g_linkLock);
+        g_pcSourceSet.inputType = kStartType;
+        for (int t = 0; t < NUM_INPUT_TYPES; ++t)
+            g_pcSourceSet.sourceLevel[t] = StartLevel(t);
+    }
+    m_view->SetInputType(kStartType, FALSE);
+    ASSERT_TRUE(Pump([&] { return Shows(kStartType, StartLevel(kStartType)); }, 3000))
+        << "the start's input is not shown";
+    if (c.file) {
+        m_file = (fs::path(m_dir) / c.file).string();
+        PresetRecords records = PresetRecords::FromGlobals();
+        for (PresetImage& s : records.stored)
+            s = records.live;
+        CJsonPreset json;
+        if (c.command == ID_LOAD_PC_PRESET)
+            ASSERT_TRUE(json.WriteSingleFile(m_file.c_str(), records));
+        else
+            ASSERT_TRUE(json.WriteCompleteFile(m_file.c_str(), records));
+    }
+
+    LinkTimings& timings = m_view->m_worker.Timings();
+    const LinkTimings before = timings;
+    timings.netReceive = r9test::Ms(3000);
+    timings.netAnswer = r9test::Ms(3000);
+    m_dev.InjectFault(
+        {DevsimFaultKind::LateAnswer, c.slowType, GROUP_OUTPUT, NUM_OUTPUTS - 1, 1, r9test::Ms(500)});
+    const size_t from = m_dev.GetRequestCount();
+    m_amplifier = std::thread([this, from] {
+        if (m_dev.WaitForRequest(IsSlowRequest, r9test::Ms(10000), from) < 0)
+            return;
+        m_dev.ModifyState([](DeviceState& s) {
+            s.sourceSet.inputType = kPickedType;
+            s.sourceSet.sourceLevel[kPickedType] = kPickedLevel;
+        });
+        m_pickedAt = static_cast<long>(m_dev.GetRequestCount());
+    });
+
+    m_popupChoice = [&c](CMenu&) { return c.command; };
+    r9test::WindowClick(m_view->m_btnPresets.Widget());
+    m_popupChoice = nullptr;
+    const bool ended = Pump([&] { return !Busy() && CDialog::InnermostModal() == nullptr; }, 15000);
+    m_amplifier.join();
+    timings = before;
+    ASSERT_TRUE(ended) << "the batch never ended";
+    ASSERT_GE(m_pickedAt.load(), 0) << "the batch's slow record never went out";
+    ASSERT_TRUE(WaitLinkIdle());
+
+    const SourceSetRecord dev = m_dev.GetState().sourceSet;
+    EXPECT_EQ(dev.inputType, kPickedType) << "the batch's end put back the input the program held";
+    EXPECT_EQ(dev.sourceLevel[kPickedType], kPickedLevel)
+        << "the batch's end put back the picked input's level";
+    for (int t = 0; t < NUM_INPUT_TYPES; ++t) {
+        if (t != kPickedType) {
+            EXPECT_EQ(dev.sourceLevel[t], StartLevel(t)) << "input " << t << "'s level changed";
+        }
+    }
+    for (const DevsimRequest& r : RequestsFrom(static_cast<size_t>(m_pickedAt.load()))) {
+        if (IsSourceSetWrite(r)) {
+            EXPECT_EQ(r.frame[LinkFrame::OFS_PAYLOAD], kPickedType)
+                << "a source-set write after the amplifier's pick carried another input";
+        }
+    }
+    {
+        std::lock_guard lock(g_linkLock);
+        EXPECT_EQ(g_pcSourceSet.inputType, kPickedType) << "the program does not hold the device's input";
+        EXPECT_EQ(g_pcSourceSet.sourceLevel[kPickedType], kPickedLevel)
+            << "the program does not hold the picked input's level";
+    }
+    EXPECT_TRUE(Pump([&] { return Shows(kPickedType, kPickedLevel); }, 3000))
+        << "the screen does not show the amplifier's input and level";
+}
+
+INSTANTIATE_TEST_SUITE_P(Batches, AmplifierInputLinkTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<BatchCase>& p) { return p.param.name; });
