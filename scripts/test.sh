@@ -34,14 +34,24 @@ if ls fuzz/*.cpp >/dev/null 2>&1; then
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DR9_FUZZ=ON "$lines" \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
   cmake --build build-fuzz -j "$jobs"
-  for f in fuzz/*.cpp; do
-    n=$(basename "$f" .cpp)
+  # Each target fuzzes for the same time; as many run at once as there are cores (a target uses one).
+  fuzz_one() {
+    local n corpus work
+    n=$(basename "$1" .cpp)
     corpus="fuzz/corpus/$n"
     work="build-fuzz/corpus-$n"
     mkdir -p "$work"
     [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/ 2>/dev/null || true
-    echo "fuzz $n"
-    "build-fuzz/fuzz/$n" -max_total_time="${R9_FUZZ_SECONDS:-20}" -print_final_stats=1 "$work"
-  done
+    if "build-fuzz/fuzz/$n" -max_total_time="${R9_FUZZ_SECONDS:-20}" -print_final_stats=1 "$work" \
+      >"build-fuzz/$n.log" 2>&1; then
+      echo "fuzz $n: $(grep -m1 '^stat::number_of_executed_units' "build-fuzz/$n.log")"
+    else
+      echo "fuzz $n failed:"
+      cat "build-fuzz/$n.log"
+      return 1
+    fi
+  }
+  export -f fuzz_one
+  printf '%s\n' fuzz/*.cpp | xargs -P "$jobs" -I{} bash -c 'fuzz_one "$1"' _ {}
 fi
 echo "All tests passed."
