@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the program need, where they are missing.
 set -euo pipefail
-pkgs=(build-essential cmake ninja-build ccache clang clang-format pkg-config
+pkgs=(build-essential cmake ninja-build ccache clang clang-format lld pkg-config
       qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-translations-l10n libgl-dev libxcb1-dev
       libhidapi-dev libudev-dev libcjson-dev libxlsxwriter-dev
       libgtest-dev libgmock-dev libbenchmark-dev
