@@ -306,7 +306,8 @@ TEST_F(ViewPresetsTest, FileDialogsUseTheKindsFiltersAndFolders) {
     m_answer = Path("sub/tune.JSSH");
     std::ofstream(m_answer) << "x";
     EXPECT_FALSE(Presets().ReadPresetFile()) << "capitals are not an extension";
-    EXPECT_TRUE(m_boxes.empty());
+    ASSERT_EQ(m_boxes.size(), 1u) << "the refusal shows the read error";
+    EXPECT_EQ(m_boxes[0].text, "Read presets file  error!");
     CAppSettings stored;
     stored.LoadFileFolder(FOLDER_PRESET);
     EXPECT_STREQ(stored.Folder(FOLDER_PRESET), Path("sub").c_str());
