@@ -155,7 +155,8 @@ void CNumSpin::OnDeltaPos(NMHDR* header, LRESULT* result) {
         ApplyDelayStep(buddy, b, d);
         SendCommand();
         if (CWnd* parent = GetParent())
-            parent->PostMessage(WM_SPIN_STEP, static_cast<WPARAM>(GetDlgCtrlID()), static_cast<LPARAM>(d));
+            parent->PostMessage(WM_SPIN_STEP, static_cast<WPARAM>(GetDlgCtrlID()),
+                                static_cast<LPARAM>(m_nPos - b));
         return;
     }
     if (grid)
@@ -213,7 +214,8 @@ void CNumSpin::Step(int step) {
             ApplyDelayStep(buddy, b, step);
         SendCommand();
         if (CWnd* parent = GetParent())
-            parent->PostMessage(WM_SPIN_STEP, static_cast<WPARAM>(GetDlgCtrlID()), static_cast<LPARAM>(step));
+            parent->PostMessage(WM_SPIN_STEP, static_cast<WPARAM>(GetDlgCtrlID()),
+                                static_cast<LPARAM>(m_nPos - b));
         return;
     }
     if (buddy)

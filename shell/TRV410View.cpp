@@ -58,12 +58,14 @@
 #include "presets/PresetFileIo.h"
 #include "platform/io/HidBackend.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 
 CTRV410View* g_pMainView = nullptr;
@@ -1846,12 +1848,19 @@ void CTRV410View::TrackMenuUnder(CMenu& menu, CWnd& button) {
     CMenu* popup = menu.GetSubMenu(0);
     if (!popup || !button.GetSafeHwnd())
         return;
+    // What a running transfer refuses shows disabled; the menu's owner enabled its items before.
+    for (int i = 0; i < popup->GetMenuItemCount(); ++i)
+        if (IsCommandRefused(popup->GetMenuItemID(i)))
+            popup->EnableMenuItem(popup->GetMenuItemID(i), MF_BYCOMMAND | MF_DISABLED);
     CRect rc;
     button.GetWindowRect(&rc);
     popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, rc.left, rc.bottom + 2, this);
 }
 
 void CTRV410View::OnSettingsButton() {
+    if (CMenu* popup = m_menuSettings.GetSubMenu(0))
+        for (const UINT id : {ID_FIRMWARE_UPDATE_MENU, ID_FACTORY_RESET_MENU})
+            popup->EnableMenuItem(id, MF_BYCOMMAND | MF_ENABLED);
     TrackMenuUnder(m_menuSettings, m_btnSettings);
 }
 
@@ -2671,7 +2680,8 @@ void CTRV410View::SaveDspMcuSettings() {
 BOOL CTRV410View::LoadFirmwareFile() {
     g_bFirmwareFinished = 0;
     if (m_fwImage.Load(g_strHexPath.GetString()) != CFirmwareImage::LoadResult::Ok) {
-        ShowTimedMessage(g_strUpdateFileError, g_strUpdateFileErrorCn, 2001);
+        // A warning the user must read: it waits for OK.
+        ShowTimedMessage(g_strUpdateFileError, g_strUpdateFileErrorCn, g_bChinese.load() ? -4 : -5);
         if (!std::ifstream(g_strHexPath.GetString()))
             g_strHexPath = "";
         return FALSE;
@@ -2706,15 +2716,35 @@ void CTRV410View::OnPresetMenuButton() {
     Presets().OnPresetMenuButton();
 }
 
-// The commands that move whole presets start nothing while another such transfer runs.
+BOOL CTRV410View::IsCommandRefused(UINT id) {
+    // A transfer of presets owns the device and the live data until its end: nothing that sends,
+    // reads or saves presets, resets the device or closes the link for an update starts meanwhile,
+    // and no question opens under its progress window.
+    static constexpr UINT kRefused[] = {
+        ID_LOAD_MACHINE_PRESET, ID_SAVE_MACHINE_PRESET, ID_DELETE_MACHINE_PRESET, ID_LOAD_PC_PRESET,
+        ID_SAVE_PC_PRESET,      ID_LOAD_ALL_PRESETS,    ID_SAVE_ALL_PRESETS,      ID_LOCK_BUTTON,
+        ID_FACTORY_RESET_MENU,  ID_FIRMWARE_UPDATE_MENU};
+    return std::find(std::begin(kRefused), std::end(kRefused), id) != std::end(kRefused) &&
+           IsTransferRunning();
+}
+
+BOOL CTRV410View::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    // Menu items and button clicks (code 0) only: other notices of a control are not commands.
+    if (HIWORD(wParam) == 0 && IsCommandRefused(id)) {
+        if (id == static_cast<UINT>(ID_LOCK_BUTTON))
+            SetLockButton(m_bLockButton); // the click toggled the button's look: put it back
+        return TRUE;
+    }
+    return CWnd::OnCommand(wParam, lParam);
+}
+
 void CTRV410View::OnLoadMachinePreset() {
-    if (!IsTransferRunning())
-        Presets().RunMachinePresetDialog(0);
+    Presets().RunMachinePresetDialog(0);
 }
 
 void CTRV410View::OnSaveMachinePreset() {
-    if (!IsTransferRunning())
-        Presets().RunMachinePresetDialog(1);
+    Presets().RunMachinePresetDialog(1);
 }
 
 void CTRV410View::OnDeleteMachinePreset() {
@@ -2722,13 +2752,11 @@ void CTRV410View::OnDeleteMachinePreset() {
 }
 
 void CTRV410View::OnReadPresetFile() {
-    if (!IsTransferRunning())
-        Presets().ReadPresetFile();
+    Presets().ReadPresetFile();
 }
 
 void CTRV410View::OnReadAllPresetsFile() {
-    if (!IsTransferRunning())
-        Presets().ReadAllPresetsFile();
+    Presets().ReadAllPresetsFile();
 }
 
 void CTRV410View::OnSavePresetFile() {
@@ -2736,16 +2764,10 @@ void CTRV410View::OnSavePresetFile() {
 }
 
 void CTRV410View::OnSaveAllPresets() {
-    if (!IsTransferRunning())
-        ReadAllDevicePresets();
+    ReadAllDevicePresets();
 }
 
 void CTRV410View::OnLockButton() {
-    // A lock or unlock sends the whole live preset: not while another transfer runs.
-    if (IsTransferRunning()) {
-        SetLockButton(m_bLockButton);
-        return;
-    }
     DataLock().OnLockButton();
 }
 

@@ -222,7 +222,8 @@ public:
     void ApplyConnectLook(BOOL online);
     // Bass boost (item 32775) cannot be picked for device types 3 and 4.
     void UpdateBassBoostItem();
-    // Opens the first popup of a menu under a button: its left edge, 2 pixels below it.
+    // Opens the first popup of a menu under a button: its left edge, 2 pixels below it; what a
+    // running transfer refuses shows disabled.
     void TrackMenuUnder(CMenu& menu, CWnd& button);
     void OnSettingsButton();   // button 8802: menu 113
     void OnAdvancedMenu();     // 728 (its item is deleted at start)
@@ -240,6 +241,11 @@ public:
 
     // ---- Preset commands (menu 112, the preset files, the machine-preset dialogs, slots) ----
     CViewPresets& Presets() { return *m_pPresets; }
+    // What a running transfer of presets refuses (every preset menu item, the lock button, the
+    // factory reset and the firmware update): TrackMenuUnder shows these disabled and OnCommand
+    // drops them, so no dialog or box opens under the progress window.
+    BOOL IsCommandRefused(UINT id);
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnPresetMenuButton();
     void OnLoadMachinePreset();   // 720
     void OnSaveMachinePreset();   // 721

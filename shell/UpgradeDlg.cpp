@@ -300,6 +300,10 @@ void CUpgradeDlg::StartNetUpdate() {
 void CUpgradeDlg::StartUpdate(int linkState, const CString& path) {
     g_bUpdateAborting = 0;
     g_bUpdatePolling = 0;
+    // An earlier run's full bar and "Update successfully" must not stand for this one, refused or not.
+    m_bStarted = FALSE;
+    m_bar.SetPos(0);
+    m_status.SetWindowText("");
     m_editPath.GetWindowText(g_strHexPath);
     if (!m_pView || !m_pView->LoadFirmwareFile())
         return;

@@ -40,8 +40,6 @@ constexpr int kNameField = 16;
 constexpr int kNameBudget = 13;
 // Menu 112: the positions that need a device.
 constexpr UINT kDevicePositions[] = {0, 1, 2, 7, 8};
-constexpr UINT kBulkCommands[] = {ID_LOAD_MACHINE_PRESET, ID_SAVE_MACHINE_PRESET, ID_LOAD_ALL_PRESETS,
-                                  ID_SAVE_ALL_PRESETS};
 
 bool IsContinuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
@@ -72,12 +70,9 @@ void CViewPresets::OnPresetMenuButton() {
     const UINT state = m_view.m_bLinkOpen.load() ? MF_ENABLED : MF_DISABLED;
     for (const UINT position : kDevicePositions)
         popup->EnableMenuItem(position, MF_BYPOSITION | state);
-    // No transfer of whole presets starts while one runs.
-    const BOOL running = m_view.IsTransferRunning();
-    popup->EnableMenuItem(ID_LOAD_PC_PRESET, MF_BYCOMMAND | (running ? MF_DISABLED : MF_ENABLED));
-    if (running)
-        for (const UINT id : kBulkCommands)
-            popup->EnableMenuItem(id, MF_BYCOMMAND | MF_DISABLED);
+    // The files' items need no device; what a running transfer refuses the view greys.
+    for (const UINT id : {ID_LOAD_PC_PRESET, ID_SAVE_PC_PRESET})
+        popup->EnableMenuItem(id, MF_BYCOMMAND | MF_ENABLED);
     m_view.TrackMenuUnder(m_view.m_menuPresets, m_view.m_btnPresets);
 }
 
@@ -207,8 +202,11 @@ BOOL CViewPresets::SavePresetPath(const CString& path, const CString& title) {
 BOOL CViewPresets::ReadPresetPath(const CString& path, const CString& title) {
     const CString ext = Extension(path);
     const bool json = ext == "jssh" || ext == "jtsh";
-    if (!json && ext != "vtas")
+    if (!json && ext != "vtas") {
+        // A typed name of another kind is refused as loudly as an unreadable file.
+        ShowError(kTextReadPresetError);
         return FALSE;
+    }
     // The file is read and checked outside the lock; nothing changes before the commit.
     const PresetRecords base = PresetRecords::FromGlobals();
     PresetReadResult result =
@@ -272,8 +270,10 @@ BOOL CViewPresets::WriteAllPresetsFile() {
 BOOL CViewPresets::ReadAllPresetsPath(const CString& path) {
     const CString ext = Extension(path);
     const bool json = ext == "jsah" || ext == "jtah";
-    if (!json && ext != "vtaa")
+    if (!json && ext != "vtaa") {
+        ShowError(kTextReadAllPresetsError);
         return FALSE;
+    }
     const PresetRecords base = PresetRecords::FromGlobals();
     PresetReadResult result =
         json ? m_json.ReadCompleteFile(path, base) : CPresetArchive::ReadAllPresetsFile(path, base);

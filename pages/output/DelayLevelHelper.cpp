@@ -139,27 +139,16 @@ const DelayBinding& CDelayLevelHelper::Binding(int output) const {
     return output >= 0 && output < NUM_DELAY_OUTPUTS ? m_bindings[static_cast<size_t>(output)] : kNoBinding;
 }
 
-int CDelayLevelHelper::StepOutputDelay(int output, int step) {
+int CDelayLevelHelper::StepOutputDelay(int output, int samples) {
     CNumSpin* spin = Binding(output).spin;
     CKTV_OutData* out = output >= 0 && output < NUM_OUTPUTS ? g_pOutData[output] : nullptr;
     if (!spin || !out)
         return -1;
     // A field shared by several positions shows the output bound to it last; the others step
-    // from their own delay and leave the field alone.
+    // from their own delay and leave the field alone. No rounding to the shown unit: that would
+    // move each member by a different number of samples.
     const bool shown = spin->GetChannel() == output;
-    int value = shown ? spin->GetPos() : out->GetDelay();
-    switch (spin->GetBuddyType()) {
-    case NUMTYPE_DELAY_CM:
-        value = StepDelayCm(value, step);
-        break;
-    case NUMTYPE_DELAY_INCH:
-        value = StepDelayInch(value, step);
-        break;
-    default:
-        value += step;
-        break;
-    }
-    value = std::clamp(value, 0, kMaxDelay);
+    const int value = std::clamp((shown ? spin->GetPos() : out->GetDelay()) + samples, 0, kMaxDelay);
     if (value != out->GetDelay()) {
         out->SetDelay(value);
         if (shown)
@@ -168,7 +157,7 @@ int CDelayLevelHelper::StepOutputDelay(int output, int step) {
     return value;
 }
 
-int CDelayLevelHelper::StepLinkedDelays(int output, int step) {
+int CDelayLevelHelper::StepLinkedDelays(int output, int samples) {
     const int group = GroupOfCode(CodeOf(output));
     const int* flag = LinkFlag(group);
     if (!flag || *flag != 1)
@@ -176,7 +165,7 @@ int CDelayLevelHelper::StepLinkedDelays(int output, int step) {
     int stepped = 0;
     const int* members = Members(group);
     for (int i = 0; i < 8; ++i)
-        if (members[i] >= 0 && members[i] != output && StepOutputDelay(members[i], step) >= 0)
+        if (members[i] >= 0 && members[i] != output && StepOutputDelay(members[i], samples) >= 0)
             ++stepped;
     return stepped;
 }

@@ -62,12 +62,13 @@ public:
     void Unbind(int output);
     const DelayBinding& Binding(int output) const;
 
-    // One step of output's delay in the unit of its spin, clamped to 0..354; the model and the
-    // spin take it when it differs. Returns the new delay, -1 without an output or a binding.
-    int StepOutputDelay(int output, int step);
-    // A step already taken by output's own spin, repeated on the other members of its group
-    // while the group is linked. Returns how many outputs were stepped.
-    int StepLinkedDelays(int output, int step);
+    // Moves output's delay by a number of samples, clamped to 0..354; the model and the spin take
+    // it when it differs. Returns the new delay, -1 without an output or a binding.
+    int StepOutputDelay(int output, int samples);
+    // A step already taken by output's own spin (the samples it moved), repeated on the other
+    // members of its group while the group is linked: all move by the same samples, so a step in
+    // cm or inch keeps the group's spacing. Returns how many outputs were stepped.
+    int StepLinkedDelays(int output, int samples);
     // Negates the group's flag; its members' fields become read-only (stepped, not typed) while
     // linked. Returns the new flag, -1 for no group.
     int ToggleGroupLink(int group);

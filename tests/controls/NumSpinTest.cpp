@@ -215,7 +215,7 @@ TEST_F(NumSpinFixture, KeyboardDelayStepsByWholeShownUnitsAndPostsTheStep) {
         const auto steps = host.Of(WM_SPIN_STEP);
         ASSERT_EQ(steps.size(), 1u);
         EXPECT_EQ(steps[0].wParam, static_cast<WPARAM>(kSpinId));
-        EXPECT_EQ(steps[0].lParam, 1);
+        EXPECT_EQ(steps[0].lParam, expect - 100) << "the step posts the samples it moved, type " << type;
         EXPECT_LT(host.IndexOf(WM_COMMAND), host.IndexOf(WM_SPIN_STEP));
     }
     EXPECT_GT(StepDelayInch(100, 1), 101); // an inch is more than one sample
@@ -263,7 +263,7 @@ TEST_F(NumSpinFixture, ZoneStepsNotifyEvenWithoutChangeAndNeverSnap) {
     EXPECT_EQ(spin.GetPos(), StepDelayInch(100, -1));
     host.Flush();
     ASSERT_EQ(host.Of(WM_SPIN_STEP).size(), 1u);
-    EXPECT_EQ(host.Of(WM_SPIN_STEP)[0].lParam, -1);
+    EXPECT_EQ(host.Of(WM_SPIN_STEP)[0].lParam, StepDelayInch(100, -1) - 100);
 }
 
 TEST_F(NumSpinFixture, MouseStepsAreSilentUntilTheTimerOrTheRelease) {

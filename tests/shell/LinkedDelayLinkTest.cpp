@@ -2,8 +2,9 @@
 // emulator: a 3-way front left (CH1 tweeter, CH3 midrange, CH5 woofer), delays typed, the group
 // linked with its toggle (the arrows show what was typed), then
 // each way a hand steps a linked field (a click on either arrow, a double click, a held press, the
-// Up and Down keys, the wheel) moves all three outputs by the same step in the unit shown, and the
-// device holds what the fields show.
+// Up and Down keys, the wheel) moves the field by a step in the unit shown and all three outputs
+// by the same samples (the group's spacing stays in cm and inch too), and the device holds what
+// the fields show.
 #include "OutputPageLinkFixture.h"
 
 #include "model/Conversions.h"
@@ -40,7 +41,7 @@ void WindowWheel(QWidget* w, QPoint pos, int delta) {
     QApplication::sendEvent(window, &e);
 }
 
-// The delay after `steps` steps of one unit shown in `unit`, as every member of the group moves.
+// The delay after `steps` steps of one unit shown in `unit`, as the stepped field moves.
 int Stepped(int delay, int unit, int steps) {
     for (int i = 0; i < std::abs(steps); ++i) {
         const int s = steps > 0 ? 1 : -1;
@@ -174,12 +175,17 @@ TEST_F(LinkedDelayLinkTest, EachWayOfSteppingALinkedFieldMovesTheWholeGroupOnThe
         m_dev.ClearRequests();
         const PresetImage before = m_dev.GetState().live;
         const std::array<int, 3> from = ModelDelays();
+        // The stepped field moves by whole units shown; the others by as many samples, so the
+        // group's spacing stays in every unit.
+        const auto k = static_cast<size_t>(way.field);
+        const int moved = Stepped(from[k], way.unit, way.steps) - from[k];
         std::array<int, 3> want{};
         for (size_t i = 0; i < want.size(); ++i)
-            want[i] = Stepped(from[i], way.unit, way.steps);
+            want[i] = std::clamp(from[i] + moved, 0, range::kDelay.hi);
         way.act(Companion(way.field).Widget(), ZonePoint(way.field, 1), ZonePoint(way.field, 3));
         ASSERT_TRUE(Pump([&] { return DeviceDelaysAre(want); }, 8000))
-            << way.what << " did not move every linked output by " << way.steps << " step(s): "
+            << way.what << " did not move every linked output by the " << moved << " samples of " << way.steps
+            << " step(s) of field " << way.field << ": "
             << "from " << from[0] << "/" << from[1] << "/" << from[2] << ", program " << ModelDelays()[0]
             << "/" << ModelDelays()[1] << "/" << ModelDelays()[2];
         EXPECT_EQ(ModelDelays(), want);

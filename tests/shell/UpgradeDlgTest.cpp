@@ -262,6 +262,29 @@ TEST_F(UpgradeDlgTest, AFailedStartPollsAndReportsTheResult) {
     EXPECT_STREQ(Text(CUpgradeDlg::IDC_STATUS).GetString(), "The firmware update failed");
 }
 
+TEST_F(UpgradeDlgTest, ARefusedOrNewRunClearsTheLastRunsBarAndStatus) {
+    const struct {
+        const char* what;
+        BOOL loadOk;
+    } runs[] = {{"a refused file", FALSE}, {"a new run", TRUE}};
+    m_host.paths = {"/dev/a"};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.what);
+        g_bFirmwareMode = 0;
+        // The last run ended with a full bar and its success.
+        m_dlg->Bar().SetRange(0, 100);
+        LinkViewServices().SetUpdateProgress(100, g_strFwSuccess);
+        ASSERT_TRUE(r9test::PumpUntil(
+            [&] { return m_dlg->Bar().GetPos() == 100 && Text(CUpgradeDlg::IDC_STATUS) == g_strFwSuccess; }));
+        m_host.loadOk = run.loadOk;
+        m_dlg->SendMessage(WM_COMMAND, MAKEWPARAM(CUpgradeDlg::IDC_UPDATE, BN_CLICKED), 0);
+        EXPECT_EQ(m_dlg->IsStarted(), run.loadOk);
+        r9::msg::DeliverPending();
+        EXPECT_EQ(m_dlg->Bar().GetPos(), 0) << "the last run's bar stayed";
+        EXPECT_STREQ(Text(CUpgradeDlg::IDC_STATUS).GetString(), "") << "the last run's status stayed";
+    }
+}
+
 TEST_F(UpgradeDlgTest, QuitDuringAnUpdateAsksFirst) {
     m_host.paths = {"/dev/a"};
     m_dlg->SendMessage(WM_COMMAND, MAKEWPARAM(CUpgradeDlg::IDC_UPDATE, BN_CLICKED), 0);

@@ -65,6 +65,27 @@ TEST_F(ViewLinkTest, UpdateDialogRunsAnUpdateOverTcp) {
     EXPECT_STREQ(status.GetString(), g_strFwSuccess);
     dlg.ShowWindow(SW_SHOW);
     EXPECT_FALSE(r9test::RenderToPng(dlg.Widget(), "upgrade_dialog_done").isNull());
+
+    // A file refused after it: its box waits for OK, and the dialog no longer shows the last run's
+    // end.
+    std::vector<int> codes;
+    SetMessageBoxAnswer([&](const CString& text, UINT, int code) {
+        if (text == g_strUpdateFileError)
+            codes.push_back(code);
+        return IDOK;
+    });
+    m_view->m_net.m_bReachable = 1;
+    dlg.SetDlgItemText(CUpgradeDlg::IDC_PATH,
+                       WriteFile(m_dir, "short.bin", {'W', 'D', 'S', 'P', 1, 2}).c_str());
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CUpgradeDlg::IDC_UPDATE, BN_CLICKED), 0);
+    EXPECT_FALSE(dlg.IsStarted());
+    ASSERT_EQ(codes.size(), 1u) << "the refusal shows \"Update file error!\"";
+    EXPECT_EQ(CMessageBoxDlg::TimeoutForCode(codes[0]), 0u) << "the refusal's box closed by itself";
+    EXPECT_STREQ(CMessageBoxDlg::CaptionForCode(codes[0], "").GetString(), g_strWarning);
+    r9::msg::DeliverPending();
+    EXPECT_EQ(dlg.Bar().GetPos(), 0) << "the refused run shows the last run's full bar";
+    dlg.GetDlgItemText(CUpgradeDlg::IDC_STATUS, status);
+    EXPECT_STREQ(status.GetString(), "") << "the refused run shows the last run's status";
     dlg.DestroyWindow();
 }
 

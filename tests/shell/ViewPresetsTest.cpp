@@ -306,7 +306,8 @@ TEST_F(ViewPresetsTest, FileDialogsUseTheKindsFiltersAndFolders) {
     m_answer = Path("sub/tune.JSSH");
     std::ofstream(m_answer) << "x";
     EXPECT_FALSE(Presets().ReadPresetFile()) << "capitals are not an extension";
-    EXPECT_TRUE(m_boxes.empty());
+    ASSERT_EQ(m_boxes.size(), 1u) << "the refusal shows the read error";
+    EXPECT_EQ(m_boxes[0].text, "Read presets file  error!");
     CAppSettings stored;
     stored.LoadFileFolder(FOLDER_PRESET);
     EXPECT_STREQ(stored.Folder(FOLDER_PRESET), Path("sub").c_str());
@@ -324,14 +325,18 @@ TEST_F(ViewPresetsTest, RefusedFilesShowTheirErrorAndChangeNothing) {
         const char* name;
         std::string bytes;
         bool all;
-        const char* message; // null: refused without a message
+        const char* message;
     } cases[] = {
         {"bad.jtsh", "not json", false, "Read presets file  error!"},
         {"bad.vtas", std::string("\x0eZN-R9_File_3.0", 15) + "short", false, "Read presets file  error!"},
         {"bad.jtah", "", true, "Read all presets file error!"},
         {"bad.vtaa", std::string(30786, '\0'), true, "Read all presets file error!"},
-        {"tune", "{}", false, nullptr},
-        {"tune.txt", "{}", true, nullptr},
+        // A file of another kind, typed or picked in the other command's dialog.
+        {"tune", "{}", false, "Read presets file  error!"},
+        {"tune.txt", "{}", true, "Read all presets file error!"},
+        {"every.jtah", "{}", false, "Read presets file  error!"},
+        {"tune.jtsh", "{}", true, "Read all presets file error!"},
+        {"map.vtac", "{}", false, "Read presets file  error!"},
     };
     g_curImage.outputs[2].bands[1].gainCode = 77;
     const std::vector<BYTE> before = Snapshot();
@@ -341,11 +346,9 @@ TEST_F(ViewPresetsTest, RefusedFilesShowTheirErrorAndChangeNothing) {
         m_answer = Path(c.name);
         std::ofstream(m_answer, std::ios::binary) << c.bytes;
         EXPECT_FALSE(c.all ? Presets().ReadAllPresetsFile() : Presets().ReadPresetFile());
-        ASSERT_EQ(m_boxes.size(), c.message ? 1u : 0u);
-        if (c.message) {
-            EXPECT_EQ(m_boxes[0].text, c.message);
-            EXPECT_EQ(m_boxes[0].code, -3);
-        }
+        ASSERT_EQ(m_boxes.size(), 1u) << "the refusal shows its read error";
+        EXPECT_EQ(m_boxes[0].text, c.message);
+        EXPECT_EQ(m_boxes[0].code, -3);
         EXPECT_TRUE(Snapshot() == before) << "the records are as they were";
         bool free = false;
         std::thread([&] {

@@ -283,16 +283,13 @@ TEST_F(LevelKeysTest, LinkedGroupsStepTheirDelaysTogether) {
     EXPECT_TRUE(page->DelayField(2).GetStyle() & ES_READONLY);
     EXPECT_FALSE(page->DelayField(5).GetStyle() & ES_READONLY);
 
-    // ms: one sample; cm and inch: one whole unit of the shown distance; clamped to 0..354.
+    // The step carries the samples the stepped field moved; every member moves by as many, in any
+    // unit (no rounding to whole cm or inch of its own), clamped to 0..354.
     const struct {
         int type, from, step, want;
     } steps[] = {
-        {NUMTYPE_DELAY_MS, 100, 1, 101},
-        {NUMTYPE_DELAY_MS, 100, -1, 99},
-        {NUMTYPE_DELAY_CM, 100, 1, StepDelayCm(100, 1)},
-        {NUMTYPE_DELAY_INCH, 100, -1, StepDelayInch(100, -1)},
-        {NUMTYPE_DELAY_MS, 354, 1, 354},
-        {NUMTYPE_DELAY_MS, 0, -1, 0},
+        {NUMTYPE_DELAY_MS, 100, 1, 101},   {NUMTYPE_DELAY_MS, 100, -1, 99}, {NUMTYPE_DELAY_CM, 100, 5, 105},
+        {NUMTYPE_DELAY_INCH, 100, -7, 93}, {NUMTYPE_DELAY_MS, 354, 1, 354}, {NUMTYPE_DELAY_MS, 0, -1, 0},
         {NUMTYPE_DELAY_CM, 353, 5, 354},
     };
     for (const auto& s : steps) {
