@@ -107,6 +107,10 @@ TEST_F(ViewConnectTest, ConnectOverUsbReadsTheWholeImage) {
         want.emplace_back(GROUP_INPUT, i);
     for (int j = 0; j < 8; ++j)
         want.emplace_back(GROUP_OUTPUT, j);
+    // The transfer-done handler reads the source settings before it writes them again, so the
+    // write keeps an input picked on the amplifier meanwhile.
+    want.emplace_back(9, CMD_SOURCE_SET);
+    ASSERT_TRUE(Pump([&] { return ReadsInOrder(m_dev.GetRequests()).size() >= want.size(); }));
     EXPECT_EQ(ReadsInOrder(m_dev.GetRequests()), want);
     // The transfer-done handler re-applied the input type as a user choice: one source-set write.
     ASSERT_TRUE(Pump([&] { return FindRequest(GROUP_SYSTEM, CMD_SOURCE_SET) >= 0; }));
