@@ -30,7 +30,9 @@ BOOL CMasterHold::Release(const std::function<void(CSendData&)>& mark) {
             }
         return FALSE;
     }
-    g_systemData.masterOn = m_nSavedOn;
+    // A switch the program learned of meanwhile (the amplifier's, or the user's) stays.
+    if (g_systemData.masterOn == 0)
+        g_systemData.masterOn = m_nSavedOn;
     m_add(m_check());
     std::unique_ptr<CSendData> frame = BuildSystemFrame(CMD_SYSTEM_DATA, 0);
     if (!frame)
