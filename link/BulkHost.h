@@ -3,6 +3,7 @@
 // document's channel objects and the all-presets file choice. UI thread only.
 #pragma once
 
+#include "link/MasterHold.h"
 #include "platform/core/WinTypes.h"
 #include "wire/SendData.h"
 
@@ -17,12 +18,8 @@ public:
     virtual BOOL IsLinkOpen() = 0;
     // m_nBatchCount of the view.
     virtual int& BatchCount() = 0;
-    // FALSE: save masterOn and switch it off; TRUE: put it back. Either way the CMD_SYSTEM_DATA
-    // frame that carries it, for the batch to queue.
-    virtual std::unique_ptr<CSendData> MasterHoldFrame(BOOL restore) = 0;
-    // A read of the device's system data queued just before a batch gives the master back: the
-    // return then keeps what the amplifier's own controls set meanwhile. Null: no read.
-    virtual std::unique_ptr<CSendData> SystemDataCheckFrame() { return nullptr; }
+    // The one master hold of the link, queueing into the same queue as AddPacket.
+    virtual CMasterHold& MasterHold() = 0;
     // A read of the device's source settings queued just before a batch's closing write of them:
     // the write then keeps an input the amplifier's own controls picked meanwhile. Null: no read.
     virtual std::unique_ptr<CSendData> SourceSetCheckFrame() { return nullptr; }

@@ -108,14 +108,32 @@ void CBulkTransfer::AddBatch(std::unique_ptr<CSendData> packet) {
 void CBulkTransfer::AddBatchLast(std::unique_ptr<CSendData> packet, BOOL readEnd) {
     if (!packet)
         return;
-    packet->SetProgress(m_host.BatchCount());
-    packet->SetBatchMark(1);
+    MarkLast(*packet, readEnd);
+    m_host.AddPacket(std::move(packet));
+}
+
+void CBulkTransfer::MarkLast(CSendData& packet, BOOL readEnd) {
+    packet.SetProgress(m_host.BatchCount());
+    packet.SetBatchMark(1);
     ++m_nEnds;
     if (readEnd)
-        packet->SetReadEnd(1);
+        packet.SetReadEnd(1);
     else
-        packet->SetSendEnd(1);
-    m_host.AddPacket(std::move(packet));
+        packet.SetSendEnd(1);
+}
+
+void CBulkTransfer::ReturnMasterAtEnd() {
+    // Until the return's answer the device may still hold the master off: the batch ends there.
+    m_host.MasterHold().Release([this](CSendData& packet) { MarkLast(packet, FALSE); });
+}
+
+void CBulkTransfer::ReleaseLoadHold() {
+    if (!m_bLoadHeld)
+        return;
+    m_bLoadHeld = FALSE;
+    // The load's end was counted when it was queued.
+    --m_nEnds;
+    ReturnMasterAtEnd();
 }
 
 void CBulkTransfer::SetTransferRange() {
@@ -169,8 +187,7 @@ void CBulkTransfer::SendAllPresets() {
     std::lock_guard lock(g_linkLock);
     Begin(Job::AllPresets, 0);
     m_host.BatchCount() = 0;
-    const BYTE masterOn = g_systemData.masterOn;
-    Add(m_host.MasterHoldFrame(FALSE));
+    m_host.MasterHold().Hold();
 
     Add(BuildSystemFrame(CMD_SPEAKER_MAP, 0));
     for (int i = 0; i < NUM_INPUTS; ++i)
@@ -186,13 +203,9 @@ void CBulkTransfer::SendAllPresets() {
             AddBatch(BuildRecordFrame(p, GROUP_OUTPUT, o, FALSE, TRUE));
     }
 
-    // The saved master state goes back without the hold routine's own write; until its answer the
-    // device may still have the master off, so the batch ends there.
-    g_systemData.masterOn = masterOn;
     Add(m_host.SourceSetCheckFrame());
     Add(BuildSystemFrame(CMD_SOURCE_SET, 0));
-    Add(m_host.SystemDataCheckFrame());
-    AddBatchLast(BuildSystemFrame(CMD_SYSTEM_DATA, 0), FALSE);
+    ReturnMasterAtEnd();
 
     g_bLiveDataSent = 0;
     m_host.SetTransferRange(m_host.BatchCount());
@@ -212,7 +225,7 @@ void CBulkTransfer::SendPreset(int preset, BOOL store, Running job) {
     if (store)
         m_host.StoreDocumentToImage();
     else
-        Add(m_host.MasterHoldFrame(FALSE));
+        m_host.MasterHold().Hold();
     g_curPresetNo[0] = static_cast<BYTE>(preset);
     // Storing sends the live name and makes the preset current itself: a name mark still pending
     // would have the scheduler set the number back to 0 once the transfer is through.
@@ -235,8 +248,7 @@ void CBulkTransfer::SendPreset(int preset, BOOL store, Running job) {
         AddBatchLast(std::move(last), FALSE);
     } else {
         AddBatch(std::move(last));
-        Add(m_host.SystemDataCheckFrame());
-        AddBatchLast(m_host.MasterHoldFrame(TRUE), FALSE);
+        ReturnMasterAtEnd();
     }
     g_bLiveDataSent = 0;
     m_host.SetTransferRange(m_host.BatchCount());
@@ -250,7 +262,7 @@ void CBulkTransfer::SendInputChannel(int input) {
     if (!m_host.IsLinkOpen() || !in)
         return;
     std::lock_guard lock(g_linkLock);
-    Add(m_host.MasterHoldFrame(FALSE));
+    m_host.MasterHold().Hold();
     const int on = in->GetEnabled();
     in->SetEnabled(0);
     in->SetLevelChanged(0);
@@ -259,7 +271,7 @@ void CBulkTransfer::SendInputChannel(int input) {
     in->SetEnabled(on);
     in->SetLevelChanged(0);
     Add(in->StoreLevelBlock(TRUE));
-    Add(m_host.MasterHoldFrame(TRUE));
+    m_host.MasterHold().Release();
 }
 
 void CBulkTransfer::SendOutputChannel(int output) {
@@ -320,7 +332,7 @@ void CBulkTransfer::ReadDevicePreset(int preset) {
         // left from before (a Save As just ahead) must not set the number to 0 after it.
         g_bPresetNameDirty = 0;
         m_host.BatchCount() = 0;
-        Add(m_host.MasterHoldFrame(FALSE));
+        m_host.MasterHold().Hold();
     }
     for (int i = 0; i < NUM_INPUTS; ++i)
         AddBatch(BuildReadFrame(preset, GROUP_INPUT, i, TRUE, FALSE));
@@ -330,11 +342,12 @@ void CBulkTransfer::ReadDevicePreset(int preset) {
     if (preset == 0) {
         AddBatchLast(std::move(last), TRUE);
     } else {
-        // The live name and the master's return follow the reads: the batch ends with the master.
+        // The live name follows the reads; the master's return waits for what the view sends once
+        // it has the data (ReleaseLoadHold), and the batch ends with it.
         AddBatch(std::move(last));
         AddBatch(BuildSystemFrame(CMD_PRESET_NAME, 0));
-        Add(m_host.SystemDataCheckFrame());
-        AddBatchLast(m_host.MasterHoldFrame(TRUE), FALSE);
+        ++m_nEnds;
+        m_bLoadHeld = TRUE;
     }
     SetTransferRange();
     g_bTransferBusy = 1;
@@ -381,9 +394,9 @@ void CBulkTransfer::PasteOutput(int from, int to) {
     dst->ApplyTweeterRule(FALSE);
     if (m_host.IsLinkOpen()) {
         std::lock_guard lock(g_linkLock);
-        Add(m_host.MasterHoldFrame(FALSE));
+        m_host.MasterHold().Hold();
         QueueOutputRecord(to);
-        Add(m_host.MasterHoldFrame(TRUE));
+        m_host.MasterHold().Release();
     }
 }
 
@@ -419,7 +432,7 @@ void CBulkTransfer::DoResetLinkedOutputEq() {
         std::lock_guard lock(g_linkLock);
         const BOOL link = m_host.IsLinkOpen();
         if (link)
-            Add(m_host.MasterHoldFrame(FALSE));
+            m_host.MasterHold().Hold();
         const int cur = g_nCurOut.load();
         if (cur >= 0 && cur < NUM_OUTPUTS) {
             ResetOutputBands(cur);
@@ -429,7 +442,7 @@ void CBulkTransfer::DoResetLinkedOutputEq() {
                     ResetOutputBands(o);
         }
         if (link)
-            Add(m_host.MasterHoldFrame(TRUE));
+            m_host.MasterHold().Release();
     }
     OutputPageServices().LoadBands();
 }
@@ -446,9 +459,9 @@ void CBulkTransfer::ResetInputEq(int input) {
                 f->ResetBand(b < kMicTableBands ? g_micFreq15[b] : g_isoFreq31[b]);
         }
         if (m_host.IsLinkOpen()) {
-            Add(m_host.MasterHoldFrame(FALSE));
+            m_host.MasterHold().Hold();
             QueueInputRecord(input);
-            Add(m_host.MasterHoldFrame(TRUE));
+            m_host.MasterHold().Release();
         }
     }
     InputPageServices().RefreshChannel();
@@ -464,19 +477,18 @@ BOOL CBulkTransfer::DefaultMixLevels(int code, int deviceType, BYTE levels[14]) 
     return TRUE;
 }
 
-void CBulkTransfer::SetOutputMixDefaults(int output, int code, BOOL requestRestore) {
+BOOL CBulkTransfer::SetOutputMixDefaults(int output, int code, BOOL requestRestore) {
     BYTE levels[14];
     if (output < 0 || output >= NUM_OUTPUTS || !DefaultMixLevels(code, g_nDeviceType.load(), levels))
-        return;
+        return FALSE;
     CKTV_OutData* out = m_host.GetOutput(output);
     if (!out) {
         std::lock_guard lock(g_linkLock);
         OutputRecord& rec = g_curImage.outputs[output];
         std::memcpy(rec.mix1, levels, 8);
         std::memcpy(rec.mix2, levels + 8, 6);
-        return;
+        return FALSE;
     }
     out->SetMixLevels(levels);
-    if (requestRestore)
-        out->RequestVolumeRestore();
+    return requestRestore && out->RequestVolumeRestore();
 }

@@ -24,6 +24,7 @@ public:
         m_running = {};
         m_bBatch = FALSE;
         m_nEnds = 0;
+        m_bLoadHeld = FALSE;
     }
     // An end mark was answered; TRUE when it was the batch's last (a batch queued while another
     // ran joined it), and nothing runs then.
@@ -53,7 +54,11 @@ public:
     void DoResetLinkedOutputEq();
     void ResetOutputEq(int output);
     void ResetInputEq(int input);
-    void SetOutputMixDefaults(int output, int code, BOOL requestRestore);
+    // TRUE when the output took a request to end a master hold once its rows went out.
+    BOOL SetOutputMixDefaults(int output, int code, BOOL requestRestore);
+    // A machine preset's load gives the master back, after the frames its data brought (a raised
+    // tweeter's crossover, the defaults of records out of range) were queued; the load ends there.
+    void ReleaseLoadHold();
 
     // The 14 default mix levels of a speaker-position code for a device type; FALSE for a code
     // above 26 (the record is then left alone).
@@ -66,6 +71,10 @@ private:
     void AddBatch(std::unique_ptr<CSendData> packet);
     // The batch's very last packet, whose answer ends it: the current index, not advanced past it.
     void AddBatchLast(std::unique_ptr<CSendData> packet, BOOL readEnd);
+    // The marks of the batch's last packet.
+    void MarkLast(CSendData& packet, BOOL readEnd);
+    // Ends the batch's master hold; the batch ends with the return.
+    void ReturnMasterAtEnd();
     void Add(std::unique_ptr<CSendData> packet);
     // Resets the output's bands to its default frequencies; with a link stores and queues it.
     void ResetOutputBands(int output);
@@ -75,5 +84,6 @@ private:
     CBulkHost& m_host;
     Running m_running;
     BOOL m_bBatch = FALSE;
-    int m_nEnds = 0; // end marks queued and not answered yet
+    int m_nEnds = 0;          // end marks queued and not answered yet
+    BOOL m_bLoadHeld = FALSE; // a machine preset's load waits for ReleaseLoadHold
 };

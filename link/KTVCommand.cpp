@@ -506,6 +506,12 @@ int CKTVCommand::EndLongWait(int result) {
 
 void CKTVCommand::ClearQueue() {
     std::lock_guard lock(g_linkLock);
+    // The hold's write may have reached the device and its return not: the screen shows the switch
+    // the device acknowledged last, not the one the return would have brought.
+    if (m_masterHold.Drop(m_queue) && m_systemData.KnownMasterOn() >= 0) {
+        g_systemData.masterOn = static_cast<BYTE>(m_systemData.KnownMasterOn());
+        Post(WM_SYSTEM_DATA_RECEIVED, 1, 0);
+    }
     m_queue.ClearQueue();
     m_systemData.Forget();
     m_sourceSet.Forget();

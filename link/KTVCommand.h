@@ -4,6 +4,7 @@
 // messages. Feeds run on the thread of the transport (the link worker) and take g_linkLock.
 #pragma once
 
+#include "link/MasterHold.h"
 #include "link/SendDataQueue.h"
 #include "link/SourceSetSync.h"
 #include "link/SystemDataSync.h"
@@ -85,8 +86,11 @@ public:
     void RemoveHead();
     void RewindHead() { m_queue.RewindHead(); }
     void MarkHeadResend() { m_queue.MarkHeadResend(); }
-    // Deletes every packet and resets the parser.
+    // Deletes every packet and resets the parser. A master hold cut off with them ends: the program's
+    // copy takes the switch the device was last known to hold.
     void ClearQueue();
+    // The one master hold of every multi-frame change.
+    CMasterHold& MasterHold() { return m_masterHold; }
     // Ends the wait of a long-wait head (the WIFI reset): result 0 drops the packet, and the owner
     // gets WM_WIFI_RESET_DONE with the result either way. 1 when the head was such a packet, 0
     // (nothing done) for any other head or an empty queue.
@@ -141,4 +145,6 @@ private:
     std::uint64_t m_nCheckSerial = 0; // the newest BuildSystemDataCheck read
     CSourceSetSync m_sourceSet;
     std::uint64_t m_nSourceCheckSerial = 0; // the newest BuildSourceSetCheck read
+    CMasterHold m_masterHold{[this](std::unique_ptr<CSendData> p) { AddPacket(std::move(p)); },
+                             [this] { return BuildSystemDataCheck(); }};
 };

@@ -35,6 +35,10 @@ void CSystemDataSync::StartReread(const BYTE* reported) {
     m_bRereading = TRUE;
 }
 
+int CSystemDataSync::KnownMasterOn() const {
+    return m_bKnown ? m_known[kMasterOnByte] : -1;
+}
+
 void CSystemDataSync::Merge(const BYTE* device, BYTE* bytes) const {
     if (!m_bKnown)
         return;

@@ -25,6 +25,8 @@ public:
     // The read is on its way; the device holds what the report showed.
     void StartReread(const BYTE* reported);
     BOOL IsRereading() const { return m_bRereading; }
+    // The master switch the device was last known to hold, -1 before the first read.
+    int KnownMasterOn() const;
     // Takes the device's new value into every byte of bytes the program left as it was.
     void Merge(const BYTE* device, BYTE* bytes) const;
     // The link's queue was dropped: nothing is known and no read is on its way.

@@ -230,8 +230,9 @@ std::unique_ptr<CSendData> CKTV_Data::NextOutputFrame(CKTV_OutData& out, bool* f
         g_bLiveDataSent = 1;
         return nullptr;
     }
-    if (out.TakeVolumeRestore())
-        ViewServices().HoldMasterVolume(TRUE);
+    // The output's rows went out: each hold that waited for them ends.
+    for (int n = out.TakeVolumeRestore(); n > 0; --n)
+        ViewServices().ReleaseMasterHold();
     const CKTVEQ& eq = out.GetEQ();
     const int bands = std::min<int>(out.GetIndex() < 6 ? kOutputBandsWide : kOutputBandsNarrow,
                                     static_cast<int>(eq.GetSize()));

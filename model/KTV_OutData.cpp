@@ -288,9 +288,12 @@ void CKTV_OutData::SetInROff(int flag) {
     m_bAuxChanged = OnlineMark();
 }
 
-void CKTV_OutData::RequestVolumeRestore() {
+BOOL CKTV_OutData::RequestVolumeRestore() {
     std::lock_guard lock(g_linkLock);
-    m_bVolumeRestore = OnlineMark();
+    if (!OnlineMark())
+        return FALSE;
+    ++m_nVolumeRestores;
+    return TRUE;
 }
 
 void CKTV_OutData::SetPosition(int code) {

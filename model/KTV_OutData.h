@@ -74,7 +74,9 @@ public:
     void SetLimRelease(int code);
     void SetInLOff(int flag);
     void SetInROff(int flag);
-    void RequestVolumeRestore();
+    // One master hold more ends once this output's marked rows went out; FALSE offline (no
+    // request, the caller ends its hold itself).
+    BOOL RequestVolumeRestore();
     void SetPosition(int code);
     void SetPositionXover(int code, const XoverRecord& rec);
     // The tweeter rule on this output's crossover by its position code; the filters it raised
@@ -155,9 +157,9 @@ public:
     BOOL TakeMix2Change() { return m_bMix2Changed.load() ? m_bMix2Changed.exchange(0) : 0; }
     BOOL GetAuxChanged() const { return m_bAuxChanged; }
     void SetAuxChanged(BOOL f) { m_bAuxChanged = f; }
-    BOOL GetVolumeRestore() const { return m_bVolumeRestore; }
-    void SetVolumeRestore(BOOL f) { m_bVolumeRestore = f; }
-    BOOL TakeVolumeRestore() { return m_bVolumeRestore.load() ? m_bVolumeRestore.exchange(0) : 0; }
+    BOOL GetVolumeRestore() const { return m_nVolumeRestores != 0; }
+    // The number of holds waiting for this output, now ended.
+    int TakeVolumeRestore() { return m_nVolumeRestores.load() ? m_nVolumeRestores.exchange(0) : 0; }
     BOOL GetRecordRequest() const { return m_bRecordRequest; }
     void SetRecordRequest(BOOL f) { m_bRecordRequest = f; }
     BOOL TakeRecordRequest() { return m_bRecordRequest.load() ? m_bRecordRequest.exchange(0) : 0; }
@@ -309,7 +311,7 @@ private:
     std::atomic<int> m_bLevelChanged{0};
     std::atomic<int> m_bLimiterChanged{0};
     std::atomic<int> m_bMix2Changed{0};
-    std::atomic<int> m_bVolumeRestore{0};
+    std::atomic<int> m_nVolumeRestores{0};
     BYTE m_nIndex = 0;
     int m_nSpareInt1 = 1;
     COLORREF m_clrHandle = 0;

@@ -8,10 +8,10 @@
 class CViewServices {
 public:
     virtual ~CViewServices() = default;
-    // TRUE puts the saved master volume back and queues CMD_SYSTEM_DATA. Called
+    // Ends one hold of the master (a position's, once its rows went out). Called
     // by the scheduler on the link worker while it holds g_linkLock: it may only
     // append to the queue, never wait.
-    virtual void HoldMasterVolume(BOOL /*restore*/) {}
+    virtual void ReleaseMasterHold() {}
 };
 
 // The installed view services, or the no-op.

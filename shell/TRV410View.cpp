@@ -67,6 +67,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <utility>
 
 CTRV410View* g_pMainView = nullptr;
 CDisplayDlg* g_pDisplayDlg = nullptr;
@@ -157,12 +158,7 @@ public:
     explicit CViewBulkHost(CTRV410View& view) : m_view(view) {}
     BOOL IsLinkOpen() override { return m_view.m_bLinkOpen.load(); }
     int& BatchCount() override { return m_view.m_nBatchCount; }
-    std::unique_ptr<CSendData> MasterHoldFrame(BOOL restore) override {
-        return m_view.MasterHoldFrame(restore);
-    }
-    std::unique_ptr<CSendData> SystemDataCheckFrame() override {
-        return m_view.m_command.BuildSystemDataCheck();
-    }
+    CMasterHold& MasterHold() override { return m_view.m_command.MasterHold(); }
     std::unique_ptr<CSendData> SourceSetCheckFrame() override {
         return m_view.m_command.BuildSourceSetCheck();
     }
@@ -255,6 +251,10 @@ CTRV410View::CTRV410View()
       m_pPresets(std::make_unique<CViewPresets>(*this)) {
     m_pNetTransport = &m_net;
     m_usb.SetLinkOpenFlag(&m_bLinkOpen);
+    m_command.MasterHold().SetSink([this](std::unique_ptr<CSendData> packet) {
+        m_command.AddPacket(std::move(packet));
+        m_worker.WakeForPacket();
+    });
 }
 
 CTRV410View::~CTRV410View() {
@@ -735,7 +735,7 @@ BOOL CTRV410View::ApplyChannelLinks(int direction) {
     std::lock_guard lock(g_linkLock);
     const BOOL linkOpen = m_bLinkOpen.load() ? TRUE : FALSE;
     if (linkOpen)
-        HoldMasterVolume(FALSE);
+        m_command.MasterHold().Hold();
     BOOL applied = FALSE;
     for (const LRPair& pair : g_lrPairs) {
         if (!pair.used)
@@ -749,7 +749,7 @@ BOOL CTRV410View::ApplyChannelLinks(int direction) {
         applied = TRUE;
     }
     if (linkOpen)
-        HoldMasterVolume(TRUE);
+        m_command.MasterHold().Release();
     return applied;
 }
 
@@ -950,9 +950,10 @@ LRESULT CTRV410View::OnStartLink(WPARAM, LPARAM) {
 void CTRV410View::RunConnectSequence(BOOL usb) {
     m_command.ClearQueue();
     LinkDocument().SetAllChanged(FALSE);
-    // A hold whose restore request was dropped with the marks ends here: the read brings the
-    // device's master.
-    m_bMasterHeld = FALSE;
+    // The holds that waited for a position's rows went with the queue.
+    for (CKTV_OutData* out : g_pOutData)
+        if (out)
+            out->TakeVolumeRestore();
     m_nBatchCount = 0;
     Bulk().EndRunning();
     m_bLinkOpen = 1;
@@ -1083,41 +1084,20 @@ void CTRV410View::SendPresetCleared(int preset) {
     m_worker.WakeForPacket();
 }
 
-std::unique_ptr<CSendData> CTRV410View::MasterHoldFrame(BOOL restore) {
-    if (restore) {
-        g_systemData.masterOn = m_nSavedMasterOn;
-    } else {
-        m_nSavedMasterOn = g_systemData.masterOn;
-        g_systemData.masterOn = 0;
-    }
-    return BuildSystemFrame(CMD_SYSTEM_DATA, 0);
-}
-
-void CTRV410View::HoldMasterVolume(BOOL restore) {
-    std::lock_guard lock(g_linkLock);
-    m_command.AddPacket(MasterHoldFrame(restore));
-    if (restore)
-        m_bMasterHeld = FALSE;
+void CTRV410View::ReleaseMasterHold() {
+    m_command.MasterHold().Release();
 }
 
 void CTRV410View::HoldMasterForChange(BOOL restore) {
-    if (!m_bLinkOpen.load())
+    if (!restore) {
+        m_bPickReturnScheduled = FALSE;
+        if (m_bLinkOpen.load())
+            m_command.MasterHold().Hold();
         return;
-    std::lock_guard lock(g_linkLock);
-    // A second change before the restore keeps the first saved value, so the master is not lost.
-    if (restore) {
-        // An output that asked for the master back gets it from the send scheduler after its
-        // changes went out; only without such a request does it come back here.
-        bool requested = false;
-        for (CKTV_OutData* out : g_pOutData)
-            requested = requested || (out && out->GetVolumeRestore());
-        if (m_bMasterHeld && !requested)
-            HoldMasterVolume(TRUE);
-    } else if (!m_bMasterHeld) {
-        HoldMasterVolume(FALSE);
-        m_bMasterHeld = TRUE;
     }
-    m_worker.WakeForPacket();
+    // A position whose rows the send scheduler sends gets the master back from it, after them.
+    if (!std::exchange(m_bPickReturnScheduled, FALSE))
+        m_command.MasterHold().Release();
 }
 
 int CTRV410View::AskMapReset() {
@@ -1252,13 +1232,17 @@ LRESULT CTRV410View::OnLiveDataReceived(WPARAM wParam, LPARAM) {
     if (range == CViewPresets::DeviceReadRange::Reset) {
         SendPreset(0, TRUE, {preset != 0 ? CBulkTransfer::Job::LoadSlot : CBulkTransfer::Job::None, preset});
         SendCommand(CMD_SYSTEM_DATA, 0);
-    } else {
-        // A tweeter's raised crossover goes to the device as a user's change would; marked only
-        // now, as the load cleared the marks and marks made offline are dropped.
+    } else if (m_bLinkOpen.load()) {
+        // A tweeter's raised crossover goes to the device at once, ahead of the load's master
+        // return; the load cleared the marks, so nothing sends it twice.
+        std::lock_guard lock(g_linkLock);
         for (int j = 0; j < NUM_OUTPUTS; ++j)
-            if ((tweetersFixed >> j & 1u) && g_pOutData[j])
-                g_pOutData[j]->MarkXoverChanged();
+            if (tweetersFixed >> j & 1u)
+                m_command.AddPacket(XoverBlockFrame(j));
+        m_worker.WakeForPacket();
     }
+    // A slot's load gives the master back once all it brought is queued.
+    Bulk().ReleaseLoadHold();
     return 0;
 }
 
@@ -1387,7 +1371,13 @@ LRESULT CTRV410View::OnDeviceState(WPARAM wParam, LPARAM) {
     return 0;
 }
 
-LRESULT CTRV410View::OnSystemDataReceived(WPARAM, LPARAM) {
+LRESULT CTRV410View::OnSystemDataReceived(WPARAM wParam, LPARAM) {
+    // 1: a cut ended a master hold; the level page shows the switch the device holds.
+    if (wParam == 1) {
+        if (CLevel_Delay_Dlg* level = LevelPageWindow())
+            level->ShowMaster();
+        return 0;
+    }
     if (!m_bLinkOpen.load())
         return 0;
     OutputPageServices().ShowSourceLevel();
@@ -2003,7 +1993,8 @@ void CTRV410View::ResetInputEq(int input) {
 }
 
 void CTRV410View::SetOutputMixDefaults(int output, int code, BOOL requestRestore) {
-    Bulk().SetOutputMixDefaults(output, code, requestRestore);
+    if (Bulk().SetOutputMixDefaults(output, code, requestRestore) && requestRestore)
+        m_bPickReturnScheduled = TRUE;
 }
 
 // ---- USB link ------------------------------------------------------------------------------------

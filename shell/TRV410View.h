@@ -353,7 +353,6 @@ public:
 
     std::atomic<int> m_bLinkOpen{0}; // a link is open and its worker runs
     int m_nBatchCount = 0;           // progress index of the next packet of a batch
-    BYTE m_nSavedMasterOn = 0;       // HoldMasterVolume
     LONGLONG m_nInputTypeBusyUntil = 0;
 
     // ---- CLinkHost (link worker) ----
@@ -384,9 +383,8 @@ public:
     // caller holds g_linkLock.
     std::unique_ptr<CSendData> XoverBlockFrame(int output);
     void SendPresetCleared(int preset);
-    void HoldMasterVolume(BOOL restore);
-    // FALSE: saves masterOn and switches it off; TRUE: puts it back. The frame that carries it.
-    std::unique_ptr<CSendData> MasterHoldFrame(BOOL restore);
+    // Ends one hold of the master (the send scheduler's, after a position's rows went out).
+    void ReleaseMasterHold();
     void SetSystemDataDirty(BOOL set) override;
     void SetSourceSetDirty(BOOL set);
     void RefreshInputSourceButton();
@@ -478,7 +476,8 @@ public:
     // The output-map file commands (kind-3 folder); errors shown here.
     BOOL ReadOutputMapFile() override;
     void SaveOutputMapFile() override;
-    BOOL m_bMasterHeld = FALSE;
+    // The position pick running now left its master's return to the send scheduler.
+    BOOL m_bPickReturnScheduled = FALSE;
     BOOL m_bAskingStateRange = FALSE; // the question about a device state report is open
     // Shell hooks of the bulk transfers (the progress dialog, the lock button).
     virtual void ShowProgress(int mode);

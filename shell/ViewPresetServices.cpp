@@ -40,8 +40,8 @@ void CViewPresetServices::Uninstall() {
     m_bInstalled = false;
 }
 
-void CViewPresetServices::HoldMasterVolume(BOOL restore) {
-    m_view.HoldMasterVolume(restore);
+void CViewPresetServices::ReleaseMasterHold() {
+    m_view.ReleaseMasterHold();
 }
 
 void CViewPresetServices::SetTransferPos(int pos) {

@@ -27,7 +27,7 @@ public:
     void Uninstall();
 
     // ---- CViewServices (link worker, g_linkLock held) ----
-    void HoldMasterVolume(BOOL restore) override;
+    void ReleaseMasterHold() override;
 
     // ---- CPresetServices ----
     // The name routines are the view's (CViewPresets); m_strShown follows them.

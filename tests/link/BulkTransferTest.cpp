@@ -24,7 +24,6 @@ namespace {
 struct FakeHost : CBulkHost {
     BOOL linkOpen = TRUE;
     int batch = 0;
-    BYTE savedMaster = 0;
     BOOL chooseFile = TRUE;
     int failures = 0;
     int range = -1;
@@ -36,15 +35,12 @@ struct FakeHost : CBulkHost {
 
     BOOL IsLinkOpen() override { return linkOpen; }
     int& BatchCount() override { return batch; }
-    std::unique_ptr<CSendData> MasterHoldFrame(BOOL restore) override {
-        if (!restore) {
-            savedMaster = g_systemData.masterOn;
-            g_systemData.masterOn = 0;
-        } else {
-            g_systemData.masterOn = savedMaster;
-        }
-        return BuildSystemFrame(CMD_SYSTEM_DATA, 0);
-    }
+    CMasterHold hold{[this](std::unique_ptr<CSendData> p) {
+                         if (p)
+                             packets.push_back(std::move(p));
+                     },
+                     [] { return std::unique_ptr<CSendData>(); }};
+    CMasterHold& MasterHold() override { return hold; }
     void AddPacket(std::unique_ptr<CSendData> p) override { packets.push_back(std::move(p)); }
     void ShowConnectFailure() override { ++failures; }
     BOOL ChooseAllPresetsFile() override { return chooseFile; }
@@ -210,7 +206,7 @@ TEST_F(BulkTransferTest, ReadsOfDevicePresets) {
     host->packets.clear();
     bulk->ReadDevicePreset(3);
     v = Decode(*host);
-    ASSERT_EQ(v.size(), 1u + 14u + 1u + 1u);
+    ASSERT_EQ(v.size(), 1u + 14u + 1u);
     EXPECT_TRUE(IsSystem(v[0], CMD_SYSTEM_DATA));
     for (int k = 0; k < 14; ++k) {
         EXPECT_EQ(v[1 + k].bank, 0);
@@ -220,7 +216,12 @@ TEST_F(BulkTransferTest, ReadsOfDevicePresets) {
     EXPECT_TRUE(IsSystem(v[15], CMD_PRESET_NAME));
     EXPECT_EQ(v[15].preset, 0);
     EXPECT_FALSE(v[15].sendEnd);
-    // The load ends with the master's return, not with its last read.
+    // The load ends with the master's return, queued once the view sent what the data brought.
+    EXPECT_EQ(g_systemData.masterOn, 0);
+    bulk->ReleaseLoadHold();
+    v = Decode(*host);
+    ASSERT_EQ(v.size(), 1u + 14u + 1u + 1u);
+    EXPECT_EQ(g_systemData.masterOn, 1);
     EXPECT_TRUE(IsSystem(v[16], CMD_SYSTEM_DATA));
     EXPECT_TRUE(v[16].sendEnd);
     EXPECT_EQ(v[16].progress, host->range);

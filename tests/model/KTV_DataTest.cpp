@@ -66,9 +66,8 @@ public:
 
 class FakeViewServices : public CViewServices {
 public:
-    void HoldMasterVolume(BOOL restore) override {
-        if (restore)
-            ++restores;
+    void ReleaseMasterHold() override {
+        ++restores;
         if (duringCall)
             duringCall();
     }

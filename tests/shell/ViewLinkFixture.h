@@ -250,9 +250,9 @@ protected:
     // The scheduler's master restore through whichever view the case holds now.
     struct ViewMasterServices : CViewServices {
         explicit ViewMasterServices(ViewLinkTest& t) : test(t) {}
-        void HoldMasterVolume(BOOL restore) override {
+        void ReleaseMasterHold() override {
             if (test.m_view)
-                test.m_view->HoldMasterVolume(restore);
+                test.m_view->ReleaseMasterHold();
         }
         ViewLinkTest& test;
     };

@@ -1,0 +1,289 @@
+// The master hold on every road that switches the master off around a change, through the real
+// view online against the emulator. One frame of the change is answered late, and meanwhile the
+// amplifier's own controls switch the master on at -10 dB (the user had it off): the device keeps
+// the amplifier's switch and volume, the level page shows them, and nothing of the change reaches
+// the device after the master's return. Two holds at once give back the master the user had.
+#include "OutputPageLinkFixture.h"
+
+#include "pages/level/LevelBindings.h"
+#include "platform/ui/CommDlg.h"
+#include "presets/JsonPreset.h"
+#include "presets/PresetRecords.h"
+#include "presets/ProgramDlg.h"
+#include "shell/DisplayDlg.h"
+#include "shell/ViewMenus.h"
+#include "shell/ViewPresetServices.h"
+#include "wire/LinkFrame.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMinus10 = 50;  // the master code of -10 dB
+constexpr int kOut = 4;       // output 5
+constexpr BYTE kTweeter = 19; // C-Tweeter
+constexpr BYTE kWoofer = 20;  // C-Woofer
+
+enum class Road {
+    Pick,
+    Paste,
+    OutputEqReset,
+    InputEqReset,
+    InputSend,
+    LrLink,
+    SlotLoad,
+    PresetFile,
+    AllPresets
+};
+
+struct HoldCase {
+    const char* name;
+    Road road;
+    BYTE slowType; // the frame of the change answered late
+    BYTE slowGroup;
+    BYTE slowIndex;
+};
+
+const HoldCase kCases[] = {
+    {"Pick", Road::Pick, FRAME_WRITE, GROUP_SYSTEM, CMD_SPEAKER_MAP},
+    {"Paste", Road::Paste, FRAME_WRITE, GROUP_OUTPUT, kOut},
+    {"OutputEqReset", Road::OutputEqReset, FRAME_WRITE, GROUP_OUTPUT, 0},
+    {"InputEqReset", Road::InputEqReset, FRAME_WRITE, GROUP_INPUT, 0},
+    {"InputSend", Road::InputSend, FRAME_WRITE, GROUP_INPUT, 0},
+    {"LrLink", Road::LrLink, FRAME_WRITE, GROUP_OUTPUT, 1},
+    {"SlotLoad", Road::SlotLoad, FRAME_READ, GROUP_OUTPUT, NUM_OUTPUTS - 1},
+    {"PresetFile", Road::PresetFile, FRAME_WRITE, GROUP_OUTPUT, NUM_OUTPUTS - 1},
+    {"AllPresetsFile", Road::AllPresets, FRAME_WRITE, GROUP_OUTPUT, NUM_OUTPUTS - 1},
+};
+
+void PrintTo(const HoldCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+bool IsSystemDataWrite(const DevsimRequest& r) {
+    const auto& f = r.frame;
+    return f.size() > LinkFrame::OFS_INDEX && f[LinkFrame::OFS_TYPE] == FRAME_WRITE &&
+           f[LinkFrame::OFS_GROUP] == GROUP_SYSTEM && f[LinkFrame::OFS_INDEX] == CMD_SYSTEM_DATA;
+}
+
+class MasterHoldLinkTest : public OnlineOutputPageTest {
+protected:
+    // Output 5 is a tweeter, and slot 1 holds it at 70 Hz: the slot's load raises it.
+    void BeforeConnect() override {
+        m_dev.ModifyState([](DeviceState& s) {
+            s.speakerMap[kOut] = kTweeter;
+            s.live.outputs[kOut].position = kTweeter;
+            s.live.outputs[kOut].xover.hpFreq.Set(2000);
+            s.stored[0] = s.live;
+            s.stored[0].outputs[kOut].xover.hpFreq.Set(70);
+        });
+    }
+    void SetUp() override {
+        OnlineOutputPageTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_services = std::make_unique<CViewPresetServices>(*m_view);
+        m_services->Install();
+        ShowPageInFront(PAGE_OUTPUT);
+        SetFileDialogHook([this](bool, const OPENFILENAME&, std::vector<std::string>& chosen) {
+            chosen.push_back(m_file);
+            return TRUE;
+        });
+        CDialog::SetModalHook([](CDialog& dlg) {
+            if (auto* program = dynamic_cast<CProgramDlg*>(&dlg)) {
+                program->Load(1);
+                dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            }
+        });
+        m_timings = m_view->m_worker.Timings();
+        // A late answer is late, not lost.
+        m_view->m_worker.Timings().netReceive = r9test::Ms(3000);
+        m_view->m_worker.Timings().netAnswer = r9test::Ms(3000);
+    }
+    void TearDown() override {
+        if (m_amplifier.joinable())
+            m_amplifier.join();
+        if (m_view)
+            m_view->m_worker.Timings() = m_timings;
+        CDialog::SetModalHook(nullptr);
+        SetFileDialogHook(nullptr);
+        m_services.reset();
+        g_lrPairs[0] = {};
+        OnlineOutputPageTest::TearDown();
+    }
+
+    bool Busy() const {
+        return g_bTransferBusy.load() || (g_pDisplayDlg && g_pDisplayDlg->IsWindowVisible()) ||
+               m_view->m_command.Queue().GetQueueCount() != 0;
+    }
+    void Command(UINT id) { m_view->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0); }
+
+    void SetMaster(int on) {
+        if (m_page->MasterButton().GetCheck() != on)
+            r9test::WindowClick(m_page->MasterButton().Widget());
+        ASSERT_TRUE(Pump([&] { return m_dev.GetState().systemData.masterOn == on; }, 3000))
+            << "the master switch never reached the device";
+        ASSERT_TRUE(WaitLinkIdle());
+    }
+
+    void WriteFile(bool all) {
+        m_file = (fs::path(m_dir) / (all ? "every.jtah" : "tune.jtsh")).string();
+        PresetRecords records = PresetRecords::FromGlobals();
+        for (PresetImage& s : records.stored)
+            s = records.live;
+        CJsonPreset json;
+        ASSERT_TRUE(all ? json.WriteCompleteFile(m_file.c_str(), records)
+                        : json.WriteSingleFile(m_file.c_str(), records));
+    }
+
+    void Travel(Road road) {
+        switch (road) {
+        case Road::Pick:
+            m_page->SendMessage(WM_OUTPUT_SET_POSITION, kOut, kWoofer);
+            return;
+        case Road::Paste:
+            m_page->SendMessage(WM_OUTPUT_PASTE, 0, kOut);
+            return;
+        case Road::OutputEqReset:
+            g_nCurOut = 0;
+            m_view->ResetLinkedOutputEq();
+            return;
+        case Road::InputEqReset:
+            m_view->ResetInputEq(0);
+            return;
+        case Road::InputSend:
+            m_view->Bulk().SendInputChannel(0);
+            return;
+        case Road::LrLink:
+            g_lrPairs[0] = {0, 1, 1};
+            m_view->ApplyChannelLinks(0);
+            return;
+        case Road::SlotLoad:
+            Command(ID_LOAD_MACHINE_PRESET);
+            return;
+        case Road::PresetFile:
+            WriteFile(false);
+            Command(ID_LOAD_PC_PRESET);
+            return;
+        case Road::AllPresets:
+            WriteFile(true);
+            Command(ID_LOAD_ALL_PRESETS);
+            return;
+        }
+    }
+
+    // Nothing but reads after the last system-data write from `from` on, and that write exists.
+    void ExpectNothingAfterTheReturn(size_t from) {
+        const auto log = RequestsFrom(from);
+        long last = -1;
+        for (size_t i = 0; i < log.size(); ++i)
+            if (IsSystemDataWrite(log[i]))
+                last = static_cast<long>(i);
+        ASSERT_GE(last, 0) << "the master was never given back";
+        for (size_t i = static_cast<size_t>(last) + 1; i < log.size(); ++i) {
+            const auto& f = log[i].frame;
+            // Not frames of the change: the live name's "Custom" the scheduler sends after any live
+            // change, and the input type a batch's end sends again.
+            if (f[LinkFrame::OFS_GROUP] == GROUP_SYSTEM &&
+                (f[LinkFrame::OFS_INDEX] == CMD_PRESET_NAME || f[LinkFrame::OFS_INDEX] == CMD_SOURCE_SET))
+                continue;
+            EXPECT_EQ(f[LinkFrame::OFS_TYPE], FRAME_READ)
+                << "group " << int(f[LinkFrame::OFS_GROUP]) << " index " << int(f[LinkFrame::OFS_INDEX])
+                << " was written after the master's return";
+        }
+    }
+
+    std::unique_ptr<CViewPresetServices> m_services;
+    std::string m_file;
+    std::thread m_amplifier;
+    LinkTimings m_timings;
+};
+
+class MasterHoldRoadTest : public MasterHoldLinkTest, public ::testing::WithParamInterface<HoldCase> {};
+
+} // namespace
+
+TEST_P(MasterHoldRoadTest, TheAmplifiersSwitchAndVolumeSurviveAndTheChangePrecedesTheReturn) {
+    const HoldCase& c = GetParam();
+    SetMaster(0);
+    ASSERT_NE(m_dev.GetState().systemData.masterVolume.Get(), kMinus10);
+
+    m_dev.InjectFault(
+        {DevsimFaultKind::LateAnswer, c.slowType, c.slowGroup, c.slowIndex, 1, r9test::Ms(400)});
+    const size_t from = m_dev.GetRequestCount();
+    const auto slow = [](const DevsimRequest& r) { return r.faulted; };
+    m_amplifier = std::thread([this, from, slow] {
+        if (m_dev.WaitForRequest(slow, r9test::Ms(10000), from) < 0)
+            return;
+        m_dev.ModifyState([](DeviceState& s) {
+            s.systemData.masterOn = 1;
+            s.systemData.masterVolume.Set(kMinus10);
+        });
+    });
+    Travel(c.road);
+    const bool ended = Pump([&] { return !Busy() && CDialog::InnermostModal() == nullptr; }, 15000);
+    m_amplifier.join();
+    ASSERT_TRUE(ended) << "the change never ended";
+    ASSERT_GE(m_dev.WaitForRequest(slow, 0, from), 0) << "no frame of the change was answered late";
+    ASSERT_TRUE(WaitLinkIdle());
+
+    const SystemDataRecord dev = m_dev.GetState().systemData;
+    EXPECT_EQ(dev.masterOn, 1) << "the hold's return switched off the master the amplifier switched on";
+    EXPECT_EQ(dev.masterVolume.Get(), kMinus10) << "the hold overwrote the amplifier's volume";
+    EXPECT_TRUE(Pump([&] { return m_page->MasterButton().GetCheck() == 1; }, 3000))
+        << "the master button does not show the device's switch";
+    EXPECT_EQ(CLevelBindings::MasterVolume(), kMinus10) << "the program does not hold the device's volume";
+    ExpectNothingAfterTheReturn(from);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, MasterHoldRoadTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<HoldCase>& p) { return p.param.name; });
+
+// A pick whose map write is late, and a paste while it waits: the master comes back once, as the
+// user had it, after both changes.
+TEST_F(MasterHoldLinkTest, APasteInsideAPickGivesBackTheMasterTheUserHad) {
+    SetMaster(1);
+    m_dev.InjectFault(
+        {DevsimFaultKind::LateAnswer, FRAME_WRITE, GROUP_SYSTEM, CMD_SPEAKER_MAP, 1, r9test::Ms(400)});
+    const size_t from = m_dev.GetRequestCount();
+    Travel(Road::Pick);
+    ASSERT_GE(m_dev.WaitForRequest([](const DevsimRequest& r) { return r.faulted; }, r9test::Ms(5000), from),
+              0)
+        << "the pick's map write never went out";
+    Travel(Road::Paste);
+    ASSERT_TRUE(Pump([&] { return !Busy(); }, 15000)) << "the changes never ended";
+    ASSERT_TRUE(WaitLinkIdle());
+
+    EXPECT_EQ(m_dev.GetState().systemData.masterOn, 1) << "the master the user had on was left off";
+    EXPECT_EQ(m_page->MasterButton().GetCheck(), 1) << "the master button shows it off";
+    const auto log = RequestsFrom(from);
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), IsSystemDataWrite), 2)
+        << "the master was not switched off once and given back once";
+    ExpectNothingAfterTheReturn(from);
+}
+
+// A preset file's send cut after the hold's write reached the device: the level page shows the
+// master off, as the device holds it, not the switch the lost return would have brought.
+TEST_F(MasterHoldLinkTest, AfterACutFileSendTheLevelPageShowsTheSwitchTheDeviceHolds) {
+    CLevel_Delay_Dlg* level = ShowLevelPage();
+    ASSERT_NE(level, nullptr);
+    SetMaster(1);
+    WriteFile(false);
+    m_dev.InjectFault({DevsimFaultKind::Vanish, FRAME_WRITE, GROUP_OUTPUT, NUM_OUTPUTS - 1, 1});
+    Command(ID_LOAD_PC_PRESET);
+    ASSERT_TRUE(WaitClosed()) << "the link was never given up";
+    ASSERT_TRUE(Pump([] { return CDialog::InnermostModal() == nullptr; }, 5000));
+    ASSERT_EQ(m_dev.GetState().systemData.masterOn, 0) << "the hold's write never reached the device";
+    EXPECT_TRUE(Pump([&] { return level->MasterButton().GetCheck() == 0; }, 3000))
+        << "the level page shows the master on while the device holds it off";
+    std::lock_guard lock(g_linkLock);
+    EXPECT_EQ(g_systemData.masterOn, 0) << "the program's copy has the master on";
+}
