@@ -25,6 +25,7 @@ inline PresetRecords Placed(const PresetRecords& base, std::initializer_list<std
     for (const auto& [out, code, hp, slope] : outputs) {
         r.speakerMap.speakerMap.bytes[out] = static_cast<BYTE>(code);
         r.live.outputs[out].position = static_cast<BYTE>(code);
+        r.live.outputs[out].xover = CKTV_OutData::PositionDefaultXover(code);
         r.live.outputs[out].xover.hpFreq = static_cast<SHORT>(hp);
         r.live.outputs[out].xover.hpSlope = static_cast<BYTE>(slope);
         r.xoverTable[out] = r.live.outputs[out].xover;

@@ -5,6 +5,7 @@
 // a good file, with outputs without a speaker, is taken and sent.
 #include "OutputPageLinkFixture.h"
 
+#include "controls/AppObjects.h"
 #include "pages/output/OutRoute_Dlg.h"
 #include "pages/output/OutputPageLayout.h"
 #include "platform/ui/CommDlg.h"
@@ -184,7 +185,7 @@ TEST_F(OutputMapFileRefusalLink, AGoodMapWithOutputsWithoutASpeakerIsTakenAndSen
 // FR-Woofer. Whatever the popups made is saved with the page's Save and read back with its Read
 // without a word.
 TEST_F(OutputMapFileRefusalLink, FourPicksThroughThePopupsGiveAMapThePageReadsBack) {
-    // Opens output n's popup by a click; records whether code is offered, then chooses it when it
+    // Opens output n's popup as its button does; records whether code is offered, then chooses it when it
     // is, else fallback.
     auto pick = [&](int n, int code, int fallback) {
         bool offered = false;
@@ -195,16 +196,23 @@ TEST_F(OutputMapFileRefusalLink, FourPicksThroughThePopupsGiveAMapThePageReadsBa
         COutRoute_Dlg* strip = m_page->GetStrip(n);
         EXPECT_TRUE(strip);
         if (strip)
-            r9test::WindowClick(strip->m_btnPosition.Widget());
+            strip->OnPositionButton();
         r9test::Pump();
         CMenu::SetTrackHook(nullptr);
         const int chosen = offered ? code : fallback;
         EXPECT_TRUE(Pump([&] { return g_posState[POS_STATE_OUTPUTS + n] == chosen; })) << "output " << n + 1;
         return offered;
     };
-    for (int n = 0; n < NUM_OUTPUTS; ++n)
-        if (g_posState[POS_STATE_OUTPUTS + n] != 0)
-            EXPECT_TRUE(pick(n, 0, 0));
+    // The position menu as the page loads it when it shows.
+    if (!g_menuSpkPos.GetSubMenu(0)) {
+        RegisterSpeakerMenus();
+        ASSERT_TRUE(g_menuSpkPos.LoadMenu(g_nMenuSpkPosEn));
+    }
+    for (int n = 0; n < NUM_OUTPUTS; ++n) {
+        if (g_posState[POS_STATE_OUTPUTS + n] != 0) {
+            EXPECT_TRUE(pick(n, 0, 0)) << "no speaker on output " << n + 1;
+        }
+    }
     EXPECT_TRUE(pick(3, 9, 0)) << "FR-Woofer on output 4";
     EXPECT_TRUE(pick(0, 2, 0)) << "FL-Midrange on output 1";
     EXPECT_TRUE(pick(0, 25, 0)) << "FL-Subwoofer on output 1";
