@@ -298,15 +298,15 @@ protected:
             tweeter.live.outputs[j].position = 0;
         }
         put(tweeter, 0, 1, 70, 1);                  // FL-Tweeter
-        put(tweeter, 1, 12, 70, 1);                 // FR-Full
+        put(tweeter, 1, 15, 70, 1);                 // RL-Full
         put(tweeter, 2, 19, 2000, XOVER_SLOPE_OFF); // C-Tweeter, slope off
         PresetRecords full = base;
         for (int j = 0; j < NUM_OUTPUTS; ++j) {
             full.speakerMap.speakerMap.bytes[j] = 0;
             full.live.outputs[j].position = 0;
         }
-        put(full, 0, 6, 70, 1); // FL-Full
-        put(full, 1, 7, 70, 1); // FR-Tweeter
+        put(full, 0, 6, 70, 1);  // FL-Full
+        put(full, 1, 13, 70, 1); // RL-Tweeter
         PresetRecords locked = base;
         locked.locked = true;
         locked.lockPassword = kCode;
