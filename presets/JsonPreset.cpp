@@ -445,7 +445,7 @@ PresetReadResult DecodeTree(JsonPresetHeader& stored, const N* root, const Prese
         if (!IsObject(body) || !ReadGroup(body, v.live) || !ReadSystem(Item(body, "system"), v))
             return PresetReadResult::Refused(refusal);
         TakeLiveLock(v);
-        r.parts = PRESET_PART_LIVE | kSystemParts | PRESET_PART_LOCK | PRESET_PART_FIX_TWEETERS;
+        r.parts = PRESET_PART_LIVE | kSystemParts | PRESET_PART_LOCK;
     } else {
         if (!ReadSystem(Item(root, "system"), v))
             return PresetReadResult::Refused(refusal);
@@ -457,8 +457,7 @@ PresetReadResult DecodeTree(JsonPresetHeader& stored, const N* root, const Prese
         for (const N* group = groups->child; group && g <= NUM_STORED_PRESETS; group = group->next, ++g) {
             if (!ReadGroup(group, g == 0 ? v.live : v.stored[g - 1]))
                 return PresetReadResult::Refused(refusal);
-            r.parts |=
-                g == 0 ? PRESET_PART_LIVE | PRESET_PART_LOCK | PRESET_PART_FIX_TWEETERS : PRESET_PART_STORED;
+            r.parts |= g == 0 ? PRESET_PART_LIVE | PRESET_PART_LOCK : PRESET_PART_STORED;
         }
         if (r.parts & PRESET_PART_LIVE)
             TakeLiveLock(v);
