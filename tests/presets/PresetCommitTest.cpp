@@ -47,6 +47,53 @@ protected:
 
 } // namespace
 
+namespace {
+
+constexpr BYTE kFlTweeter = 1;
+constexpr BYTE kFlFull = 6;
+
+PresetImage InRangeImage() {
+    PresetImage image{};
+    GetDefaultImage(&image, nullptr);
+    for (int i = 0; i < NUM_INPUTS; ++i)
+        image.inputs[i] = DefaultInputRecord(i);
+    image.mic = DefaultMicRecord();
+    for (int j = 0; j < NUM_OUTPUTS; ++j)
+        image.outputs[j] = g_defOutRecords[j];
+    image.outputs[0].name[0] = ' ';
+    for (int j = 0; j < NUM_OUTPUTS; ++j) {
+        image.outputs[j].position = j == 0 ? kFlTweeter : 0;
+        image.outputs[j].xover.hpFreq.Set(2000);
+        image.outputs[j].xover.hpSlope = 1;
+        image.outputs[j].xover.lpFreq.Set(20000);
+    }
+    return image;
+}
+
+// An all-presets read in range with FL-Tweeter on output 1 alone.
+PresetReadResult AllPresetsRead() {
+    PresetReadResult read;
+    read.ok = true;
+    read.records.live = InRangeImage();
+    for (PresetImage& s : read.records.stored)
+        s = InRangeImage();
+    GetDefaultSystemRecords(&read.records.sourceSet, &read.records.systemData, &read.records.speakerMap,
+                            &read.records.bootSource, &read.records.slotTable, nullptr);
+    for (int j = 0; j < NUM_OUTPUTS; ++j)
+        read.records.speakerMap.speakerMap[static_cast<size_t>(j)] = j == 0 ? kFlTweeter : 0;
+    read.parts = PRESET_PART_LIVE | PRESET_PART_STORED | PRESET_PART_SOURCE_SET | PRESET_PART_SYSTEM_DATA |
+                 PRESET_PART_SPEAKER_MAP;
+    return read;
+}
+
+void SetOption(PresetImage& image, BYTE option) {
+    LockMarkBlock mark = image.outputs[0].GetLockMark();
+    mark.lockOption = option;
+    image.outputs[0].SetLockMark(mark);
+}
+
+} // namespace
+
 TEST_F(PresetCommit, CommitWritesOnlyThePartsTheFileSet) {
     const PresetRecords before = PresetRecords::FromGlobals();
     PresetRecords changed = PatternRecords(1);
@@ -80,6 +127,7 @@ TEST_F(PresetCommit, LockedReadGivesItsCodeToThePasswordBeforeAnythingIsSent) {
 TEST_F(PresetCommit, SingleArchiveReadRunsTheTweeterFixUp) {
     g_posState[POS_STATE_OUTPUTS + 2] = 7; // a tweeter position on output 3
     PresetRecords written = PresetRecords::FromGlobals();
+    written.live = InRangeImage();
     written.live.outputs[2].xover.hpFreq = static_cast<SHORT>(200);
     written.live.outputs[2].xover.hpSlope = XOVER_SLOPE_OFF;
     const Bytes file = CPresetArchive::EncodePreset(written);
@@ -203,53 +251,6 @@ TEST(PresetPaths, ExtensionIsTheTextAfterTheLastPeriodOfTheNameAsTyped) {
     EXPECT_EQ(CPresetFileIo::Folder("/a/b/c.jtah"), CString("/a/b"));
     EXPECT_EQ(CPresetFileIo::Folder("c.jtah"), CString());
 }
-
-namespace {
-
-constexpr BYTE kFlTweeter = 1;
-constexpr BYTE kFlFull = 6;
-
-PresetImage InRangeImage() {
-    PresetImage image{};
-    GetDefaultImage(&image, nullptr);
-    for (int i = 0; i < NUM_INPUTS; ++i)
-        image.inputs[i] = DefaultInputRecord(i);
-    image.mic = DefaultMicRecord();
-    for (int j = 0; j < NUM_OUTPUTS; ++j)
-        image.outputs[j] = g_defOutRecords[j];
-    image.outputs[0].name[0] = ' ';
-    for (int j = 0; j < NUM_OUTPUTS; ++j) {
-        image.outputs[j].position = j == 0 ? kFlTweeter : 0;
-        image.outputs[j].xover.hpFreq.Set(2000);
-        image.outputs[j].xover.hpSlope = 1;
-        image.outputs[j].xover.lpFreq.Set(20000);
-    }
-    return image;
-}
-
-// An all-presets read in range with FL-Tweeter on output 1 alone.
-PresetReadResult AllPresetsRead() {
-    PresetReadResult read;
-    read.ok = true;
-    read.records.live = InRangeImage();
-    for (PresetImage& s : read.records.stored)
-        s = InRangeImage();
-    GetDefaultSystemRecords(&read.records.sourceSet, &read.records.systemData, &read.records.speakerMap,
-                            &read.records.bootSource, &read.records.slotTable, nullptr);
-    for (int j = 0; j < NUM_OUTPUTS; ++j)
-        read.records.speakerMap.speakerMap[static_cast<size_t>(j)] = j == 0 ? kFlTweeter : 0;
-    read.parts = PRESET_PART_LIVE | PRESET_PART_STORED | PRESET_PART_SOURCE_SET | PRESET_PART_SYSTEM_DATA |
-                 PRESET_PART_SPEAKER_MAP;
-    return read;
-}
-
-void SetOption(PresetImage& image, BYTE option) {
-    LockMarkBlock mark = image.outputs[0].GetLockMark();
-    mark.lockOption = option;
-    image.outputs[0].SetLockMark(mark);
-}
-
-} // namespace
 
 // The one commit of a read: each rule of the records' data on the live image and on every stored
 // one, done before the hold's own work (where frames are built) sees them.

@@ -202,6 +202,9 @@ protected:
             rec.xoverTable[j] = rec.live.outputs[j].xover;
         rec.xoverTable[kOut] = r.xover;
         if (r.slot1) {
+            // The program never read the device's slots: the file's stored presets are its live one.
+            for (PresetImage& image : rec.stored)
+                image = rec.live;
             rec.stored[0].outputs[kOut].position = r.code;
             rec.stored[0].outputs[kOut].xover = r.xover;
         }
