@@ -1,6 +1,5 @@
 #include "presets/JsonPreset.h"
 
-#include "model/PlacementRule.h"
 #include "presets/PresetFileIo.h"
 #include "wire/LinkFrame.h"
 
@@ -446,7 +445,7 @@ PresetReadResult DecodeTree(JsonPresetHeader& stored, const N* root, const Prese
         if (!IsObject(body) || !ReadGroup(body, v.live) || !ReadSystem(Item(body, "system"), v))
             return PresetReadResult::Refused(refusal);
         TakeLiveLock(v);
-        r.parts = PRESET_PART_LIVE | kSystemParts | PRESET_PART_LOCK | PRESET_PART_FIX_TWEETERS;
+        r.parts = PRESET_PART_LIVE | kSystemParts | PRESET_PART_LOCK;
     } else {
         if (!ReadSystem(Item(root, "system"), v))
             return PresetReadResult::Refused(refusal);
@@ -458,15 +457,11 @@ PresetReadResult DecodeTree(JsonPresetHeader& stored, const N* root, const Prese
         for (const N* group = groups->child; group && g <= NUM_STORED_PRESETS; group = group->next, ++g) {
             if (!ReadGroup(group, g == 0 ? v.live : v.stored[g - 1]))
                 return PresetReadResult::Refused(refusal);
-            r.parts |=
-                g == 0 ? PRESET_PART_LIVE | PRESET_PART_LOCK | PRESET_PART_FIX_TWEETERS : PRESET_PART_STORED;
+            r.parts |= g == 0 ? PRESET_PART_LIVE | PRESET_PART_LOCK : PRESET_PART_STORED;
         }
         if (r.parts & PRESET_PART_LIVE)
             TakeLiveLock(v);
     }
-    // A map the output strips could not make is refused, as the map file's read refuses it.
-    if (CPlacementRule::Refuses(v.speakerMap.speakerMap.bytes))
-        return PresetReadResult::Refused(refusal);
     r.ok = true;
     return r;
 }

@@ -1,7 +1,7 @@
 #include "presets/OutputMapFile.h"
 
-#include "model/PlacementRule.h"
 #include "presets/ArchiveMagic.h"
+#include "presets/PresetCommit.h"
 #include "presets/PresetFileIo.h"
 #include "presets/PresetRangeCheck.h"
 
@@ -47,7 +47,7 @@ PresetReadResult COutputMapFile::Decode(const BYTE* data, std::size_t size, cons
         x.lpFamily = p[7];
         p += 8;
     }
-    r.parts = PRESET_PART_SPEAKER_MAP | PRESET_PART_XOVER_TABLE | PRESET_PART_FIX_TWEETERS;
+    r.parts = PRESET_PART_SPEAKER_MAP | PRESET_PART_XOVER_TABLE;
     r.ok = true;
     return r;
 }
@@ -64,8 +64,7 @@ bool COutputMapFile::Valid(const PresetRecords& records) {
     read.ok = true;
     read.records = records;
     read.parts = PRESET_PART_SPEAKER_MAP | PRESET_PART_XOVER_TABLE;
-    return !CPresetRangeCheck::Find(read).Any() &&
-           CPlacementRule::Allows(records.speakerMap.speakerMap.bytes);
+    return !CPresetRangeCheck::Find(read).Any() && CPresetCommit::Placeable(read);
 }
 
 BOOL COutputMapFile::WriteFile(const CString& path, const PresetRecords& records) {

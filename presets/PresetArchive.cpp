@@ -1,6 +1,5 @@
 #include "presets/PresetArchive.h"
 
-#include "model/PlacementRule.h"
 #include "presets/ArchiveMagic.h"
 #include "presets/PresetFileIo.h"
 #include "wire/LinkFrame.h"
@@ -115,12 +114,8 @@ PresetReadResult CPresetArchive::DecodeAllPresets(const BYTE* data, std::size_t 
     std::memcpy(RecordBytes(v.speakerMap.speakerMap), p + 15, 8);
     v.bootSource.bootDefault = p[23];
     static_assert(kSystemBytes == 24);
-    // A map the output strips could not make is refused, as the map file's read refuses it.
-    if (CPlacementRule::Refuses(v.speakerMap.speakerMap.bytes))
-        return PresetReadResult::Refused(kTextReadAllPresetsError);
     r.parts = PRESET_PART_LIVE | PRESET_PART_STORED | PRESET_PART_SOURCE_SET | PRESET_PART_SYSTEM_DATA |
-              PRESET_PART_SPEAKER_MAP | PRESET_PART_BOOT_SOURCE | PRESET_PART_LOCK | PRESET_PART_OLD_ALL |
-              PRESET_PART_FIX_TWEETERS;
+              PRESET_PART_SPEAKER_MAP | PRESET_PART_BOOT_SOURCE | PRESET_PART_LOCK | PRESET_PART_OLD_ALL;
     r.ok = true;
     return r;
 }
@@ -161,7 +156,7 @@ PresetReadResult CPresetArchive::DecodePreset(const BYTE* data, std::size_t size
         XorRange(img, 0, IMAGE_SIZE, kLockMarker);
     }
     img[kLockOption] = p[IMAGE_SIZE];
-    r.parts = PRESET_PART_LIVE | PRESET_PART_LOCK | PRESET_PART_OLD_SINGLE | PRESET_PART_FIX_TWEETERS;
+    r.parts = PRESET_PART_LIVE | PRESET_PART_LOCK | PRESET_PART_OLD_SINGLE;
     r.ok = true;
     return r;
 }

@@ -1,5 +1,6 @@
 // PresetReadResult: what a preset file reader gives back: the new value and the records the file
-// set, or a refusal with the text the user is shown (nothing was changed).
+// set, or a refusal with the text the user is shown (nothing was changed). CPresetCommit::Take
+// commits it.
 #pragma once
 
 #include "presets/PresetFileText.h"
@@ -20,11 +21,5 @@ struct PresetReadResult {
         PresetReadResult r;
         r.error = text;
         return r;
-    }
-    // Commits the value when ok; returns ok.
-    bool Commit() const {
-        if (ok)
-            records.Commit(parts);
-        return ok;
     }
 };

@@ -3,7 +3,6 @@
 #include "model/Conversions.h"
 #include "model/Globals.h"
 #include "model/KTV_Data.h"
-#include "model/TweeterRule.h"
 
 #include <cstring>
 #include <mutex>
@@ -77,29 +76,6 @@ void PresetRecords::Commit(unsigned parts) const {
         g_bOldAllPresetsFile = oldAllFile ? 1 : 0;
     if (parts & PRESET_PART_OLD_SINGLE)
         g_nStateFlags[STATE_FLAG_OLD_SINGLE_FILE] = oldSingleFile ? 1 : 0;
-    if (parts & PRESET_PART_FIX_TWEETERS)
-        ApplyTweeterRule(parts);
-}
-
-void PresetRecords::ApplyTweeterRule(unsigned parts) const {
-    // The map this read brings, as the output map will hold it (a repeated code gives way to
-    // none); without one the map in use.
-    BYTE codes[NUM_OUTPUTS];
-    if (parts & PRESET_PART_SPEAKER_MAP) {
-        for (int j = 0; j < NUM_OUTPUTS; ++j) {
-            codes[j] = speakerMap.speakerMap[static_cast<size_t>(j)];
-            for (int k = 0; k < j; ++k)
-                if (codes[j] != SPEAKER_CODE_NONE && codes[k] == codes[j])
-                    codes[j] = SPEAKER_CODE_NONE;
-        }
-    } else {
-        std::memcpy(codes, g_posState + POS_STATE_OUTPUTS, sizeof codes);
-    }
-    if (parts & PRESET_PART_LIVE)
-        CTweeterRule::Apply(codes, g_curImage);
-    if (parts & PRESET_PART_XOVER_TABLE)
-        for (int j = 0; j < NUM_OUTPUTS; ++j)
-            CTweeterRule::Apply(codes[j], g_xoverTable[j]);
 }
 
 void PresetRecords::ApplyLockMark() {

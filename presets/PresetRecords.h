@@ -13,19 +13,18 @@ class CKTV_Data;
 
 // Which records a read set; Commit writes exactly these back.
 enum PresetPart : unsigned {
-    PRESET_PART_LIVE = 1u << 0,          // g_curImage
-    PRESET_PART_STORED = 1u << 1,        // g_storedPresets
-    PRESET_PART_SOURCE_SET = 1u << 2,    // g_pcSourceSet
-    PRESET_PART_SYSTEM_DATA = 1u << 3,   // g_systemData
-    PRESET_PART_SPEAKER_MAP = 1u << 4,   // g_speakerMap (8 bytes)
-    PRESET_PART_PRESET_NO = 1u << 5,     // g_curPresetNo (8 bytes)
-    PRESET_PART_BOOT_SOURCE = 1u << 6,   // g_bootSource
-    PRESET_PART_SLOT_TABLE = 1u << 7,    // g_slotTable
-    PRESET_PART_XOVER_TABLE = 1u << 8,   // g_xoverTable
-    PRESET_PART_LOCK = 1u << 9,          // g_bDataLocked; when locked the image's code becomes the password
-    PRESET_PART_OLD_ALL = 1u << 10,      // g_nStateFlags[33]
-    PRESET_PART_OLD_SINGLE = 1u << 11,   // g_nStateFlags[34]
-    PRESET_PART_FIX_TWEETERS = 1u << 12, // the tweeter rule on the committed live image and crossovers
+    PRESET_PART_LIVE = 1u << 0,        // g_curImage
+    PRESET_PART_STORED = 1u << 1,      // g_storedPresets
+    PRESET_PART_SOURCE_SET = 1u << 2,  // g_pcSourceSet
+    PRESET_PART_SYSTEM_DATA = 1u << 3, // g_systemData
+    PRESET_PART_SPEAKER_MAP = 1u << 4, // g_speakerMap (8 bytes)
+    PRESET_PART_PRESET_NO = 1u << 5,   // g_curPresetNo (8 bytes)
+    PRESET_PART_BOOT_SOURCE = 1u << 6, // g_bootSource
+    PRESET_PART_SLOT_TABLE = 1u << 7,  // g_slotTable
+    PRESET_PART_XOVER_TABLE = 1u << 8, // g_xoverTable
+    PRESET_PART_LOCK = 1u << 9,        // g_bDataLocked; when locked the image's code becomes the password
+    PRESET_PART_OLD_ALL = 1u << 10,    // g_nStateFlags[33]
+    PRESET_PART_OLD_SINGLE = 1u << 11, // g_nStateFlags[34]
 };
 
 // Element of g_nStateFlags set while the last single-preset archive read had an old magic.
@@ -51,7 +50,8 @@ struct PresetRecords {
     // writes the lock marker and code into the live image (they stay there) and copies everything.
     static PresetRecords TakeForSave(CKTV_Data* doc);
     // Writes the parts back in one hold of g_linkLock. A locked live image (PRESET_PART_LOCK) gives
-    // its trimmed code to g_strLockPassword before anything can be sent with a stale one.
+    // its trimmed code to g_strLockPassword before anything can be sent with a stale one. The
+    // rules of the records' data are CPresetCommit's, which commits a read through this.
     void Commit(unsigned parts) const;
 
     // The writers' lock marker on the live image: locked, '!' and the first six bytes of the
@@ -62,8 +62,4 @@ struct PresetRecords {
     CString LiveLockCode() const;
 
     bool operator==(const PresetRecords& other) const;
-
-private:
-    // The tweeter rule on the committed live image and crossover table, with this read's map.
-    void ApplyTweeterRule(unsigned parts) const;
 };

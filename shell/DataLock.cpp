@@ -264,9 +264,6 @@ void CDataLock::OnPresetFileLoaded() {
         locked = g_bDataLocked.load() == 1;
         if (locked)
             g_strLockPassword = ReadLockCode();
-        LockMarkBlock mark = g_curImage.outputs[0].GetLockMark();
-        mark.NormalizeOption();
-        g_curImage.outputs[0].SetLockMark(mark);
     }
     m_host.SetLockedLayout(locked);
     LinkDocument().SetOutCurveRect();

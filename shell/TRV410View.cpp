@@ -52,9 +52,9 @@
 #include "model/RecordRanges.h"
 #include "model/RecordFrames.h"
 #include "model/SpeakerPos.h"
-#include "model/TweeterRule.h"
 #include "platform/core/Time.h"
 #include "presets/OutputMapFile.h"
+#include "presets/PresetCommit.h"
 #include "presets/PresetFileIo.h"
 #include "platform/io/HidBackend.h"
 
@@ -1120,12 +1120,12 @@ BOOL CTRV410View::ReadOutputMapFile() {
     // Read and checked first; a refused file changes no table. A map the strips could not have
     // made (a code out of range, a position twice, a crossover out of range) is refused alike:
     // the page would apply and send what it holds.
-    PresetReadResult read = COutputMapFile::ReadFile(path, PresetRecords::FromGlobals());
-    if (!read || !COutputMapFile::Valid(read.records)) {
+    const PresetReadResult read = COutputMapFile::ReadFile(path, PresetRecords::FromGlobals());
+    if (CPresetCommit::Take(read, PresetTakeWay{}) != PresetTake::Taken) {
         ShowTimedMessage(kTextReadMapError.en, kTextReadMapError.cn, g_bChinese.load() ? -2 : -3);
         return FALSE;
     }
-    return read.Commit();
+    return TRUE;
 }
 
 void CTRV410View::SaveOutputMapFile() {
@@ -1197,22 +1197,18 @@ LRESULT CTRV410View::OnLiveDataReceived(WPARAM wParam, LPARAM) {
         LoadLockState(preset);
     }
     // Data out of range go no further than the question; No closes the program.
-    const CViewPresets::DeviceReadRange range = Presets().CheckDeviceRead();
+    unsigned tweetersFixed = 0;
+    const CViewPresets::DeviceReadRange range = Presets().CheckDeviceRead(&tweetersFixed);
     if (range == CViewPresets::DeviceReadRange::Refused) {
         g_bTransferBusy = 0;
         return 0;
     }
-    unsigned tweetersFixed = 0;
     {
         std::lock_guard lock(g_linkLock);
         g_bLockLook = g_bDataLocked.load() == 1;
         SetLockButton(g_bLockLook.load());
         OutputPageServices().SetLockedLayout(g_bLockLook.load());
-        LockMarkBlock mark = g_curImage.outputs[0].GetLockMark();
-        mark.NormalizeOption();
-        g_curImage.outputs[0].SetLockMark(mark);
         LinkDocument().SetOutCurveRect();
-        tweetersFixed = CTweeterRule::Apply(g_posState + POS_STATE_OUTPUTS, g_curImage);
         LinkDocument().LoadFromImage(preset);
     }
     g_bLiveDataSent = 0;

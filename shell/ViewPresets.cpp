@@ -10,6 +10,7 @@
 #include "pages/output/OutputDlg.h"
 #include "platform/ui/WinUser.h"
 #include "presets/PresetArchive.h"
+#include "presets/PresetCommit.h"
 #include "presets/PresetFileIo.h"
 #include "presets/PresetFileText.h"
 #include "presets/PresetRangeCheck.h"
@@ -132,18 +133,18 @@ void CViewPresets::ValidateMapLock() {
         output->ValidateMapLock();
 }
 
-BOOL CViewPresets::TakeInRange(PresetReadResult& read) {
-    CPresetRangeCheck::CompleteInputs(read);
-    const PresetRangeFaults faults = CPresetRangeCheck::Find(read);
-    if (!faults.Any())
-        return TRUE;
-    if (!m_view.DataLock().AskDataRangeError())
-        return FALSE;
-    CPresetRangeCheck::ResetFaulty(read.records, faults);
-    return TRUE;
+BOOL CViewPresets::TakeFile(const PresetReadResult& read, const PresetFileText& error,
+                            const std::function<void()>& inHold) {
+    PresetTakeWay way;
+    way.askRange = [this] { return m_view.DataLock().AskDataRangeError() != FALSE; };
+    way.inHold = [&](unsigned) { inHold(); };
+    const PresetTake took = CPresetCommit::Take(read, way);
+    if (took == PresetTake::Refused)
+        ShowError(error);
+    return took == PresetTake::Taken;
 }
 
-CViewPresets::DeviceReadRange CViewPresets::CheckDeviceRead() {
+CViewPresets::DeviceReadRange CViewPresets::CheckDeviceRead(unsigned* raised) {
     PresetReadResult read;
     read.ok = true;
     read.records = PresetRecords::FromGlobals();
@@ -152,17 +153,17 @@ CViewPresets::DeviceReadRange CViewPresets::CheckDeviceRead() {
     read.parts =
         PRESET_PART_LIVE | PRESET_PART_SOURCE_SET | PRESET_PART_SYSTEM_DATA | PRESET_PART_SPEAKER_MAP;
     read.micSet = false;
-    const PresetRangeFaults faults = CPresetRangeCheck::Find(read);
+    PresetTakeWay way;
+    way.askRange = [this] { return m_view.DataLock().AskDataRangeError() != FALSE; };
+    way.judgePlacement = false;
+    way.fromGlobals = true;
+    way.inHold = [&](unsigned r) { *raised = r; };
+    PresetRangeFaults faults;
+    *raised = 0;
+    if (CPresetCommit::Take(read, way, &faults) != PresetTake::Taken)
+        return DeviceReadRange::Refused;
     if (!faults.Any())
         return DeviceReadRange::InRange;
-    if (!m_view.DataLock().AskDataRangeError())
-        return DeviceReadRange::Refused;
-    {
-        std::lock_guard lock(g_linkLock);
-        PresetRecords now = PresetRecords::FromGlobals();
-        CPresetRangeCheck::ResetFaulty(now, faults);
-        now.Commit(read.parts);
-    }
     if (faults.speakerMap)
         m_view.ReapplyOutputMap(FALSE);
     return DeviceReadRange::Reset;
@@ -209,17 +210,9 @@ BOOL CViewPresets::ReadPresetPath(const CString& path, const CString& title) {
     }
     // The file is read and checked outside the lock; nothing changes before the commit.
     const PresetRecords base = PresetRecords::FromGlobals();
-    PresetReadResult result =
+    const PresetReadResult result =
         json ? m_json.ReadSingleFile(path, base) : CPresetArchive::ReadPresetFile(path, base);
-    if (!result) {
-        ShowError(kTextReadPresetError);
-        return FALSE;
-    }
-    if (!TakeInRange(result))
-        return FALSE;
-    {
-        std::lock_guard lock(g_linkLock);
-        result.Commit();
+    const BOOL taken = TakeFile(result, kTextReadPresetError, [&] {
         // A single preset keeps the input type that was in use.
         if (json)
             g_pcSourceSet.inputType = base.sourceSet.inputType;
@@ -234,7 +227,9 @@ BOOL CViewPresets::ReadPresetPath(const CString& path, const CString& title) {
         ValidateMapLock();
         g_outCopy.Reset();
         g_nCurInput = g_pcSourceSet.inputType;
-    }
+    });
+    if (!taken)
+        return FALSE;
     m_view.PostMessage(WM_PRESET_FILE_LOADED, 0, 0);
     return TRUE;
 }
@@ -275,27 +270,20 @@ BOOL CViewPresets::ReadAllPresetsPath(const CString& path) {
         return FALSE;
     }
     const PresetRecords base = PresetRecords::FromGlobals();
-    PresetReadResult result =
+    const PresetReadResult result =
         json ? m_json.ReadCompleteFile(path, base) : CPresetArchive::ReadAllPresetsFile(path, base);
-    if (!result) {
-        ShowError(kTextReadAllPresetsError);
-        return FALSE;
-    }
-    if (!TakeInRange(result))
-        return FALSE;
-    std::lock_guard lock(g_linkLock);
-    // A locked file's code becomes the password here, before anything is sent.
-    result.Commit();
-    g_bLiveDataSent = 0;
-    // The current input follows the file's source settings.
-    g_nCurInput = g_pcSourceSet.inputType;
-    if (!json) {
-        LinkDocument().LoadFromImage(-1);
-        if (auto* input = dynamic_cast<CInPutDlg*>(m_view.m_pInputPage.get()))
-            input->RefreshInputButtons();
-    }
-    FinishAllPresetsRead(json);
-    return TRUE;
+    // A locked file's code becomes the password in the commit, before anything is sent.
+    return TakeFile(result, kTextReadAllPresetsError, [&] {
+        g_bLiveDataSent = 0;
+        // The current input follows the file's source settings.
+        g_nCurInput = g_pcSourceSet.inputType;
+        if (!json) {
+            LinkDocument().LoadFromImage(-1);
+            if (auto* input = dynamic_cast<CInPutDlg*>(m_view.m_pInputPage.get()))
+                input->RefreshInputButtons();
+        }
+        FinishAllPresetsRead(json);
+    });
 }
 
 void CViewPresets::FinishAllPresetsRead(BOOL json) {

@@ -9,9 +9,11 @@
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 #include "presets/JsonPreset.h"
+#include "presets/PresetFileText.h"
 #include "presets/ProgramDlgHost.h"
 
 #include <atomic>
+#include <functional>
 
 struct PresetFileText;
 struct PresetReadResult;
@@ -54,13 +56,16 @@ public:
     BOOL ReadPresetPath(const CString& path, const CString& title);
     BOOL ReadAllPresetsPath(const CString& path);
     // After a device read of the live preset (its lock undone), before the model takes it: the
-    // range check of the preset files on the live image and the system records.
+    // read's records go through the files' one commit (CPresetCommit), the map keeping its own
+    // clean-up; raised gets the live outputs the tweeter floor changed.
     enum class DeviceReadRange { InRange, Reset, Refused };
-    DeviceReadRange CheckDeviceRead();
-    // Nothing out of range goes further: when the read holds such a field the "File Data Error!"
-    // question comes before anything changes; Yes puts those records back to their defaults, any
-    // other answer closes the program and drops the read (FALSE).
-    BOOL TakeInRange(PresetReadResult& read);
+    DeviceReadRange CheckDeviceRead(unsigned* raised);
+    // A file's read through the one commit. Nothing out of range goes further: when the read
+    // holds such a field the "File Data Error!" question comes before anything changes; Yes puts
+    // those records back to their defaults, any other answer closes the program and drops the
+    // read. inHold runs in the commit's hold. FALSE when nothing was taken; refused shows error.
+    BOOL TakeFile(const PresetReadResult& read, const PresetFileText& error,
+                  const std::function<void()>& inHold);
     // The file dialog of a kind (1, 2 or 3, the output map), starting in its remembered folder with an empty
     // default extension; TRUE with the chosen path and title.
     BOOL AskFile(int kind, BOOL open, CString* path, CString* title);

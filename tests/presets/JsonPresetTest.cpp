@@ -269,7 +269,6 @@ TEST(JsonPresetWrite, UnlockedWritesASpaceMarkerAndCompleteRoundTrips) {
     for (int k = 0; k < 6; ++k)
         EXPECT_EQ(back.records.stored[k], r.stored[k]) << k;
     EXPECT_TRUE(back.parts & PRESET_PART_STORED);
-    EXPECT_TRUE(back.parts & PRESET_PART_FIX_TWEETERS) << "the tweeter rule holds on every file";
 }
 
 TEST(JsonPresetRead, HandBuiltDocumentsAreRefusedWithoutChange) {

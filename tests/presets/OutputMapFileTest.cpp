@@ -38,8 +38,7 @@ TEST(OutputMapFile, SlopeComesBeforeFamilyAndTheFileReadsBack) {
         const Bytes f = MapFile(written, magic);
         const PresetReadResult r = COutputMapFile::Decode(f.data(), f.size(), base);
         ASSERT_TRUE(r.ok);
-        EXPECT_EQ(r.parts,
-                  unsigned(PRESET_PART_SPEAKER_MAP | PRESET_PART_XOVER_TABLE | PRESET_PART_FIX_TWEETERS));
+        EXPECT_EQ(r.parts, unsigned(PRESET_PART_SPEAKER_MAP | PRESET_PART_XOVER_TABLE));
         EXPECT_EQ(r.records.speakerMap.speakerMap, written.speakerMap.speakerMap);
         for (int j = 0; j < NUM_OUTPUTS; ++j)
             EXPECT_EQ(r.records.xoverTable[j], written.xoverTable[j]) << j;

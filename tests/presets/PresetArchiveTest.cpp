@@ -178,7 +178,6 @@ TEST(PresetArchiveSingle, LockedFileScramblesTheWholeImageButTheMarker) {
     ASSERT_TRUE(r.ok);
     EXPECT_TRUE(r.records.locked);
     EXPECT_EQ(r.records.live, plain);
-    EXPECT_TRUE(r.parts & PRESET_PART_FIX_TWEETERS);
     EXPECT_FALSE(r.parts & PRESET_PART_STORED);
 }
 

@@ -4,10 +4,12 @@
 #include "presets/JsonPreset.h"
 #include "presets/OutputMapFile.h"
 #include "presets/PresetArchive.h"
+#include "presets/PresetCommit.h"
 #include "presets/PresetFileIo.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 using namespace presettest;
@@ -45,6 +47,53 @@ protected:
 
 } // namespace
 
+namespace {
+
+constexpr BYTE kFlTweeter = 1;
+constexpr BYTE kFlFull = 6;
+
+PresetImage InRangeImage() {
+    PresetImage image{};
+    GetDefaultImage(&image, nullptr);
+    for (int i = 0; i < NUM_INPUTS; ++i)
+        image.inputs[i] = DefaultInputRecord(i);
+    image.mic = DefaultMicRecord();
+    for (int j = 0; j < NUM_OUTPUTS; ++j)
+        image.outputs[j] = g_defOutRecords[j];
+    image.outputs[0].name[0] = ' ';
+    for (int j = 0; j < NUM_OUTPUTS; ++j) {
+        image.outputs[j].position = j == 0 ? kFlTweeter : 0;
+        image.outputs[j].xover.hpFreq.Set(2000);
+        image.outputs[j].xover.hpSlope = 1;
+        image.outputs[j].xover.lpFreq.Set(20000);
+    }
+    return image;
+}
+
+// An all-presets read in range with FL-Tweeter on output 1 alone.
+PresetReadResult AllPresetsRead() {
+    PresetReadResult read;
+    read.ok = true;
+    read.records.live = InRangeImage();
+    for (PresetImage& s : read.records.stored)
+        s = InRangeImage();
+    GetDefaultSystemRecords(&read.records.sourceSet, &read.records.systemData, &read.records.speakerMap,
+                            &read.records.bootSource, &read.records.slotTable, nullptr);
+    for (int j = 0; j < NUM_OUTPUTS; ++j)
+        read.records.speakerMap.speakerMap[static_cast<size_t>(j)] = j == 0 ? kFlTweeter : 0;
+    read.parts = PRESET_PART_LIVE | PRESET_PART_STORED | PRESET_PART_SOURCE_SET | PRESET_PART_SYSTEM_DATA |
+                 PRESET_PART_SPEAKER_MAP;
+    return read;
+}
+
+void SetOption(PresetImage& image, BYTE option) {
+    LockMarkBlock mark = image.outputs[0].GetLockMark();
+    mark.lockOption = option;
+    image.outputs[0].SetLockMark(mark);
+}
+
+} // namespace
+
 TEST_F(PresetCommit, CommitWritesOnlyThePartsTheFileSet) {
     const PresetRecords before = PresetRecords::FromGlobals();
     PresetRecords changed = PatternRecords(1);
@@ -67,7 +116,8 @@ TEST_F(PresetCommit, LockedReadGivesItsCodeToThePasswordBeforeAnythingIsSent) {
     const Bytes file = CPresetArchive::EncodeAllPresets(written);
     const PresetReadResult r =
         CPresetArchive::DecodeAllPresets(file.data(), file.size(), PresetRecords::FromGlobals());
-    ASSERT_TRUE(r.Commit());
+    ASSERT_TRUE(r.ok);
+    r.records.Commit(r.parts);
     EXPECT_EQ(g_bDataLocked.load(), 1);
     EXPECT_EQ(CString(g_strLockPassword), CString("NEW9"));
     EXPECT_EQ(g_storedPresets[4], written.stored[4]);
@@ -77,12 +127,13 @@ TEST_F(PresetCommit, LockedReadGivesItsCodeToThePasswordBeforeAnythingIsSent) {
 TEST_F(PresetCommit, SingleArchiveReadRunsTheTweeterFixUp) {
     g_posState[POS_STATE_OUTPUTS + 2] = 7; // a tweeter position on output 3
     PresetRecords written = PresetRecords::FromGlobals();
+    written.live = InRangeImage();
     written.live.outputs[2].xover.hpFreq = static_cast<SHORT>(200);
     written.live.outputs[2].xover.hpSlope = XOVER_SLOPE_OFF;
     const Bytes file = CPresetArchive::EncodePreset(written);
     const PresetReadResult r =
         CPresetArchive::DecodePreset(file.data(), file.size(), PresetRecords::FromGlobals());
-    ASSERT_TRUE(r.Commit());
+    ASSERT_EQ(CPresetCommit::Take(r, {}), PresetTake::Taken);
     EXPECT_EQ(g_curImage.outputs[2].xover.hpFreq, 1000);
     EXPECT_NE(g_curImage.outputs[2].xover.hpSlope, XOVER_SLOPE_OFF);
 }
@@ -119,7 +170,7 @@ TEST_F(PresetCommit, RefusedOrUnreadableFilesChangeNoGlobal) {
         json.ReadCompleteFile(PathOf("missing.jtah"), before),
     };
     for (const PresetReadResult& r : results) {
-        EXPECT_FALSE(r.Commit());
+        EXPECT_EQ(CPresetCommit::Take(r, {}), PresetTake::Refused);
         EXPECT_NE(std::string(r.error.en).find("error!"), std::string::npos);
     }
     EXPECT_EQ(PresetRecords::FromGlobals(), before);
@@ -199,4 +250,121 @@ TEST(PresetPaths, ExtensionIsTheTextAfterTheLastPeriodOfTheNameAsTyped) {
     }
     EXPECT_EQ(CPresetFileIo::Folder("/a/b/c.jtah"), CString("/a/b"));
     EXPECT_EQ(CPresetFileIo::Folder("c.jtah"), CString());
+}
+
+// The one commit of a read: each rule of the records' data on the live image and on every stored
+// one, done before the hold's own work (where frames are built) sees them.
+TEST_F(PresetCommit, EveryRuleHoldsOnTheLiveImageAndEachStoredOneBeforeTheHoldsWork) {
+    enum Answer { NoQuestion, Yes, No };
+    struct Seen {
+        PresetImage live;
+        PresetImage slot1;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(PresetReadResult&)> bring;
+        Answer answer;
+        bool judgePlacement;
+        PresetTake want;
+        std::function<std::string(const Seen&)> fault; // empty when the images are right
+    };
+    auto hp = [](const PresetImage& image, int j) { return image.outputs[j].xover.hpFreq.Get(); };
+    auto option = [](const PresetImage& image) { return int(image.outputs[0].GetLockMark().lockOption); };
+    auto at70 = [](PresetImage& image, int j) { image.outputs[j].xover.hpFreq.Set(70); };
+    const Case cases[] = {
+        {"StoredPreset1At70OnATweeterIsRaised", [&](PresetReadResult& r) { at70(r.records.stored[0], 0); },
+         NoQuestion, true, PresetTake::Taken,
+         [&](const Seen& s) {
+             return hp(s.slot1, 0) == 1000 ? "" : "slot 1 at " + std::to_string(hp(s.slot1, 0));
+         }},
+        {"LiveAt70OnATweeterIsRaised", [&](PresetReadResult& r) { at70(r.records.live, 0); }, NoQuestion,
+         true, PresetTake::Taken,
+         [&](const Seen& s) {
+             return hp(s.live, 0) == 1000 ? "" : "live at " + std::to_string(hp(s.live, 0));
+         }},
+        {"StoredPreset1At70OffTheTweeterStays", [&](PresetReadResult& r) { at70(r.records.stored[0], 1); },
+         NoQuestion, true, PresetTake::Taken,
+         [&](const Seen& s) { return hp(s.slot1, 1) == 70 ? "" : "output 2 of slot 1 moved"; }},
+        {"StoredPresetsPlayUnderTheMapTheReadBrings",
+         [&](PresetReadResult& r) {
+             r.records.stored[0].outputs[1].position = kFlTweeter; // a stale byte; the map says none
+             at70(r.records.stored[0], 1);
+         },
+         NoQuestion, true, PresetTake::Taken,
+         [&](const Seen& s) {
+             return hp(s.slot1, 1) == 70 ? "" : "output 2 of slot 1 raised by its stale byte";
+         }},
+        {"LiveLockOptionAbove1Becomes0", [&](PresetReadResult& r) { SetOption(r.records.live, 0x20); },
+         NoQuestion, true, PresetTake::Taken,
+         [&](const Seen& s) {
+             return option(s.live) == 0 ? "" : "live lock option " + std::to_string(option(s.live));
+         }},
+        {"StoredLockOptionAbove1Becomes0", [&](PresetReadResult& r) { SetOption(r.records.stored[0], 0x20); },
+         NoQuestion, true, PresetTake::Taken,
+         [&](const Seen& s) {
+             return option(s.slot1) == 0 ? "" : "slot 1 lock option " + std::to_string(option(s.slot1));
+         }},
+        {"LockOption1Stays", [&](PresetReadResult& r) { SetOption(r.records.stored[0], 1); }, NoQuestion,
+         true, PresetTake::Taken,
+         [&](const Seen& s) { return option(s.slot1) == 1 ? "" : "slot 1 lost option 1"; }},
+        {"AMapTheStripsCannotMakeIsRefused",
+         [&](PresetReadResult& r) { r.records.speakerMap.speakerMap[1] = kFlFull; }, NoQuestion, true,
+         PresetTake::Refused, nullptr},
+        {"TheDeviceReadKeepsItsOwnCleanUpOfTheMap",
+         [&](PresetReadResult& r) { r.records.speakerMap.speakerMap[1] = kFlFull; }, NoQuestion, false,
+         PresetTake::Taken, nullptr},
+        {"OutOfRangeWithoutAQuestionIsRefused",
+         [&](PresetReadResult& r) { r.records.stored[0].outputs[2].xover.hpFreq.Set(40000); }, NoQuestion,
+         true, PresetTake::Refused, nullptr},
+        {"OutOfRangeAnsweredNoChangesNothing",
+         [&](PresetReadResult& r) { r.records.stored[0].outputs[2].xover.hpFreq.Set(40000); }, No, true,
+         PresetTake::Declined, nullptr},
+        {"OutOfRangeAnsweredYesTheDefaultsTakeTheFloor",
+         [&](PresetReadResult& r) {
+             r.records.stored[0].outputs[0].xover.hpFreq.Set(40000);
+             SetOption(r.records.stored[0], 0x20);
+         },
+         Yes, true, PresetTake::Taken,
+         [&](const Seen& s) {
+             return hp(s.slot1, 0) >= 1000 && hp(s.slot1, 0) <= 20000 && option(s.slot1) <= 1
+                        ? ""
+                        : "slot 1's reset output 1 at " + std::to_string(hp(s.slot1, 0)) + " Hz option " +
+                              std::to_string(option(s.slot1));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        r9test::ResetModelGlobals();
+        PresetReadResult read = AllPresetsRead();
+        c.bring(read);
+        const PresetRecords before = PresetRecords::FromGlobals();
+        PresetTakeWay way;
+        int asked = 0;
+        if (c.answer != NoQuestion)
+            way.askRange = [&] {
+                ++asked;
+                return c.answer == Yes;
+            };
+        way.judgePlacement = c.judgePlacement;
+        Seen seen{};
+        bool held = false;
+        way.inHold = [&](unsigned) {
+            held = true;
+            seen = {g_curImage, g_storedPresets[0]};
+        };
+        EXPECT_EQ(CPresetCommit::Take(read, way), c.want);
+        if (c.want != PresetTake::Taken) {
+            EXPECT_FALSE(held);
+            EXPECT_EQ(PresetRecords::FromGlobals(), before) << "a read not taken changed the program";
+            continue;
+        }
+        ASSERT_TRUE(held);
+        if (c.answer == Yes) {
+            EXPECT_EQ(asked, 1);
+        }
+        if (c.fault) {
+            EXPECT_EQ(c.fault(seen), "") << "inside the commit's hold";
+            EXPECT_EQ(c.fault({g_curImage, g_storedPresets[0]}), "") << "after it";
+        }
+    }
 }

@@ -1,11 +1,12 @@
-// The placement rule on every file that brings a map: the single and all-presets files (JSON and
-// archive) refuse a map the output strips could not make with their own read error, as the map
-// file does; a map out of range is left to the range question, which puts the default map back.
+// The placement rule on every file that brings a map: the commit of a single or all-presets file
+// (JSON and archive) refuses a map the output strips could not make, as the map file's read does;
+// a map out of range is left to the range question, which puts the default map back.
 #include "PresetFixture.h"
 #include "model/KTV_OutData.h"
 #include "presets/JsonPreset.h"
 #include "presets/OutputMapFile.h"
 #include "presets/PresetArchive.h"
+#include "presets/PresetCommit.h"
 
 #include <functional>
 
@@ -74,10 +75,10 @@ TEST(PresetFilePlacement, EveryFileWithAMapRefusesWhatTheStripsCannotMake) {
             for (int j = 0; j < NUM_OUTPUTS; ++j)
                 r.xoverTable[j] = CKTV_OutData::PositionDefaultXover(m.map[static_cast<size_t>(j)]);
             const PresetReadResult read = reader.roundTrip(r);
-            EXPECT_EQ(read.ok, m.taken);
+            EXPECT_EQ(read.ok && CPresetCommit::Placeable(read), m.taken);
             if (m.taken)
                 EXPECT_EQ(read.records.speakerMap.speakerMap, m.map);
-            else
+            else if (!read.ok)
                 EXPECT_STREQ(read.error.en, reader.error);
         }
     }
@@ -85,6 +86,8 @@ TEST(PresetFilePlacement, EveryFileWithAMapRefusesWhatTheStripsCannotMake) {
     // the map.
     PresetRecords wild = PresetRecords::FromGlobals();
     wild.speakerMap.speakerMap = SystemRecord{{1, 6, 27, 0, 0, 0, 0, 0}};
-    for (int k = 0; k < 3; ++k)
-        EXPECT_TRUE(readers[k].roundTrip(wild).ok) << readers[k].name;
+    for (int k = 0; k < 3; ++k) {
+        const PresetReadResult read = readers[k].roundTrip(wild);
+        EXPECT_TRUE(read.ok && CPresetCommit::Placeable(read)) << readers[k].name;
+    }
 }

@@ -470,13 +470,15 @@ TEST_F(DataLockTest, LockCodeInGbkComesBackAsText) {
     EXPECT_TRUE(CDataLock::MatchesPassword("ab中文", g_strLockPassword));
 }
 
-TEST_F(DataLockTest, PresetFileLoadedTakesTheCodeAndClearsTheOption) {
+// The lock option was cleaned where the read committed (CPresetCommit), before the preset's
+// frames: the handler after the load leaves the image as it went out.
+TEST_F(DataLockTest, PresetFileLoadedTakesTheCodeAndLeavesTheImageAsSent) {
     struct Case {
         int locked;
         BYTE option;
         BYTE optionAfter;
         const char* password;
-    } cases[] = {{1, 2, 0, "abc"}, {1, 1, 1, "abc"}, {0, 7, 0, "old"}, {0, 0, 0, "old"}};
+    } cases[] = {{1, 2, 2, "abc"}, {1, 1, 1, "abc"}, {0, 7, 7, "old"}, {0, 0, 0, "old"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
         m_host = FakeLockHost();

@@ -18,6 +18,7 @@
 #include "shell/ViewPresets.h"
 
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -65,6 +66,7 @@ struct Road {
     XoverRecord xover; // what the road brings to output 5 (the device's at connect when none)
     XoverRecord want;  // what the screen and the device hold after it
     bool locked;
+    bool slot1 = false; // an all-presets file's stored preset 1 brings the same: slot 1 holds want
 };
 
 void PrintTo(const Road& r, std::ostream* os) {
@@ -94,6 +96,9 @@ const Road kRoads[] = {
      kRaised, false},
     {"JsonAllMapsALockedTweeterAt70", Way::JsonAll, kNone, kTweeter, kAt70, kRaised, true},
     {"ArchiveAllMapsAFullAt70OverATweeter", Way::ArchiveAll, kTweeter, kFull, kAt70, kAt70, false},
+    {"JsonAllStoredPreset1At70OnATweeter", Way::JsonAll, kNone, kTweeter, kAt70, kRaised, false, true},
+    {"ArchiveAllStoredPreset1At70OnATweeter", Way::ArchiveAll, kFull, kTweeter, kAt70, kRaised, false, true},
+    {"JsonAllStoredPreset1At70OnAFull", Way::JsonAll, kTweeter, kFull, kAt70, kAt70, false, true},
     {"MapFileTweeterAt70", Way::MapFile, kFull, kTweeter, kAt70, kRaised, false},
     {"MapFileTweeterSlopeOff", Way::MapFile, kNone, kTweeter, Xover(2000, XOVER_SLOPE_OFF, 20000), kAt2000,
      false},
@@ -189,13 +194,22 @@ protected:
 
     // A file of the road's kind: the program's records with output 5 on the road's position and
     // crossover.
-    void WriteFile(const Road& r) {
+    void WriteFile(const Road& r, const std::function<void(PresetRecords&)>& extra = {}) {
         PresetRecords rec = PresetRecords::FromGlobals();
         rec.speakerMap.speakerMap[kOut] = r.code;
         rec.live.outputs[kOut].xover = r.xover;
         for (int j = 0; j < NUM_OUTPUTS; ++j)
             rec.xoverTable[j] = rec.live.outputs[j].xover;
         rec.xoverTable[kOut] = r.xover;
+        if (r.slot1) {
+            // The program never read the device's slots: the file's stored presets are its live one.
+            for (PresetImage& image : rec.stored)
+                image = rec.live;
+            rec.stored[0].outputs[kOut].position = r.code;
+            rec.stored[0].outputs[kOut].xover = r.xover;
+        }
+        if (extra)
+            extra(rec);
         if (r.locked) {
             rec.locked = true;
             rec.lockPassword = kCode;
@@ -366,6 +380,13 @@ TEST_P(TweeterXoverLinkTest, TheScreenAndTheDeviceHoldTheRulesCrossover) {
     EXPECT_EQ(m_page->Xover().Slope(CXoverBlock::HPF).GetCurSel(), want.hpSlope);
     EXPECT_EQ(m_page->Xover().Spin(CXoverBlock::LPF).GetPos(), want.lpFreq.Get());
     EXPECT_EQ(g_bDataLocked.load(), r.locked ? 1 : 0);
+    if (r.slot1) {
+        const XoverRecord slot = m_dev.GetState().stored[0].outputs[kOut].xover;
+        EXPECT_TRUE(slot == want) << "slot 1 on the device holds " << Text(slot) << ", not " << Text(want);
+        std::lock_guard lock(g_linkLock);
+        EXPECT_TRUE(g_storedPresets[0].outputs[kOut].xover == want)
+            << "the program's stored preset 1 holds " << Text(g_storedPresets[0].outputs[kOut].xover);
+    }
     if (r.way == Way::Connect) {
         // Only the raised crossover went back to the device.
         const PresetImage after = m_dev.GetState().live;
@@ -379,6 +400,61 @@ TEST_P(TweeterXoverLinkTest, TheScreenAndTheDeviceHoldTheRulesCrossover) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, TweeterXoverLinkTest, ::testing::ValuesIn(kRoads),
+                         [](const ::testing::TestParamInfo<Road>& road) {
+                             return std::string(road.param.name);
+                         });
+
+// A lock option above 1 (the device knows 0 and 1) is 0 before any frame of a preset file is
+// built: neither the live output 1 nor slot 1 ever holds it on the device.
+class PresetLockOptionLinkTest : public TweeterXoverLinkTest {};
+
+constexpr BYTE kStrayOption = 0x20;
+constexpr SHORT kFileDelay = 321; // output 2's delay in the file: shows the file reached the device
+
+const Road kLockRoads[] = {
+    {"JsonPreset", Way::JsonPreset, kNone, kNone, kAt2000, kAt2000, false},
+    {"ArchivePreset", Way::ArchivePreset, kNone, kNone, kAt2000, kAt2000, false},
+    {"JsonAll", Way::JsonAll, kNone, kNone, kAt2000, kAt2000, false, true},
+    {"ArchiveAll", Way::ArchiveAll, kNone, kNone, kAt2000, kAt2000, false, true},
+};
+
+TEST_P(PresetLockOptionLinkTest, AStrayLockOptionNeverReachesTheDevice) {
+    const Road& r = GetParam();
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(Idle());
+    WriteFile(r, [&](PresetRecords& rec) {
+        for (PresetImage* image : {&rec.live, &rec.stored[0]}) {
+            LockMarkBlock mark = image->outputs[0].GetLockMark();
+            mark.lockOption = kStrayOption;
+            image->outputs[0].SetLockMark(mark);
+            image->outputs[1].delay.Set(kFileDelay);
+        }
+    });
+    if (HasFatalFailure())
+        return;
+    Command(r.way == Way::JsonPreset || r.way == Way::ArchivePreset ? ID_LOAD_PC_PRESET
+                                                                    : ID_LOAD_ALL_PRESETS);
+    ASSERT_TRUE(Pump([&] {
+        const DeviceState s = m_dev.GetState();
+        return s.live.outputs[1].delay.Get() == kFileDelay &&
+               (!r.slot1 || s.stored[0].outputs[1].delay.Get() == kFileDelay);
+    })) << "the file never reached the device";
+    ASSERT_TRUE(Idle());
+    const DeviceState s = m_dev.GetState();
+    EXPECT_EQ(s.live.outputs[0].GetLockMark().lockOption, 0)
+        << "the live output 1's lock option on the device";
+    if (r.slot1) {
+        EXPECT_EQ(s.stored[0].outputs[0].GetLockMark().lockOption, 0) << "slot 1's lock option on the device";
+    }
+    std::lock_guard lock(g_linkLock);
+    EXPECT_EQ(g_curImage.outputs[0].GetLockMark().lockOption, 0) << "the program's live output 1";
+    if (r.slot1) {
+        EXPECT_EQ(g_storedPresets[0].outputs[0].GetLockMark().lockOption, 0)
+            << "the program's stored preset 1";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, PresetLockOptionLinkTest, ::testing::ValuesIn(kLockRoads),
                          [](const ::testing::TestParamInfo<Road>& road) {
                              return std::string(road.param.name);
                          });

@@ -1,0 +1,74 @@
+#include "presets/PresetCommit.h"
+
+#include "model/Globals.h"
+#include "model/RecordRanges.h"
+#include "model/PlacementRule.h"
+#include "model/TweeterRule.h"
+
+#include <mutex>
+
+namespace {
+
+void NormalizeLockOption(PresetImage& image) {
+    LockMarkBlock mark = image.outputs[0].GetLockMark();
+    mark.NormalizeOption();
+    image.outputs[0].SetLockMark(mark);
+}
+
+} // namespace
+
+bool CPresetCommit::Placeable(const PresetReadResult& read) {
+    if (!(read.parts & PRESET_PART_SPEAKER_MAP))
+        return true;
+    const SystemRecord& map = read.records.speakerMap.speakerMap;
+    return !RecordRanges::SpeakerMap(map) || CPlacementRule::Allows(map.bytes);
+}
+
+unsigned CPresetCommit::Clean(PresetRecords& r, unsigned parts, const BYTE* codesInUse) {
+    // The map this read brings, as the output map will hold it (a repeated code gives way to
+    // none); without one the map in use. Every stored preset plays under the same map.
+    BYTE codes[NUM_OUTPUTS];
+    for (int j = 0; j < NUM_OUTPUTS; ++j) {
+        codes[j] =
+            parts & PRESET_PART_SPEAKER_MAP ? r.speakerMap.speakerMap[static_cast<size_t>(j)] : codesInUse[j];
+        for (int k = 0; k < j; ++k)
+            if (codes[j] != SPEAKER_CODE_NONE && codes[k] == codes[j])
+                codes[j] = SPEAKER_CODE_NONE;
+    }
+    unsigned raised = 0;
+    if (parts & PRESET_PART_LIVE) {
+        NormalizeLockOption(r.live);
+        raised = CTweeterRule::Apply(codes, r.live);
+    }
+    if (parts & PRESET_PART_STORED)
+        for (PresetImage& image : r.stored) {
+            NormalizeLockOption(image);
+            CTweeterRule::Apply(codes, image);
+        }
+    if (parts & PRESET_PART_XOVER_TABLE)
+        for (int j = 0; j < NUM_OUTPUTS; ++j)
+            CTweeterRule::Apply(codes[j], r.xoverTable[j]);
+    return raised;
+}
+
+PresetTake CPresetCommit::Take(PresetReadResult read, const PresetTakeWay& way, PresetRangeFaults* found) {
+    if (!read.ok)
+        return PresetTake::Refused;
+    if (way.judgePlacement && !Placeable(read))
+        return PresetTake::Refused;
+    CPresetRangeCheck::CompleteInputs(read);
+    const PresetRangeFaults faults = CPresetRangeCheck::Find(read);
+    if (found)
+        *found = faults;
+    if (faults.Any() && (!way.askRange || !way.askRange()))
+        return way.askRange ? PresetTake::Declined : PresetTake::Refused;
+    std::lock_guard lock(g_linkLock);
+    if (way.fromGlobals)
+        read.records = PresetRecords::FromGlobals();
+    CPresetRangeCheck::ResetFaulty(read.records, faults);
+    const unsigned raised = Clean(read.records, read.parts, g_posState + POS_STATE_OUTPUTS);
+    read.records.Commit(read.parts);
+    if (way.inHold)
+        way.inHold(raised);
+    return PresetTake::Taken;
+}
