@@ -76,10 +76,11 @@ TEST(PresetFilePlacement, EveryFileWithAMapRefusesWhatTheStripsCannotMake) {
                 r.xoverTable[j] = CKTV_OutData::PositionDefaultXover(m.map[static_cast<size_t>(j)]);
             const PresetReadResult read = reader.roundTrip(r);
             EXPECT_EQ(read.ok && CPresetCommit::Placeable(read), m.taken);
-            if (m.taken)
+            if (m.taken) {
                 EXPECT_EQ(read.records.speakerMap.speakerMap, m.map);
-            else if (!read.ok)
+            } else if (!read.ok) {
                 EXPECT_STREQ(read.error.en, reader.error);
+            }
         }
     }
     // A code out of range is no placement fault of the preset files: their range question resets
