@@ -39,12 +39,12 @@ TEST(PlacementRule, PairsByTable) {
         EXPECT_EQ(CPlacementRule::Together(c.a, c.b), c.together) << c.a << " with " << c.b;
         EXPECT_EQ(CPlacementRule::Together(c.b, c.a), c.together) << c.b << " with " << c.a;
     }
-    const BYTE issueMap[NUM_OUTPUTS] = {25, 0, 0, 9, 0, 0, 11, 0};
-    EXPECT_FALSE(CPlacementRule::Allows(issueMap));
-    EXPECT_TRUE(CPlacementRule::Refuses(issueMap));
-    EXPECT_FALSE(CPlacementRule::Offers(issueMap, 6, 11)) << "FR-Mid-Woofer beside FR-Woofer";
-    EXPECT_TRUE(CPlacementRule::Offers(issueMap, 6, 7));
-    EXPECT_TRUE(CPlacementRule::Offers(issueMap, 6, 0));
+    const BYTE driftedMap[NUM_OUTPUTS] = {25, 0, 0, 9, 0, 0, 11, 0};
+    EXPECT_FALSE(CPlacementRule::Allows(driftedMap));
+    EXPECT_TRUE(CPlacementRule::Refuses(driftedMap));
+    EXPECT_FALSE(CPlacementRule::Offers(driftedMap, 6, 11)) << "FR-Mid-Woofer beside FR-Woofer";
+    EXPECT_TRUE(CPlacementRule::Offers(driftedMap, 6, 7));
+    EXPECT_TRUE(CPlacementRule::Offers(driftedMap, 6, 0));
     const BYTE wild[NUM_OUTPUTS] = {1, 6, 27, 0, 0, 0, 0, 0};
     EXPECT_FALSE(CPlacementRule::Allows(wild));
     EXPECT_FALSE(CPlacementRule::Refuses(wild)) << "a code out of range is the range check's";

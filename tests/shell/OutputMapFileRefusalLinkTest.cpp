@@ -180,7 +180,7 @@ TEST_F(OutputMapFileRefusalLink, AGoodMapWithOutputsWithoutASpeakerIsTakenAndSen
     r9test::RenderToPng(m_view->Widget(), "output_map_file_good_read");
 }
 
-// The four picks through the strips' own popups: FR-Woofer on output 4, FL-Midrange on
+// Four picks through the strips' own popups: FR-Woofer on output 4, FL-Midrange on
 // output 1, then FL-Subwoofer on output 1; output 7's popup must not offer FR-Mid-Woofer beside the
 // FR-Woofer. Whatever the popups made is saved with the page's Save and read back with its Read
 // without a word.
