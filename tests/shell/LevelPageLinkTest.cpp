@@ -184,7 +184,8 @@ TEST_F(LevelPageActions, ALinkedGroupsDelayStepsInCmAndInchReachTheDeviceAsBothM
         const PresetImage before = m_dev.GetState().live;
         const int d0 = m_doc->GetOut(0)->GetDelay(), d1 = m_doc->GetOut(1)->GetDelay();
         const int want0 = unit == DELAY_UNIT_CM ? StepDelayCm(d0, 1) : StepDelayInch(d0, 1);
-        const int want1 = unit == DELAY_UNIT_CM ? StepDelayCm(d1, 1) : StepDelayInch(d1, 1);
+        // The other member moves by the samples the stepped one moved, so the spacing stays.
+        const int want1 = d1 + (want0 - d0);
         // The linked field shows its arrows; its spin steps it and tells the page.
         ASSERT_TRUE(m_level->DelayField(0).SpinButton().IsWindowVisible());
         m_level->DelaySpin(0).Step(1);

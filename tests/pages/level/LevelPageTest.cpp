@@ -118,7 +118,7 @@ TEST_F(LevelPageTest, MovingTheMasterFaderSwitchesTheMasterOn) {
 // FL-Full, which belongs to no group.
 class LinkedDelayTest : public LevelPageTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(LinkedDelayTest, AStepOfOneLinkedMemberStepsTheOthersInTheirOwnShownUnit) {
+TEST_P(LinkedDelayTest, AStepOfOneLinkedMemberMovesTheOthersByTheSameSamples) {
     const int unit = GetParam();
     MapOutputs({1, 3, 6});
     Out(0)->SetDelay(100);
@@ -137,7 +137,8 @@ TEST_P(LinkedDelayTest, AStepOfOneLinkedMemberStepsTheOthersInTheirOwnShownUnit)
                                               : (unit == DELAY_UNIT_INCH ? StepDelayInch(v, step) : v + step);
         return std::clamp(raw, 0, 354);
     };
-    const int want0 = expected(100, 1), want1 = expected(37, 1);
+    // The other member moves by the samples the stepped one moved: the group's spacing stays.
+    const int want0 = expected(100, 1), want1 = 37 + (want0 - 100);
     page->DelaySpin(0).Step(1);
     ctltest::Pump();
     EXPECT_EQ(Out(0)->GetDelay(), want0);
