@@ -2,7 +2,7 @@
 // the real windows online against the emulator: no poll runs during a batch, and its end writes
 // the source settings again. That write keeps the device's input and level, and the screen shows
 // them, on every batch that ends so.
-#include "OutputPageLinkFixture.h"
+#include "BatchLinkFixture.h"
 
 #include "platform/ui/CommDlg.h"
 #include "presets/JsonPreset.h"
@@ -28,7 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSlot = 2;
+using namespace batchtest;
+
 constexpr UINT kLabelEn = 452; // the output page's source label, + input type
 constexpr BYTE kStartType = 3;
 constexpr BYTE kPickedType = 1;
@@ -38,77 +39,19 @@ BYTE StartLevel(int type) {
     return static_cast<BYTE>(24 + 6 * type);
 }
 
-struct BatchCase {
-    const char* name;
-    UINT command;     // the preset menu's item
-    const char* file; // the file the file dialog answers (nullptr: none asked)
-    BYTE slowType;    // the batch's first last-output record, answered late: the amplifier acts meanwhile
-};
-
 const BatchCase kCases[] = {
     {"PresetFile", ID_LOAD_PC_PRESET, "tune.jtsh", FRAME_WRITE},
     {"AllPresetsFile", ID_LOAD_ALL_PRESETS, "every.jtah", FRAME_WRITE},
     {"MachinePreset", ID_LOAD_MACHINE_PRESET, nullptr, FRAME_READ},
 };
 
-void PrintTo(const BatchCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-bool IsSlowRequest(const DevsimRequest& r) {
-    return r.faulted && r.frame.size() > LinkFrame::OFS_INDEX &&
-           r.frame[LinkFrame::OFS_GROUP] == GROUP_OUTPUT && r.frame[LinkFrame::OFS_INDEX] == NUM_OUTPUTS - 1;
-}
-
 bool IsSourceSetWrite(const DevsimRequest& r) {
     return r.frame.size() > LinkFrame::OFS_PAYLOAD + 7 && r.frame[LinkFrame::OFS_TYPE] == FRAME_WRITE &&
            r.frame[LinkFrame::OFS_GROUP] == GROUP_SYSTEM && r.frame[LinkFrame::OFS_INDEX] == CMD_SOURCE_SET;
 }
 
-class AmplifierInputLinkTest : public OnlineOutputPageTest, public ::testing::WithParamInterface<BatchCase> {
+class AmplifierInputLinkTest : public BatchLinkFixture, public ::testing::WithParamInterface<BatchCase> {
 protected:
-    void SetUp() override {
-        OnlineOutputPageTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_services = std::make_unique<CViewPresetServices>(*m_view);
-        m_services->Install();
-        ShowPageInFront(PAGE_OUTPUT);
-        SetFileDialogHook([this](bool, const OPENFILENAME&, std::vector<std::string>& chosen) {
-            chosen.push_back(m_file);
-            return TRUE;
-        });
-        CDialog::SetModalHook([this](CDialog& dlg) {
-            auto* program = dynamic_cast<CProgramDlg*>(&dlg);
-            if (!program)
-                return;
-            CRect cell;
-            program->m_grid.GetCellRect(kSlot, 1, &cell);
-            r9test::WindowClick(program->m_grid.Widget(), QPoint(cell.CenterPoint().x, cell.CenterPoint().y));
-            r9test::WindowClick(program->m_btnAction.Widget());
-            m_quit.setInterval(20);
-            QObject::connect(&m_quit, &QTimer::timeout, [this, program] {
-                if (CDialog::InnermostModal() != program || Busy())
-                    return;
-                m_quit.stop();
-                r9test::WindowClick(program->m_btnCancel.Widget());
-            });
-            m_quit.start();
-        });
-    }
-    void TearDown() override {
-        if (m_amplifier.joinable())
-            m_amplifier.join();
-        CDialog::SetModalHook(nullptr);
-        SetFileDialogHook(nullptr);
-        m_services.reset();
-        OnlineOutputPageTest::TearDown();
-    }
-
-    bool Busy() const {
-        return g_bTransferBusy.load() || (g_pDisplayDlg && g_pDisplayDlg->IsWindowVisible());
-    }
-
     // The list, the output page's label and its fader show this input with this stored level.
     bool Shows(int type, int level) {
         return m_view->m_btnInputType.GetCurSel() == InputTypeToItem(type) &&
@@ -116,10 +59,6 @@ protected:
                m_page->SourceFader().GetPos() == level - 20;
     }
 
-    std::unique_ptr<CViewPresetServices> m_services;
-    std::string m_file;
-    QTimer m_quit;
-    std::thread m_amplifier;
     std::atomic<long> m_pickedAt{-1}; // the request log's size when the amplifier acted
 };
 

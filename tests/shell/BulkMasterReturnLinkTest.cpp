@@ -2,7 +2,7 @@
 // against the emulator: the user had the master off, the batch holds it off, and in its middle the
 // amplifier switches the master on and sets another volume. The batch's end gives back what the
 // device holds, not the switch and volume saved at its start, and the screen shows it.
-#include "OutputPageLinkFixture.h"
+#include "BatchLinkFixture.h"
 
 #include "pages/level/LevelBindings.h"
 #include "platform/ui/CommDlg.h"
@@ -28,15 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kSlot = 2;
-constexpr int kMinus10 = 50; // the master code of -10 dB
+using namespace batchtest;
 
-struct BatchCase {
-    const char* name;
-    UINT command;     // the preset menu's item
-    const char* file; // the file the file dialog answers (nullptr: none asked)
-    BYTE slowType;    // the batch's last output record, answered late: the device changes meanwhile
-};
+constexpr int kMinus10 = 50; // the master code of -10 dB
 
 const BatchCase kCases[] = {
     {"PresetFile", ID_LOAD_PC_PRESET, "tune.jtsh", FRAME_WRITE},
@@ -44,66 +38,7 @@ const BatchCase kCases[] = {
     {"AllPresetsFile", ID_LOAD_ALL_PRESETS, "every.jtah", FRAME_WRITE},
 };
 
-void PrintTo(const BatchCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class BulkMasterReturnLinkTest : public OnlineOutputPageTest,
-                                 public ::testing::WithParamInterface<BatchCase> {
-protected:
-    void SetUp() override {
-        OnlineOutputPageTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_services = std::make_unique<CViewPresetServices>(*m_view);
-        m_services->Install();
-        ShowPageInFront(PAGE_OUTPUT);
-        SetFileDialogHook([this](bool, const OPENFILENAME&, std::vector<std::string>& chosen) {
-            chosen.push_back(m_file);
-            return TRUE;
-        });
-        CDialog::SetModalHook([this](CDialog& dlg) {
-            auto* program = dynamic_cast<CProgramDlg*>(&dlg);
-            if (!program)
-                return;
-            CRect cell;
-            program->m_grid.GetCellRect(kSlot, 1, &cell);
-            r9test::WindowClick(program->m_grid.Widget(), QPoint(cell.CenterPoint().x, cell.CenterPoint().y));
-            r9test::WindowClick(program->m_btnAction.Widget());
-            // Quit once the load is through.
-            m_quit.setInterval(20);
-            QObject::connect(&m_quit, &QTimer::timeout, [this, program] {
-                if (CDialog::InnermostModal() != program || Busy())
-                    return;
-                m_quit.stop();
-                r9test::WindowClick(program->m_btnCancel.Widget());
-            });
-            m_quit.start();
-        });
-    }
-    void TearDown() override {
-        if (m_amplifier.joinable())
-            m_amplifier.join();
-        CDialog::SetModalHook(nullptr);
-        SetFileDialogHook(nullptr);
-        m_services.reset();
-        OnlineOutputPageTest::TearDown();
-    }
-
-    bool Busy() const {
-        return g_bTransferBusy.load() || (g_pDisplayDlg && g_pDisplayDlg->IsWindowVisible());
-    }
-
-    std::unique_ptr<CViewPresetServices> m_services;
-    std::string m_file;
-    QTimer m_quit;
-    std::thread m_amplifier;
-};
-
-bool IsSlowRequest(const DevsimRequest& r) {
-    return r.faulted && r.frame.size() > LinkFrame::OFS_INDEX &&
-           r.frame[LinkFrame::OFS_GROUP] == GROUP_OUTPUT && r.frame[LinkFrame::OFS_INDEX] == NUM_OUTPUTS - 1;
-}
+class BulkMasterReturnLinkTest : public BatchLinkFixture, public ::testing::WithParamInterface<BatchCase> {};
 
 } // namespace
 
