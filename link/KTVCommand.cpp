@@ -275,6 +275,7 @@ void CKTVCommand::DispatchSystemRecord() {
         }
         if (HeadIsSourceSetCheck()) {
             TakeSourceSetCheck();
+            EndCheck(m_sourceChecks);
             break;
         }
         copy(&g_pcSourceSet, sizeof g_pcSourceSet);
@@ -287,6 +288,7 @@ void CKTVCommand::DispatchSystemRecord() {
         }
         if (m_systemData.IsRereading() || HeadIsSystemDataCheck()) {
             TakeRereadSystemData();
+            EndCheck(m_systemChecks);
             break;
         }
         copy(&g_systemData, sizeof g_systemData);
@@ -513,6 +515,8 @@ void CKTVCommand::ClearQueue() {
         Post(WM_SYSTEM_DATA_RECEIVED, 1, 0);
     }
     m_queue.ClearQueue();
+    m_systemChecks.clear();
+    m_sourceChecks.clear();
     m_systemData.Forget();
     m_sourceSet.Forget();
     ResetParser();
@@ -560,14 +564,15 @@ void CKTVCommand::MergeWaitingWrites(const BYTE* device) {
 
 std::unique_ptr<CSendData> CKTVCommand::BuildSystemDataCheck() {
     auto frame = BuildSystemReadFrame(CMD_SYSTEM_DATA, 0);
+    std::lock_guard lock(g_linkLock);
     if (frame)
-        m_nCheckSerial = frame->GetSerial();
+        m_systemChecks.insert(frame->GetSerial());
     return frame;
 }
 
 bool CKTVCommand::HeadIsSystemDataCheck() const {
     const CSendData* head = m_queue.GetHeadPacket();
-    return head && m_nCheckSerial != 0 && head->GetSerial() == m_nCheckSerial;
+    return head && m_systemChecks.count(head->GetSerial()) != 0;
 }
 
 void CKTVCommand::TakeRereadSystemData() {
@@ -582,14 +587,20 @@ void CKTVCommand::TakeRereadSystemData() {
 
 std::unique_ptr<CSendData> CKTVCommand::BuildSourceSetCheck() {
     auto frame = BuildSystemReadFrame(CMD_SOURCE_SET, 0);
+    std::lock_guard lock(g_linkLock);
     if (frame)
-        m_nSourceCheckSerial = frame->GetSerial();
+        m_sourceChecks.insert(frame->GetSerial());
     return frame;
+}
+
+void CKTVCommand::EndCheck(std::set<std::uint64_t>& checks) {
+    if (const CSendData* head = m_queue.GetHeadPacket())
+        checks.erase(checks.begin(), checks.upper_bound(head->GetSerial()));
 }
 
 bool CKTVCommand::HeadIsSourceSetCheck() const {
     const CSendData* head = m_queue.GetHeadPacket();
-    return head && m_nSourceCheckSerial != 0 && head->GetSerial() == m_nSourceCheckSerial;
+    return head && m_sourceChecks.count(head->GetSerial()) != 0;
 }
 
 bool CKTVCommand::IsRecordQueued(int cmd) {

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <set>
 
 class CKTVCommand {
 public:
@@ -116,6 +117,8 @@ private:
     const BYTE* Payload() const { return m_frame + m_nReadCursor; }
     bool HeadIsSystemDataCheck() const;
     bool HeadIsSourceSetCheck() const;
+    // Forgets the head's check read and those before it (answered or dropped).
+    void EndCheck(std::set<std::uint64_t>& checks);
     void TakeSourceSetCheck();
     // The state report's source-settings bytes the device and the program both hold now.
     void LearnReportedSourceSet(const BYTE* report, std::uint64_t pollSerial);
@@ -142,9 +145,11 @@ private:
     std::atomic<int> m_bResendWanted{0};
     CSendDataQueue m_queue;
     CSystemDataSync m_systemData;
-    std::uint64_t m_nCheckSerial = 0; // the newest BuildSystemDataCheck read
+    // The BuildSystemDataCheck reads not answered yet: a hold queues its read and its return's
+    // read together, so more than one can wait.
+    std::set<std::uint64_t> m_systemChecks;
     CSourceSetSync m_sourceSet;
-    std::uint64_t m_nSourceCheckSerial = 0; // the newest BuildSourceSetCheck read
+    std::set<std::uint64_t> m_sourceChecks; // the BuildSourceSetCheck reads not answered yet
     CMasterHold m_masterHold{[this](std::unique_ptr<CSendData> p) { AddPacket(std::move(p)); },
                              [this] { return BuildSystemDataCheck(); }};
 };

@@ -287,3 +287,34 @@ TEST_F(MasterHoldLinkTest, AfterACutFileSendTheLevelPageShowsTheSwitchTheDeviceH
     std::lock_guard lock(g_linkLock);
     EXPECT_EQ(g_systemData.masterOn, 0) << "the program's copy has the master on";
 }
+
+// The amplifier set its volume while the link was idle (the state report carries no volume):
+// no frame of a later hold, its write or its return, carries the program's old volume.
+class MasterHoldIdleVolumeTest : public MasterHoldLinkTest, public ::testing::WithParamInterface<HoldCase> {};
+
+TEST_P(MasterHoldIdleVolumeTest, AVolumeTheAmplifierSetBeforeTheChangeStays) {
+    const HoldCase& c = GetParam();
+    SetMaster(1);
+    ASSERT_NE(CLevelBindings::MasterVolume(), kMinus10);
+    m_dev.ModifyState([](DeviceState& s) { s.systemData.masterVolume.Set(kMinus10); });
+    const size_t from = m_dev.GetRequestCount();
+    Travel(c.road);
+    ASSERT_TRUE(Pump([&] { return !Busy() && CDialog::InnermostModal() == nullptr; }, 15000))
+        << "the change never ended";
+    ASSERT_TRUE(WaitLinkIdle());
+
+    for (const DevsimRequest& r : RequestsFrom(from)) {
+        if (!IsSystemDataWrite(r))
+            continue;
+        EXPECT_EQ(r.frame[LinkFrame::OFS_PAYLOAD] | r.frame[LinkFrame::OFS_PAYLOAD + 1] << 8, kMinus10)
+            << "a frame of the hold wrote the program's old volume over the amplifier's";
+    }
+    EXPECT_EQ(m_dev.GetState().systemData.masterVolume.Get(), kMinus10)
+        << "the device lost the amplifier's volume";
+    EXPECT_EQ(m_dev.GetState().systemData.masterOn, 1) << "the master was not given back";
+    EXPECT_EQ(CLevelBindings::MasterVolume(), kMinus10) << "the program does not hold the device's volume";
+}
+
+// The roads that bring no system record of their own (a file brings its master volume).
+INSTANTIATE_TEST_SUITE_P(Roads, MasterHoldIdleVolumeTest, ::testing::ValuesIn(kCases, kCases + 7),
+                         [](const ::testing::TestParamInfo<HoldCase>& p) { return p.param.name; });
