@@ -274,6 +274,7 @@ void CKTVCommand::DispatchSystemRecord() {
             break;
         }
         if (HeadIsSourceSetCheck()) {
+            std::erase(m_sourceCheckSerials, m_queue.GetHeadPacket()->GetSerial()); // the check is the head
             TakeSourceSetCheck();
             break;
         }
@@ -286,6 +287,8 @@ void CKTVCommand::DispatchSystemRecord() {
             break;
         }
         if (m_systemData.IsRereading() || HeadIsSystemDataCheck()) {
+            if (const CSendData* head = m_queue.GetHeadPacket())
+                std::erase(m_checkSerials, head->GetSerial());
             TakeRereadSystemData();
             break;
         }
@@ -513,6 +516,8 @@ void CKTVCommand::ClearQueue() {
         Post(WM_SYSTEM_DATA_RECEIVED, 1, 0);
     }
     m_queue.ClearQueue();
+    m_checkSerials.clear();
+    m_sourceCheckSerials.clear();
     m_systemData.Forget();
     m_sourceSet.Forget();
     ResetParser();
@@ -561,13 +566,14 @@ void CKTVCommand::MergeWaitingWrites(const BYTE* device) {
 std::unique_ptr<CSendData> CKTVCommand::BuildSystemDataCheck() {
     auto frame = BuildSystemReadFrame(CMD_SYSTEM_DATA, 0);
     if (frame)
-        m_nCheckSerial = frame->GetSerial();
+        m_checkSerials.push_back(frame->GetSerial());
     return frame;
 }
 
 bool CKTVCommand::HeadIsSystemDataCheck() const {
     const CSendData* head = m_queue.GetHeadPacket();
-    return head && m_nCheckSerial != 0 && head->GetSerial() == m_nCheckSerial;
+    return head &&
+           std::find(m_checkSerials.begin(), m_checkSerials.end(), head->GetSerial()) != m_checkSerials.end();
 }
 
 void CKTVCommand::TakeRereadSystemData() {
@@ -583,13 +589,14 @@ void CKTVCommand::TakeRereadSystemData() {
 std::unique_ptr<CSendData> CKTVCommand::BuildSourceSetCheck() {
     auto frame = BuildSystemReadFrame(CMD_SOURCE_SET, 0);
     if (frame)
-        m_nSourceCheckSerial = frame->GetSerial();
+        m_sourceCheckSerials.push_back(frame->GetSerial());
     return frame;
 }
 
 bool CKTVCommand::HeadIsSourceSetCheck() const {
     const CSendData* head = m_queue.GetHeadPacket();
-    return head && m_nSourceCheckSerial != 0 && head->GetSerial() == m_nSourceCheckSerial;
+    return head && std::find(m_sourceCheckSerials.begin(), m_sourceCheckSerials.end(), head->GetSerial()) !=
+                       m_sourceCheckSerials.end();
 }
 
 bool CKTVCommand::IsRecordQueued(int cmd) {

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CKTVCommand {
 public:
@@ -142,9 +143,10 @@ private:
     std::atomic<int> m_bResendWanted{0};
     CSendDataQueue m_queue;
     CSystemDataSync m_systemData;
-    std::uint64_t m_nCheckSerial = 0; // the newest BuildSystemDataCheck read
+    // The BuildSystemDataCheck reads still queued: a batch queues its hold's and its return's at once.
+    std::vector<std::uint64_t> m_checkSerials;
     CSourceSetSync m_sourceSet;
-    std::uint64_t m_nSourceCheckSerial = 0; // the newest BuildSourceSetCheck read
+    std::vector<std::uint64_t> m_sourceCheckSerials; // the BuildSourceSetCheck reads still queued
     CMasterHold m_masterHold{[this](std::unique_ptr<CSendData> p) { AddPacket(std::move(p)); },
                              [this] { return BuildSystemDataCheck(); }};
 };
