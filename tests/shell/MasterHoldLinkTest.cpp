@@ -134,9 +134,11 @@ protected:
         ASSERT_TRUE(WaitLinkIdle());
     }
 
-    void WriteFile(bool all) {
+    void WriteFile(bool all, int volume = -1) {
         m_file = (fs::path(m_dir) / (all ? "every.jtah" : "tune.jtsh")).string();
         PresetRecords records = PresetRecords::FromGlobals();
+        if (volume >= 0)
+            records.systemData.masterVolume.Set(static_cast<SHORT>(volume));
         for (PresetImage& s : records.stored)
             s = records.live;
         CJsonPreset json;
@@ -286,4 +288,25 @@ TEST_F(MasterHoldLinkTest, AfterACutFileSendTheLevelPageShowsTheSwitchTheDeviceH
         << "the level page shows the master on while the device holds it off";
     std::lock_guard lock(g_linkLock);
     EXPECT_EQ(g_systemData.masterOn, 0) << "the program's copy has the master on";
+}
+
+// A file brings its own master volume, which goes to the device and stays the program's: the read
+// before the hold's write is no plain read of the device's record.
+TEST_F(MasterHoldLinkTest, AFilesVolumeReachesTheDeviceAndStaysTheProgramsOnBothFileRoads) {
+    for (const bool all : {false, true}) {
+        // Each file's volume is new to the program: one it holds already would be no change of
+        // the file's, and the device's would stay.
+        const int kFileVolume = all ? 25 : 20;
+        SCOPED_TRACE(all ? "all-presets file" : "single preset file");
+        m_dev.ModifyState([](DeviceState& s) { s.systemData.masterVolume.Set(kMinus10); });
+        WriteFile(all, kFileVolume);
+        Command(all ? ID_LOAD_ALL_PRESETS : ID_LOAD_PC_PRESET);
+        ASSERT_TRUE(Pump([&] { return !Busy() && CDialog::InnermostModal() == nullptr; }, 15000))
+            << "the file's send never ended";
+        ASSERT_TRUE(WaitLinkIdle());
+        EXPECT_EQ(m_dev.GetState().systemData.masterVolume.Get(), kFileVolume)
+            << "the device does not hold the file's volume";
+        EXPECT_EQ(CLevelBindings::MasterVolume(), kFileVolume)
+            << "the program took the device's older volume";
+    }
 }

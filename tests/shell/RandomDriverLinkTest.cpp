@@ -1493,6 +1493,14 @@ protected:
             s << "the device's system data differ: device volume " << dev.systemData.masterVolume.Get()
               << " on " << int(dev.systemData.masterOn) << ", program volume " << system.masterVolume.Get()
               << " on " << int(system.masterOn);
+            // The step's reads and writes of the record, from the frame's type on.
+            for (const DevsimRequest& r : RequestsFrom(m_stepRequests))
+                if (r.frame.size() > LinkFrame::OFS_INDEX && r.frame[LinkFrame::OFS_GROUP] == GROUP_SYSTEM &&
+                    r.frame[LinkFrame::OFS_INDEX] == CMD_SYSTEM_DATA) {
+                    s << "\n   ";
+                    for (size_t q = LinkFrame::OFS_TYPE; q < r.frame.size(); ++q)
+                        s << ' ' << int(r.frame[q]);
+                }
             Violation(s.str());
         }
     }
