@@ -310,3 +310,27 @@ TEST_F(MasterHoldLinkTest, AFilesVolumeReachesTheDeviceAndStaysTheProgramsOnBoth
             << "the program took the device's older volume";
     }
 }
+
+// The amplifier picks another input while a single file's send waits for a late answer, before the
+// file's source set goes out: a JSON file keeps the input in use, so the amplifier's pick stays.
+TEST_F(MasterHoldLinkTest, AnInputTheAmplifierPicksDuringAFileSendStays) {
+    const BYTE type = static_cast<BYTE>((m_dev.GetState().sourceSet.inputType + 1) % NUM_INPUT_TYPES);
+    WriteFile(false);
+    m_dev.InjectFault(
+        {DevsimFaultKind::LateAnswer, FRAME_WRITE, GROUP_SYSTEM, CMD_PRESET_NAME, 1, r9test::Ms(400)});
+    const size_t from = m_dev.GetRequestCount();
+    m_amplifier = std::thread([this, from, type] {
+        if (m_dev.WaitForRequest([](const DevsimRequest& r) { return r.faulted; }, r9test::Ms(10000), from) >=
+            0)
+            m_dev.ModifyState([type](DeviceState& s) { s.sourceSet.inputType = type; });
+    });
+    Command(ID_LOAD_PC_PRESET);
+    const bool ended = Pump([&] { return !Busy() && CDialog::InnermostModal() == nullptr; }, 15000);
+    m_amplifier.join();
+    ASSERT_TRUE(ended) << "the file's send never ended";
+    ASSERT_TRUE(WaitLinkIdle());
+    EXPECT_EQ(m_dev.GetState().sourceSet.inputType, type)
+        << "the file's send put back the input the amplifier left";
+    std::lock_guard lock(g_linkLock);
+    EXPECT_EQ(g_pcSourceSet.inputType, type) << "the program does not hold the amplifier's input";
+}
