@@ -233,6 +233,9 @@ void CBulkTransfer::SendPreset(int preset, BOOL store, Running job) {
         g_bPresetNameDirty = 0;
 
     AddBatch(BuildSystemFrame(CMD_PRESET_NAME, preset));
+    // The amplifier may have picked another input since the program last read: the write keeps it
+    // where the program changed nothing.
+    Add(m_host.SourceSetCheckFrame());
     AddBatch(BuildSystemFrame(CMD_SOURCE_SET, preset));
     AddBatch(BuildSystemFrame(CMD_SPEAKER_MAP, preset));
     if (store) {

@@ -134,9 +134,11 @@ protected:
         ASSERT_TRUE(WaitLinkIdle());
     }
 
-    void WriteFile(bool all) {
+    void WriteFile(bool all, int volume = -1) {
         m_file = (fs::path(m_dir) / (all ? "every.jtah" : "tune.jtsh")).string();
         PresetRecords records = PresetRecords::FromGlobals();
+        if (volume >= 0)
+            records.systemData.masterVolume.Set(static_cast<SHORT>(volume));
         for (PresetImage& s : records.stored)
             s = records.live;
         CJsonPreset json;
@@ -318,3 +320,48 @@ TEST_P(MasterHoldIdleVolumeTest, AVolumeTheAmplifierSetBeforeTheChangeStays) {
 // The roads that bring no system record of their own (a file brings its master volume).
 INSTANTIATE_TEST_SUITE_P(Roads, MasterHoldIdleVolumeTest, ::testing::ValuesIn(kCases, kCases + 7),
                          [](const ::testing::TestParamInfo<HoldCase>& p) { return p.param.name; });
+
+// A file brings its own master volume, which goes to the device and stays the program's: the read
+// before the hold's write is no plain read of the device's record.
+TEST_F(MasterHoldLinkTest, AFilesVolumeReachesTheDeviceAndStaysTheProgramsOnBothFileRoads) {
+    for (const bool all : {false, true}) {
+        // Each file's volume is new to the program: one it holds already would be no change of
+        // the file's, and the device's would stay.
+        const int kFileVolume = all ? 25 : 20;
+        SCOPED_TRACE(all ? "all-presets file" : "single preset file");
+        m_dev.ModifyState([](DeviceState& s) { s.systemData.masterVolume.Set(kMinus10); });
+        WriteFile(all, kFileVolume);
+        Command(all ? ID_LOAD_ALL_PRESETS : ID_LOAD_PC_PRESET);
+        ASSERT_TRUE(Pump([&] { return !Busy() && CDialog::InnermostModal() == nullptr; }, 15000))
+            << "the file's send never ended";
+        ASSERT_TRUE(WaitLinkIdle());
+        EXPECT_EQ(m_dev.GetState().systemData.masterVolume.Get(), kFileVolume)
+            << "the device does not hold the file's volume";
+        EXPECT_EQ(CLevelBindings::MasterVolume(), kFileVolume)
+            << "the program took the device's older volume";
+    }
+}
+
+// The amplifier picks another input while a single file's send waits for a late answer, before the
+// file's source set goes out: a JSON file keeps the input in use, so the amplifier's pick stays.
+TEST_F(MasterHoldLinkTest, AnInputTheAmplifierPicksDuringAFileSendStays) {
+    const BYTE type = static_cast<BYTE>((m_dev.GetState().sourceSet.inputType + 1) % NUM_INPUT_TYPES);
+    WriteFile(false);
+    m_dev.InjectFault(
+        {DevsimFaultKind::LateAnswer, FRAME_WRITE, GROUP_SYSTEM, CMD_PRESET_NAME, 1, r9test::Ms(400)});
+    const size_t from = m_dev.GetRequestCount();
+    m_amplifier = std::thread([this, from, type] {
+        if (m_dev.WaitForRequest([](const DevsimRequest& r) { return r.faulted; }, r9test::Ms(10000), from) >=
+            0)
+            m_dev.ModifyState([type](DeviceState& s) { s.sourceSet.inputType = type; });
+    });
+    Command(ID_LOAD_PC_PRESET);
+    const bool ended = Pump([&] { return !Busy() && CDialog::InnermostModal() == nullptr; }, 15000);
+    m_amplifier.join();
+    ASSERT_TRUE(ended) << "the file's send never ended";
+    ASSERT_TRUE(WaitLinkIdle());
+    EXPECT_EQ(m_dev.GetState().sourceSet.inputType, type)
+        << "the file's send put back the input the amplifier left";
+    std::lock_guard lock(g_linkLock);
+    EXPECT_EQ(g_pcSourceSet.inputType, type) << "the program does not hold the amplifier's input";
+}

@@ -292,6 +292,11 @@ protected:
             r.live.outputs[out].xover.hpFreq = static_cast<SHORT>(hp);
             r.live.outputs[out].xover.hpSlope = static_cast<BYTE>(slope);
             r.xoverTable[out] = r.live.outputs[out].xover;
+            // An all-presets file's stored presets play under the same map: each gets the rule too.
+            for (PresetImage& stored : r.stored) {
+                stored.outputs[out].position = code;
+                stored.outputs[out].xover = r.live.outputs[out].xover;
+            }
         };
         for (int j = 0; j < NUM_OUTPUTS; ++j) {
             tweeter.speakerMap.speakerMap.bytes[j] = 0;
@@ -853,8 +858,10 @@ protected:
                 Reach(kJsonPresetSent);
             if (is({".vtas"}))
                 Reach(kArchivePresetSent);
-            if (is({".jtah", ".jsah", ".vtaa"}))
+            if (is({".jtah", ".jsah", ".vtaa"})) {
                 Reach(kAllPresetsSent);
+                CheckStoredTweeters();
+            }
         }
         if (has("save as row") && writes > 0 && !refused)
             Reach(kSlotSave);
@@ -1493,6 +1500,14 @@ protected:
             s << "the device's system data differ: device volume " << dev.systemData.masterVolume.Get()
               << " on " << int(dev.systemData.masterOn) << ", program volume " << system.masterVolume.Get()
               << " on " << int(system.masterOn);
+            // The step's reads and writes of the record, from the frame's type on.
+            for (const DevsimRequest& r : RequestsFrom(m_stepRequests))
+                if (r.frame.size() > LinkFrame::OFS_INDEX && r.frame[LinkFrame::OFS_GROUP] == GROUP_SYSTEM &&
+                    r.frame[LinkFrame::OFS_INDEX] == CMD_SYSTEM_DATA) {
+                    s << "\n   ";
+                    for (size_t q = LinkFrame::OFS_TYPE; q < r.frame.size(); ++q)
+                        s << ' ' << int(r.frame[q]);
+                }
             Violation(s.str());
         }
     }
@@ -1558,6 +1573,29 @@ protected:
                               " on the device");
             }
         }
+    }
+
+    // After an all-presets file: the device's stored presets keep each tweeter output's floor.
+    void CheckStoredTweeters() {
+        const DeviceState dev = m_dev.GetState();
+        const bool locked = g_bDataLocked.load() != 0;
+        for (int k = 0; k < NUM_STORED_PRESETS; ++k)
+            for (int j = 0; j < NUM_OUTPUTS; ++j) {
+                if (!IsTweeterCode(dev.speakerMap.bytes[j]))
+                    continue;
+                XoverRecord d = dev.stored[k].outputs[j].xover;
+                if (locked) {
+                    auto* b = reinterpret_cast<BYTE*>(&d);
+                    for (size_t i = 0; i < sizeof d; ++i)
+                        b[i] ^= LOCK_MASK;
+                }
+                if (d.hpFreq.Get() < 1000 || d.hpSlope == XOVER_SLOPE_OFF) {
+                    Violation("tweeter output " + std::to_string(j + 1) + " has high-pass " +
+                              std::to_string(d.hpFreq.Get()) + " Hz slope " + std::to_string(d.hpSlope) +
+                              " in the device's stored preset " + std::to_string(k + 1));
+                    return;
+                }
+            }
     }
 
     struct Snapshot {
