@@ -515,8 +515,8 @@ void CKTVCommand::ClearQueue() {
         Post(WM_SYSTEM_DATA_RECEIVED, 1, 0);
     }
     m_queue.ClearQueue();
-    m_systemChecks.clear();
-    m_sourceChecks.clear();
+    m_systemChecks.Clear();
+    m_sourceChecks.Clear();
     m_systemData.Forget();
     m_sourceSet.Forget();
     ResetParser();
@@ -566,13 +566,13 @@ std::unique_ptr<CSendData> CKTVCommand::BuildSystemDataCheck() {
     auto frame = BuildSystemReadFrame(CMD_SYSTEM_DATA, 0);
     std::lock_guard lock(g_linkLock);
     if (frame)
-        m_systemChecks.insert(frame->GetSerial());
+        m_systemChecks.Add(frame->GetSerial());
     return frame;
 }
 
 bool CKTVCommand::HeadIsSystemDataCheck() const {
     const CSendData* head = m_queue.GetHeadPacket();
-    return head && m_systemChecks.count(head->GetSerial()) != 0;
+    return head && m_systemChecks.IsCheck(head->GetSerial());
 }
 
 void CKTVCommand::TakeRereadSystemData() {
@@ -589,18 +589,18 @@ std::unique_ptr<CSendData> CKTVCommand::BuildSourceSetCheck() {
     auto frame = BuildSystemReadFrame(CMD_SOURCE_SET, 0);
     std::lock_guard lock(g_linkLock);
     if (frame)
-        m_sourceChecks.insert(frame->GetSerial());
+        m_sourceChecks.Add(frame->GetSerial());
     return frame;
 }
 
-void CKTVCommand::EndCheck(std::set<std::uint64_t>& checks) {
+void CKTVCommand::EndCheck(CCheckReads& checks) {
     if (const CSendData* head = m_queue.GetHeadPacket())
-        checks.erase(checks.begin(), checks.upper_bound(head->GetSerial()));
+        checks.EndThrough(head->GetSerial());
 }
 
 bool CKTVCommand::HeadIsSourceSetCheck() const {
     const CSendData* head = m_queue.GetHeadPacket();
-    return head && m_sourceChecks.count(head->GetSerial()) != 0;
+    return head && m_sourceChecks.IsCheck(head->GetSerial());
 }
 
 bool CKTVCommand::IsRecordQueued(int cmd) {

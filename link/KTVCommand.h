@@ -4,6 +4,7 @@
 // messages. Feeds run on the thread of the transport (the link worker) and take g_linkLock.
 #pragma once
 
+#include "link/CheckReads.h"
 #include "link/MasterHold.h"
 #include "link/SendDataQueue.h"
 #include "link/SourceSetSync.h"
@@ -14,7 +15,6 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <set>
 
 class CKTVCommand {
 public:
@@ -118,7 +118,7 @@ private:
     bool HeadIsSystemDataCheck() const;
     bool HeadIsSourceSetCheck() const;
     // Forgets the head's check read and those before it (answered or dropped).
-    void EndCheck(std::set<std::uint64_t>& checks);
+    void EndCheck(CCheckReads& checks);
     void TakeSourceSetCheck();
     // The state report's source-settings bytes the device and the program both hold now.
     void LearnReportedSourceSet(const BYTE* report, std::uint64_t pollSerial);
@@ -145,11 +145,9 @@ private:
     std::atomic<int> m_bResendWanted{0};
     CSendDataQueue m_queue;
     CSystemDataSync m_systemData;
-    // The BuildSystemDataCheck reads not answered yet: a hold queues its read and its return's
-    // read together, so more than one can wait.
-    std::set<std::uint64_t> m_systemChecks;
+    CCheckReads m_systemChecks; // the BuildSystemDataCheck reads
     CSourceSetSync m_sourceSet;
-    std::set<std::uint64_t> m_sourceChecks; // the BuildSourceSetCheck reads not answered yet
+    CCheckReads m_sourceChecks; // the BuildSourceSetCheck reads
     CMasterHold m_masterHold{[this](std::unique_ptr<CSendData> p) { AddPacket(std::move(p)); },
                              [this] { return BuildSystemDataCheck(); }};
 };
