@@ -148,7 +148,20 @@ BOOL CBulkTransfer::EndAnswered() {
     if (m_nEnds > 0)
         return FALSE;
     EndRunning();
+    WriteSourceSetAtEnd();
     return TRUE;
+}
+
+void CBulkTransfer::WriteSourceSetAtEnd() {
+    if (!m_host.IsLinkOpen())
+        return;
+    // No poll ran during the batch: the amplifier's own controls may have picked another input and
+    // level. The write goes right behind a read of the device's settings and takes them where the
+    // program changed nothing; it is built from the program's copy, never from a value taken
+    // before that read could answer.
+    std::lock_guard lock(g_linkLock);
+    Add(m_host.SourceSetCheckFrame());
+    Add(BuildSystemFrame(CMD_SOURCE_SET, 0));
 }
 
 CBulkTransfer::Running CBulkTransfer::TakeRunning() {
@@ -203,8 +216,6 @@ void CBulkTransfer::SendAllPresets() {
             AddBatch(BuildRecordFrame(p, GROUP_OUTPUT, o, FALSE, TRUE));
     }
 
-    Add(m_host.SourceSetCheckFrame());
-    Add(BuildSystemFrame(CMD_SOURCE_SET, 0));
     ReturnMasterAtEnd();
 
     g_bLiveDataSent = 0;
@@ -232,11 +243,8 @@ void CBulkTransfer::SendPreset(int preset, BOOL store, Running job) {
     if (store && preset != 0)
         g_bPresetNameDirty = 0;
 
+    // The source settings go out at the batch's end (EndAnswered).
     AddBatch(BuildSystemFrame(CMD_PRESET_NAME, preset));
-    // The amplifier may have picked another input since the program last read: the write keeps it
-    // where the program changed nothing.
-    Add(m_host.SourceSetCheckFrame());
-    AddBatch(BuildSystemFrame(CMD_SOURCE_SET, preset));
     AddBatch(BuildSystemFrame(CMD_SPEAKER_MAP, preset));
     if (store) {
         AddBatch(BuildSystemFrame(CMD_PRESET_NAME, 0));

@@ -27,7 +27,8 @@ public:
         m_bLoadHeld = FALSE;
     }
     // An end mark was answered; TRUE when it was the batch's last (a batch queued while another
-    // ran joined it), and nothing runs then.
+    // ran joined it), and nothing runs then. The batch's end queues the one closing write of the
+    // source settings, with a read of the device's right before it.
     BOOL EndAnswered();
     // The batch a lost link cut (Job::None when none ran); nothing runs afterwards.
     Running TakeRunning();
@@ -75,6 +76,8 @@ private:
     void MarkLast(CSendData& packet, BOOL readEnd);
     // Ends the batch's master hold; the batch ends with the return.
     void ReturnMasterAtEnd();
+    // The source-settings read and write every batch ends with.
+    void WriteSourceSetAtEnd();
     void Add(std::unique_ptr<CSendData> packet);
     // Resets the output's bands to its default frequencies; with a link stores and queues it.
     void ResetOutputBands(int output);

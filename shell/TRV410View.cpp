@@ -1415,19 +1415,17 @@ LRESULT CTRV410View::OnLockRecordReceived(WPARAM, LPARAM) {
 }
 
 LRESULT CTRV410View::OnTransferDone(WPARAM, LPARAM) {
-    // A batch queued while another ran joined it: it ends with the last of their end marks.
+    // A batch queued while another ran joined it: it ends with the last of their end marks, and
+    // its closing source-set write is queued there.
     if (!Bulk().EndAnswered())
         return 0;
     int type = 0;
     {
         std::lock_guard lock(g_linkLock);
         type = g_pcSourceSet.inputType;
-        // No poll ran during the batch: the amplifier's own controls may have picked another
-        // input and level, which the write below then keeps.
-        if (m_bLinkOpen.load())
-            m_command.AddPacket(m_command.BuildSourceSetCheck());
     }
-    SetInputType(type, TRUE);
+    // Shown only: the read's answer may change the copy any moment (WM_SOURCE_SET_RECEIVED).
+    SetInputType(type, FALSE);
     g_bTransferBusy = 0;
     return 0;
 }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ struct FakeHost : CBulkHost {
                      },
                      [] { return std::unique_ptr<CSendData>(); }};
     CMasterHold& MasterHold() override { return hold; }
+    std::unique_ptr<CSendData> SourceSetCheckFrame() override {
+        return BuildSystemReadFrame(CMD_SOURCE_SET, 0);
+    }
     void AddPacket(std::unique_ptr<CSendData> p) override { packets.push_back(std::move(p)); }
     void ShowConnectFailure() override { ++failures; }
     BOOL ChooseAllPresetsFile() override { return chooseFile; }
@@ -115,7 +119,7 @@ protected:
 TEST_F(BulkTransferTest, SendAllPresetsWritesEveryPresetWithTheMasterOff) {
     bulk->SendAllPresets();
     auto v = Decode(*host);
-    ASSERT_EQ(v.size(), 2u + 14u + 6u * 15u + 2u);
+    ASSERT_EQ(v.size(), 2u + 14u + 6u * 15u + 1u);
     EXPECT_TRUE(IsSystem(v[0], CMD_SYSTEM_DATA));
     EXPECT_EQ(host->packets[0]->GetData()[LinkFrame::OFS_PAYLOAD + 6], 0) << "master off first";
     EXPECT_TRUE(IsSystem(v[1], CMD_SPEAKER_MAP));
@@ -139,8 +143,6 @@ TEST_F(BulkTransferTest, SendAllPresetsWritesEveryPresetWithTheMasterOff) {
         }
     }
     EXPECT_EQ(expect, 104);
-    EXPECT_TRUE(IsSystem(v[v.size() - 2], CMD_SOURCE_SET));
-    EXPECT_FALSE(v[v.size() - 2].sendEnd);
     // The batch ends with the master's return: a cut before its answer leaves the master off.
     EXPECT_TRUE(IsSystem(v.back(), CMD_SYSTEM_DATA));
     EXPECT_TRUE(v.back().sendEnd);
@@ -157,8 +159,8 @@ TEST_F(BulkTransferTest, SendPresetWithAndWithoutStore) {
         std::vector<int> head; // system records before the 14 channel records
         bool masterHeld;
     } cases[] = {
-        {FALSE, {CMD_PRESET_NAME, CMD_SOURCE_SET, CMD_SPEAKER_MAP}, true},
-        {TRUE, {CMD_PRESET_NAME, CMD_SOURCE_SET, CMD_SPEAKER_MAP, CMD_PRESET_NAME, CMD_PRESET_NUMBER}, false},
+        {FALSE, {CMD_PRESET_NAME, CMD_SPEAKER_MAP}, true},
+        {TRUE, {CMD_PRESET_NAME, CMD_SPEAKER_MAP, CMD_PRESET_NAME, CMD_PRESET_NUMBER}, false},
     };
     for (const Case& c : cases) {
         host->packets.clear();
@@ -261,6 +263,70 @@ TEST_F(BulkTransferTest, ABatchQueuedWhileAnotherRunsEndsWithTheLastEndMark) {
     EXPECT_EQ(running.preset, 3);
     bulk->SendPreset(0, TRUE, {});
     EXPECT_TRUE(bulk->EndAnswered()) << "a lost link's count stayed behind";
+}
+
+// Every batch writes the source settings once, at its end, with a read of the device's right before:
+// the amplifier may have picked another input while no poll ran.
+TEST_F(BulkTransferTest, EveryBatchEndsWithOneReadAndOneWriteOfTheSourceSettings) {
+    struct Case {
+        const char* name;
+        std::function<void(CBulkTransfer&)> start;
+        int ends; // end marks to answer
+    } cases[] = {
+        {"all presets", [](CBulkTransfer& b) { b.SendAllPresets(); }, 1},
+        {"preset file",
+         [](CBulkTransfer& b) {
+             b.SendPreset(0, FALSE, {CBulkTransfer::Job::PresetFile, 0});
+         },
+         1},
+        {"slot save",
+         [](CBulkTransfer& b) {
+             b.SendPreset(2, TRUE, {CBulkTransfer::Job::SaveSlot, 2});
+         },
+         1},
+        {"slot load",
+         [](CBulkTransfer& b) {
+             b.ReadDevicePreset(3);
+             b.ReleaseLoadHold();
+         },
+         1},
+        {"slot load joined by its defaults",
+         [](CBulkTransfer& b) {
+             b.ReadDevicePreset(3);
+             b.SendPreset(0, TRUE, {CBulkTransfer::Job::LoadSlot, 3});
+         },
+         2},
+        {"live read", [](CBulkTransfer& b) { b.ReadDevicePreset(0); }, 1},
+        {"presets read", [](CBulkTransfer& b) { b.ReadAllDevicePresets(); }, 1},
+    };
+    auto sourceSetFrames = [this](std::vector<int>& types) {
+        types.clear();
+        for (const auto& p : host->packets) {
+            const BYTE* f = p->GetData();
+            if (f[LinkFrame::OFS_GROUP] == GROUP_SYSTEM && f[LinkFrame::OFS_INDEX] == CMD_SOURCE_SET)
+                types.push_back(f[LinkFrame::OFS_TYPE]);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host->packets.clear();
+        c.start(*bulk);
+        std::vector<int> types;
+        sourceSetFrames(types);
+        EXPECT_TRUE(types.empty()) << "the batch itself carries " << types.size() << " source-set frames";
+        for (int k = 1; k < c.ends; ++k)
+            ASSERT_FALSE(bulk->EndAnswered());
+        const size_t queued = host->packets.size();
+        ASSERT_TRUE(bulk->EndAnswered());
+        sourceSetFrames(types);
+        EXPECT_EQ(types, (std::vector<int>{FRAME_READ, FRAME_WRITE}))
+            << "the batch's end does not read and then write the source settings once";
+        EXPECT_EQ(host->packets.size(), queued + 2) << "the end's read and write are not queued last";
+    }
+    host->packets.clear();
+    host->linkOpen = FALSE;
+    bulk->EndAnswered();
+    EXPECT_TRUE(host->packets.empty()) << "a batch's end queued frames without a link";
 }
 
 TEST_F(BulkTransferTest, NothingIsQueuedWithoutALink) {

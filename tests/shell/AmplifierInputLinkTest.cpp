@@ -1,7 +1,7 @@
 // The amplifier's own controls pick another input and set its level while a batch runs, through
 // the real windows online against the emulator: no poll runs during a batch, and its end writes
-// the source settings again. That write keeps the device's input and level, and the screen shows
-// them, on every batch that ends so.
+// the source settings once, right behind a read of the device's. That write keeps the device's
+// input and level, and the screen shows them, on every batch.
 #include "BatchLinkFixture.h"
 
 #include "platform/ui/CommDlg.h"
@@ -45,9 +45,13 @@ const BatchCase kCases[] = {
     {"MachinePreset", ID_LOAD_MACHINE_PRESET, nullptr, FRAME_READ},
 };
 
-bool IsSourceSetWrite(const DevsimRequest& r) {
-    return r.frame.size() > LinkFrame::OFS_PAYLOAD + 7 && r.frame[LinkFrame::OFS_TYPE] == FRAME_WRITE &&
+bool IsSourceSet(const DevsimRequest& r, BYTE type) {
+    return r.frame.size() > LinkFrame::OFS_INDEX && r.frame[LinkFrame::OFS_TYPE] == type &&
            r.frame[LinkFrame::OFS_GROUP] == GROUP_SYSTEM && r.frame[LinkFrame::OFS_INDEX] == CMD_SOURCE_SET;
+}
+
+bool IsSourceSetWrite(const DevsimRequest& r) {
+    return r.frame.size() > LinkFrame::OFS_PAYLOAD + 7 && IsSourceSet(r, FRAME_WRITE);
 }
 
 class AmplifierInputLinkTest : public BatchLinkFixture, public ::testing::WithParamInterface<BatchCase> {
@@ -66,12 +70,6 @@ protected:
 
 TEST_P(AmplifierInputLinkTest, AnInputPickedOnTheAmplifierDuringTheBatchSurvivesItsEnd) {
     const BatchCase& c = GetParam();
-#if defined(__SANITIZE_ADDRESS__)
-    // Open: on a loaded machine the sanitizer build's file send sometimes ends with the program's
-    // input (about 20 s instead of 5); the normal build runs the case.
-    if (c.command == ID_LOAD_PC_PRESET || c.command == ID_LOAD_MACHINE_PRESET)
-        GTEST_SKIP() << "open under a loaded sanitizer run";
-#endif
     ASSERT_TRUE(WaitLinkIdle());
     // Device and program agree on the input and on a level of its own for every input; the
     // slot and the files bring the same source settings.
@@ -138,12 +136,20 @@ TEST_P(AmplifierInputLinkTest, AnInputPickedOnTheAmplifierDuringTheBatchSurvives
             EXPECT_EQ(dev.sourceLevel[t], StartLevel(t)) << "input " << t << "'s level changed";
         }
     }
-    for (const DevsimRequest& r : RequestsFrom(static_cast<size_t>(m_pickedAt.load()))) {
-        if (IsSourceSetWrite(r)) {
-            EXPECT_EQ(r.frame[LinkFrame::OFS_PAYLOAD], kPickedType)
-                << "a source-set write after the amplifier's pick carried another input";
-        }
+    // The batch writes the source settings once, at its end, right behind a read of the device's.
+    const std::vector<DevsimRequest> log = RequestsFrom(from);
+    std::vector<size_t> writes;
+    for (size_t k = 0; k < log.size(); ++k) {
+        if (IsSourceSetWrite(log[k]))
+            writes.push_back(k);
     }
+    ASSERT_EQ(writes.size(), 1u) << "the batch wrote the source settings " << writes.size() << " times";
+    EXPECT_GE(from + writes[0], static_cast<size_t>(m_pickedAt.load()))
+        << "the source settings were written before the batch's end";
+    EXPECT_TRUE(writes[0] > 0 && IsSourceSet(log[writes[0] - 1], FRAME_READ))
+        << "no read of the device's source settings right before their write";
+    EXPECT_EQ(log[writes[0]].frame[LinkFrame::OFS_PAYLOAD], kPickedType)
+        << "the source-set write carried another input than the amplifier's";
     {
         std::lock_guard lock(g_linkLock);
         EXPECT_EQ(g_pcSourceSet.inputType, kPickedType) << "the program does not hold the device's input";
