@@ -1,6 +1,7 @@
 // A batch started from the preset menu online: a file dialog that answers m_file, the machine-preset
-// dialog that loads slot kBatchSlot and closes once the batch is through, and a thread that plays
-// the amplifier's own controls while one answer of the batch is late.
+// dialog that loads slot kBatchSlot and closes once the batch is through (OnDialog: a fixture may
+// answer dialogs otherwise), and a thread that plays the amplifier's own controls while one answer
+// of the batch is late.
 #pragma once
 
 #include "OutputPageLinkFixture.h"
@@ -53,27 +54,30 @@ protected:
         m_services->Install();
         ShowPageInFront(PAGE_OUTPUT);
         SetFileDialogHook([this](bool, const OPENFILENAME&, std::vector<std::string>& chosen) {
+            ++m_fileAsks;
             chosen.push_back(m_file);
             return TRUE;
         });
-        CDialog::SetModalHook([this](CDialog& dlg) {
-            auto* program = dynamic_cast<CProgramDlg*>(&dlg);
-            if (!program)
+        CDialog::SetModalHook([this](CDialog& dlg) { OnDialog(dlg); });
+    }
+    // A modal dialog opened. The machine-preset dialog: slot kBatchSlot is clicked and loaded, and
+    // the dialog quits once the load is through.
+    virtual void OnDialog(CDialog& dlg) {
+        auto* program = dynamic_cast<CProgramDlg*>(&dlg);
+        if (!program)
+            return;
+        CRect cell;
+        program->m_grid.GetCellRect(kBatchSlot, 1, &cell);
+        r9test::WindowClick(program->m_grid.Widget(), QPoint(cell.CenterPoint().x, cell.CenterPoint().y));
+        r9test::WindowClick(program->m_btnAction.Widget());
+        m_quit.setInterval(20);
+        QObject::connect(&m_quit, &QTimer::timeout, [this, program] {
+            if (CDialog::InnermostModal() != program || Busy())
                 return;
-            CRect cell;
-            program->m_grid.GetCellRect(kBatchSlot, 1, &cell);
-            r9test::WindowClick(program->m_grid.Widget(), QPoint(cell.CenterPoint().x, cell.CenterPoint().y));
-            r9test::WindowClick(program->m_btnAction.Widget());
-            // Quit once the load is through.
-            m_quit.setInterval(20);
-            QObject::connect(&m_quit, &QTimer::timeout, [this, program] {
-                if (CDialog::InnermostModal() != program || Busy())
-                    return;
-                m_quit.stop();
-                r9test::WindowClick(program->m_btnCancel.Widget());
-            });
-            m_quit.start();
+            m_quit.stop();
+            r9test::WindowClick(program->m_btnCancel.Widget());
         });
+        m_quit.start();
     }
     void TearDown() override {
         if (m_amplifier.joinable())
@@ -90,6 +94,7 @@ protected:
 
     std::unique_ptr<CViewPresetServices> m_services;
     std::string m_file;
+    int m_fileAsks = 0; // times the file dialog was answered
     QTimer m_quit;
     std::thread m_amplifier;
 };

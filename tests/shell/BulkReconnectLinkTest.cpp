@@ -3,7 +3,7 @@
 // frame is answered, and no second transfer of presets starts meanwhile (preset menu, lock
 // button); a running transfer refuses every preset command without opening anything; Connect pressed as the
 // module comes back tries its port even while pings still fail.
-#include "OutputPageLinkFixture.h"
+#include "BatchLinkFixture.h"
 
 #include "platform/ui/CommDlg.h"
 #include "presets/JsonPreset.h"
@@ -31,33 +31,14 @@ namespace fs = std::filesystem;
 
 constexpr WORD kFileLevel = 345;
 
-class BulkReconnectLinkTest : public OnlineOutputPageTest {
+class BulkReconnectLinkTest : public batchtest::BatchLinkFixture {
 protected:
-    void SetUp() override {
-        OnlineOutputPageTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_services = std::make_unique<CViewPresetServices>(*m_view);
-        m_services->Install();
-        ShowPageInFront(PAGE_OUTPUT);
-        SetFileDialogHook([this](bool, const OPENFILENAME&, std::vector<std::string>& chosen) {
-            ++m_fileAsks;
-            chosen.push_back(m_file);
-            return TRUE;
-        });
-        // A dialog a second transfer would open is counted and left at once.
-        CDialog::SetModalHook([this](CDialog& dlg) {
-            if (dynamic_cast<CProgramDlg*>(&dlg) || dynamic_cast<CUnlockDlg*>(&dlg)) {
-                ++m_dialogs;
-                dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-            }
-        });
-    }
-    void TearDown() override {
-        CDialog::SetModalHook(nullptr);
-        SetFileDialogHook(nullptr);
-        m_services.reset();
-        OnlineOutputPageTest::TearDown();
+    // A dialog a second transfer would open is counted and left at once.
+    void OnDialog(CDialog& dlg) override {
+        if (dynamic_cast<CProgramDlg*>(&dlg) || dynamic_cast<CUnlockDlg*>(&dlg)) {
+            ++m_dialogs;
+            dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        }
     }
 
     // Picks a preset menu item (or one of the menu under another button) as the user would;
@@ -75,9 +56,6 @@ protected:
     }
     bool ProgressShown() const { return g_pDisplayDlg && g_pDisplayDlg->IsWindowVisible(); }
 
-    std::unique_ptr<CViewPresetServices> m_services;
-    std::string m_file;
-    int m_fileAsks = 0;
     int m_dialogs = 0;
 };
 

@@ -3,7 +3,7 @@
 // amplifier's own controls switch the master on at -10 dB (the user had it off): the device keeps
 // the amplifier's switch and volume, the level page shows them, and nothing of the change reaches
 // the device after the master's return. Two holds at once give back the master the user had.
-#include "OutputPageLinkFixture.h"
+#include "BatchLinkFixture.h"
 
 #include "pages/level/LevelBindings.h"
 #include "platform/ui/CommDlg.h"
@@ -74,7 +74,7 @@ bool IsSystemDataWrite(const DevsimRequest& r) {
            f[LinkFrame::OFS_GROUP] == GROUP_SYSTEM && f[LinkFrame::OFS_INDEX] == CMD_SYSTEM_DATA;
 }
 
-class MasterHoldLinkTest : public OnlineOutputPageTest {
+class MasterHoldLinkTest : public batchtest::BatchLinkFixture {
 protected:
     // Output 5 is a tweeter, and slot 1 holds it at 70 Hz: the slot's load raises it.
     void BeforeConnect() override {
@@ -87,43 +87,31 @@ protected:
         });
     }
     void SetUp() override {
-        OnlineOutputPageTest::SetUp();
+        BatchLinkFixture::SetUp();
         if (HasFatalFailure())
             return;
-        m_services = std::make_unique<CViewPresetServices>(*m_view);
-        m_services->Install();
-        ShowPageInFront(PAGE_OUTPUT);
-        SetFileDialogHook([this](bool, const OPENFILENAME&, std::vector<std::string>& chosen) {
-            chosen.push_back(m_file);
-            return TRUE;
-        });
-        CDialog::SetModalHook([](CDialog& dlg) {
-            if (auto* program = dynamic_cast<CProgramDlg*>(&dlg)) {
-                program->Load(1);
-                dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-            }
-        });
         m_timings = m_view->m_worker.Timings();
         // A late answer is late, not lost.
         m_view->m_worker.Timings().netReceive = r9test::Ms(3000);
         m_view->m_worker.Timings().netAnswer = r9test::Ms(3000);
+    }
+    // The machine-preset dialog loads slot 1 and is closed at once.
+    void OnDialog(CDialog& dlg) override {
+        if (auto* program = dynamic_cast<CProgramDlg*>(&dlg)) {
+            program->Load(1);
+            dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        }
     }
     void TearDown() override {
         if (m_amplifier.joinable())
             m_amplifier.join();
         if (m_view)
             m_view->m_worker.Timings() = m_timings;
-        CDialog::SetModalHook(nullptr);
-        SetFileDialogHook(nullptr);
-        m_services.reset();
         g_lrPairs[0] = {};
-        OnlineOutputPageTest::TearDown();
+        BatchLinkFixture::TearDown();
     }
 
-    bool Busy() const {
-        return g_bTransferBusy.load() || (g_pDisplayDlg && g_pDisplayDlg->IsWindowVisible()) ||
-               m_view->m_command.Queue().GetQueueCount() != 0;
-    }
+    bool Busy() const { return BatchLinkFixture::Busy() || m_view->m_command.Queue().GetQueueCount() != 0; }
     void Command(UINT id) { m_view->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0); }
 
     void SetMaster(int on) {
@@ -203,9 +191,6 @@ protected:
         }
     }
 
-    std::unique_ptr<CViewPresetServices> m_services;
-    std::string m_file;
-    std::thread m_amplifier;
     LinkTimings m_timings;
 };
 
