@@ -3,7 +3,8 @@
 // --verbose prints each request it handled, the idle polls too, in order, once.
 // --controls reads the amplifier's own controls from standard input, one a line: "volume DB"
 // (-60..6), "master on|off", "input CODE" (the input type, 0..5), "level TYPE BYTE" (the stored source
-// level of input type 0..5, as the record holds it, out of range too).
+// level of input type 0..5, as the record holds it, out of range too), "late T G I MS" (the answer to
+// the next request of frame type T, group G and index I leaves MS ms late, as on a slow WIFI link).
 // --vanish-at: the device goes away (answers nothing more) at the first request of frame type T,
 // group G and index I (numbers, 0x for hex), e.g. 0xA1,4,2 in the middle of a preset's writes.
 // The program then connects to 127.0.0.1 on that port (8899 unless told otherwise; 0 picks a free one).
@@ -19,12 +20,20 @@
 #include <thread>
 
 namespace {
-constexpr const char* kControlsUsage = "devsim: volume DB | master on|off | input CODE | level TYPE BYTE\n";
+constexpr const char* kControlsUsage =
+    "devsim: volume DB | master on|off | input CODE | level TYPE BYTE | late T G I MS\n";
 
 // The amplifier's own controls, typed by hand: they change the device under the program.
 void ReadControls(CDeviceEmulator& emulator) {
     char line[128];
     while (std::fgets(line, sizeof line, stdin)) {
+        DevsimFault late;
+        late.kind = DevsimFaultKind::LateAnswer;
+        if (std::sscanf(line, "late %i %i %i %i", &late.type, &late.group, &late.index, &late.delayMs) == 4 &&
+            late.delayMs > 0 && late.delayMs <= 60000) {
+            emulator.InjectFault(late);
+            continue;
+        }
         char what[16] = {};
         char arg[16] = {};
         int stored = -1;

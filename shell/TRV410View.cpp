@@ -1368,8 +1368,9 @@ LRESULT CTRV410View::OnDeviceState(WPARAM wParam, LPARAM) {
 }
 
 LRESULT CTRV410View::OnSystemDataReceived(WPARAM wParam, LPARAM) {
-    // 1: a cut ended a master hold; the level page shows the switch the device holds.
+    // 1: a cut ended a master hold; both pages' master show the switch the device holds.
     if (wParam == 1) {
+        OutputPageServices().ShowSourceLevel();
         if (CLevel_Delay_Dlg* level = LevelPageWindow())
             level->ShowMaster();
         return 0;

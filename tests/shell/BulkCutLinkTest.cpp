@@ -1,8 +1,9 @@
 // Bulk transfers cut by a lost link, through the real windows online against the emulator over
 // TCP: the device goes away in the middle of a batch started from the preset menu, or at its very
 // last frame (the master's return). The link is closed and the progress window gone when the
-// failure box opens, the box names the transfer that did not complete, and the machine-preset
-// dialog does not show a cut save's name in its slot.
+// failure box opens, the box names the transfer that did not complete, the machine-preset dialog
+// does not show a cut save's name in its slot, and the output page's master shows what the device
+// holds.
 #include "OutputPageLinkFixture.h"
 
 #include "model/Conversions.h"
@@ -195,6 +196,8 @@ TEST_P(BulkCutLinkTest, TheProgressWindowClosesBeforeTheBoxThatNamesTheCutTransf
             ASSERT_TRUE(json.WriteCompleteFile(m_file.c_str(), records));
         }
     }
+    ASSERT_TRUE(Pump([&] { return m_page->MasterButton().GetCheck() == 1; }, 3000))
+        << "the output page does not show the master on before the batch";
     m_dev.InjectFault({DevsimFaultKind::Vanish, c.cut.type, c.cut.group, c.cut.index, 1, 0, c.cut.skip});
     const size_t from = m_dev.GetRequestCount();
 
@@ -225,6 +228,12 @@ TEST_P(BulkCutLinkTest, TheProgressWindowClosesBeforeTheBoxThatNamesTheCutTransf
     if (c.command == ID_SAVE_ALL_PRESETS) {
         EXPECT_FALSE(fs::exists(m_file)) << "no file from a read that did not complete";
     }
+    // A hold's write may have reached the device and its return not: the output page's master
+    // shows the switch the device holds.
+    const int deviceMaster = m_dev.GetState().systemData.masterOn;
+    EXPECT_TRUE(Pump([&] { return m_page->MasterButton().GetCheck() == deviceMaster; }, 3000))
+        << "the output page shows the master " << (deviceMaster ? "off" : "on")
+        << " while the device holds it " << (deviceMaster ? "on" : "off");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BulkCutLinkTest, ::testing::ValuesIn(kCases),
