@@ -482,17 +482,22 @@ protected:
                 at = h;
         DragFromTo(w, at, RandomPoint(widget));
     }
-    void DragFromTo(CWnd* w, QPoint at, QPoint to) {
+    // The pointer comes over the start first, as a hand's does: a handle is grabbed only under it.
+    // `held` runs while the button is still down at the end.
+    void DragFromTo(CWnd* w, QPoint at, QPoint to, const std::function<void()>& held = {}) {
         QWidget* widget = w->Widget();
         m_steps.push_back("drag " + Describe(w) + " from " + std::to_string(at.x()) + "," +
                           std::to_string(at.y()) + " to " + std::to_string(to.x()) + "," +
                           std::to_string(to.y()));
+        r9test::WindowMove(widget, at);
         r9test::WindowMouse(widget, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
         for (int k = 1; k <= 4; ++k) {
             r9test::WindowMouse(widget, QEvent::MouseMove, at + (to - at) * k / 4, Qt::NoButton,
                                 Qt::LeftButton);
             QApplication::processEvents();
         }
+        if (held)
+            held();
         r9test::WindowMouse(widget, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     }
     void WheelOn(CWnd* w) {
@@ -1126,7 +1131,14 @@ protected:
         if (!hp || !graph || hp->m_rcHandle.IsRectEmpty())
             return;
         const CPoint c = hp->m_rcHandle.CenterPoint();
-        DragFromTo(graph, QPoint(c.x, c.y), QPoint(1 + Rand(20), c.y));
+        // The handle stops at the floor while it moves, not only once the release is sent.
+        DragFromTo(graph, QPoint(c.x, c.y), QPoint(1 + Rand(20), c.y), [this, hp, tweeter] {
+            Note("held at " + std::to_string(hp->GetFreq()) + " Hz");
+            if (hp->GetFreq() < 1000)
+                Violation("tweeter output " + std::to_string(tweeter + 1) +
+                          "'s high-pass handle was dragged to " + std::to_string(hp->GetFreq()) +
+                          " Hz, below its floor");
+        });
         Reach(road);
     }
     void Steer(int road) {
