@@ -157,7 +157,7 @@ constexpr const char* kRoadNames[kRoadCount] = {
     "click or key on a disabled control",
     "click or key on the view during a transfer",
     "a map only a wider placement rule takes, refused",
-    "amplifier's input pick while a frame of a batch is answered late",
+    "amplifier's input pick while a frame of an all-presets file's batch is answered late",
 };
 
 bool IsTweeterCode(int code) {
@@ -984,7 +984,10 @@ protected:
                           (taken ? ", and the program took its map" : ""));
                 return;
             }
+            // The road wants a map file and a preset file refused.
             if (refused)
+                (ext == ".vtac" ? m_wideMapRefused : m_widePresetRefused) = true;
+            if (m_wideMapRefused && m_widePresetRefused)
                 Reach(kPlacementRefused);
         }
         const auto is = [&](std::initializer_list<const char*> exts) {
@@ -1052,10 +1055,17 @@ protected:
         const BYTE type = static_cast<BYTE>(Rand(NUM_INPUT_TYPES));
         Note("device: the answer to the second write comes late");
         m_dev.InjectFault({DevsimFaultKind::LateAnswer, FRAME_WRITE, -1, -1, 1, r9test::Ms(400), 1});
-        m_lateChange = [this, kind, volume, type] {
+        m_lateChange = [this, kind, volume, type, forced] {
             if (kind == 2) {
-                Note("device, while an answer is late: input type " + std::to_string(type));
-                AmplifierInput(type);
+                BYTE pick = type;
+                // Asked for, the pick is another input than the program's.
+                if (forced == 2) {
+                    std::lock_guard lock(g_linkLock);
+                    if (pick == g_pcSourceSet.inputType)
+                        pick = static_cast<BYTE>((pick + 1) % NUM_INPUT_TYPES);
+                }
+                Note("device, while an answer is late: input type " + std::to_string(pick));
+                AmplifierInput(pick);
             } else {
                 Note("device, while an answer is late: master volume " + std::to_string(volume) +
                      (kind == 1 ? ", master turned" : ""));
@@ -1081,7 +1091,9 @@ protected:
         m_dev.ModifyState([&](DeviceState& s) { s.sourceSet.inputType = type; });
         std::lock_guard lock(g_linkLock);
         m_ampType = type;
-        m_programTypeThen = g_pcSourceSet.inputType;
+        // During a batch the program may already hold the file's input, its own choice: the
+        // choice it holds is the one from before the step.
+        m_programTypeThen = ProgressShown() ? m_stepTypeThen : g_pcSourceSet.inputType;
         m_typeUnseen = true;
     }
     // Runs beside the step, in whatever loop runs: the late change and the cut during a batch.
@@ -1126,7 +1138,8 @@ protected:
                     Reach(kAmpChangeInHold);
                 if (inBatch)
                     Reach(kAmpChangeInBatch);
-                if (inBatch && m_lateKind == 2)
+                // The all-presets file's batch ends with a write of the source set.
+                if (inBatch && m_lateKind == 2 && m_batchKind == 1)
                     Reach(kAmpInputInBatch);
                 return;
             }
@@ -1223,8 +1236,10 @@ protected:
         }
     }
     // A batch: a preset file, an all-presets file or a slot load.
-    void Batch() {
-        switch (Rand(3)) {
+    // kind: 0 a preset file, 1 an all-presets file, 2 a slot load; -1 any.
+    void Batch(int kind = -1) {
+        m_batchKind = kind >= 0 ? kind : Rand(3);
+        switch (m_batchKind) {
         case 0:
             m_wantFile = OneOf({"tweeters.jtsh", "full.jssh", "fronts.vtas"});
             MenuOn(8801, ID_LOAD_PC_PRESET);
@@ -1409,7 +1424,14 @@ protected:
             break;
         case kInputSend:
             GoTo(PAGE_INPUT);
-            ClickId(3950);
+            // The bypass of all bands sends nothing while every band is flat: every other try
+            // gives a band a gain first.
+            if (m_inputSendTries++ % 2 == 1) {
+                if (CWnd* gain = ById(3650 + Rand(15)))
+                    TypeInto(gain, false, QString::fromLatin1("6"));
+            } else {
+                ClickId(3950);
+            }
             break;
         case kTypedField:
             GoTo(PAGE_OUTPUT);
@@ -1448,7 +1470,7 @@ protected:
             break;
         case kAmpInputInBatch:
             ArmLateChange(2);
-            Batch();
+            Batch(1);
             break;
         case kDisabledInput: {
             const std::vector<CWnd*> off = DisabledControls();
@@ -1468,7 +1490,7 @@ protected:
             break;
         case kPlacementRefused:
             GoTo(PAGE_OUTPUT);
-            m_wantFile = OneOf({"wide.vtac", "wide.jtsh", "wide.jtah", "wide.vtaa"});
+            m_wantFile = m_wideMapRefused ? OneOf({"wide.jtsh", "wide.jtah", "wide.vtaa"}) : "wide.vtac";
             if (m_wantFile == "wide.vtac")
                 ClickId(4703);
             else
@@ -1883,6 +1905,10 @@ protected:
             m_positionClicked = false;
             m_lockedPick = false;
             m_aimedDisabled.clear();
+            {
+                std::lock_guard lock(g_linkLock);
+                m_stepTypeThen = g_pcSourceSet.inputType;
+            }
             Step();
             const bool settled = Settle(&state);
             // A late answer or a cut the step never met is not left for the next one.
@@ -1892,6 +1918,7 @@ protected:
                 m_cutInBatch = false;
             }
             m_aimInBatch = false;
+            m_batchKind = -1;
             m_cutInjected = false;
             m_steered = false;
             m_wantFile.clear();
@@ -1948,6 +1975,7 @@ protected:
     bool m_typeUnseen = false;
     int m_ampType = 0;
     int m_programTypeThen = 0;
+    int m_stepTypeThen = 0;
     bool m_reached[kRoadCount] = {};
     size_t m_stepFirst = 0;
     bool m_steered = false;
@@ -1960,6 +1988,10 @@ protected:
     bool m_cutInBatch = false;
     bool m_cutInjected = false;
     int m_lateKind = 0;
+    int m_batchKind = -1;
+    int m_inputSendTries = 0;
+    bool m_wideMapRefused = false;
+    bool m_widePresetRefused = false;
     bool m_aimInBatch = false;
     std::string m_disabledAim;   // the input to a disabled control being given
     std::string m_aimedDisabled; // the step's input to a disabled control
