@@ -155,7 +155,7 @@ constexpr const char* kRoadNames[kRoadCount] = {
     "amplifier's own change while a frame of a batch is answered late",
     "WIFI cut during a batch",
     "click or key on a disabled control",
-    "click or key on the view during a transfer",
+    "click or key on a disabled control during a transfer",
     "a map only a wider placement rule takes, refused",
     "amplifier's input pick while a frame of an all-presets file's batch is answered late",
 };
@@ -1098,14 +1098,17 @@ protected:
     }
     // Runs beside the step, in whatever loop runs: the late change and the cut during a batch.
     void Tick() {
+        // The progress disables the machine presets' dialog (the view stays usable), and a
+        // control may be disabled on its own.
         if (m_aimInBatch && ProgressShown() && m_depth == 0) {
             m_aimInBatch = false;
-            std::vector<CWnd*> all;
-            for (CWnd* w : Windows(Top()))
-                if (!Forbidden(w->Widget()))
-                    all.push_back(w);
-            if (!all.empty()) {
-                AimDisabled(all[static_cast<size_t>(Rand(static_cast<int>(all.size())))], true);
+            std::vector<CWnd*> off = DisabledControls();
+            if (CDialog* dlg = CDialog::InnermostModal(); dlg && dlg->IsWindowVisible())
+                for (CWnd* w : Windows(dlg->Widget()))
+                    if (!w->Widget()->isEnabled())
+                        off.push_back(w);
+            if (!off.empty()) {
+                AimDisabled(off[static_cast<size_t>(Rand(static_cast<int>(off.size())))], true);
                 Reach(kDisabledInBatch);
             }
         }
@@ -1485,6 +1488,14 @@ protected:
             break;
         }
         case kDisabledInBatch:
+            // The map's lock disables the strips' position buttons, which a transfer leaves so.
+            if (DisabledControls().empty()) {
+                GoTo(PAGE_OUTPUT);
+                if (!g_bOutMapLocked.load()) {
+                    ClickId(4700);
+                    break;
+                }
+            }
             m_aimInBatch = true;
             Batch();
             break;
