@@ -828,7 +828,8 @@ protected:
     // A click, double click or key given to a disabled control acts as if the control were not
     // there: no menu, dialog or file dialog opens, the data stay, and (checked after the step)
     // nothing goes to the device.
-    void AimDisabled(CWnd* w, bool inBatch) {
+    // press: a key is one that presses a button (space or return).
+    void AimDisabled(CWnd* w, bool inBatch, bool press = false) {
         QWidget* widget = w->Widget();
         const QPoint at = RandomPoint(widget);
         QWidget* top = widget->window();
@@ -836,7 +837,7 @@ protected:
         // A click where another control covers it would be that control's.
         const bool under = hit == widget || (hit && widget->isAncestorOf(hit));
         static const int kKeys[] = {Qt::Key_Space, Qt::Key_Return, Qt::Key_Up, Qt::Key_Down, Qt::Key_7};
-        const int key = kKeys[Rand(static_cast<int>(std::size(kKeys)))];
+        const int key = kKeys[Rand(press ? 2 : static_cast<int>(std::size(kKeys)))];
         const int how = under ? Rand(3) : 2;
         const std::string what = (how == 0   ? std::string("click")
                                   : how == 1 ? std::string("double click")
@@ -966,7 +967,7 @@ protected:
                       " writes");
             return;
         }
-        if (!m_aimedDisabled.empty())
+        if (!m_aimedDisabled.empty() && m_aimedPosition)
             Reach(kDisabledInput);
         // A file whose map the placement rule refuses brings nothing: the reader's error shows.
         if (fs::path(opened).stem() == "wide") {
@@ -1476,13 +1477,23 @@ protected:
             Batch(1);
             break;
         case kDisabledInput: {
-            const std::vector<CWnd*> off = DisabledControls();
+            // A locked map's position buttons first (the road wants one), then any disabled control.
+            GoTo(PAGE_OUTPUT);
+            std::vector<CWnd*> off = DisabledControls();
+            if (!m_aimedPosition) {
+                std::vector<CWnd*> positions;
+                for (int i = 0; i < NUM_OUTPUTS; ++i)
+                    if (COutRoute_Dlg* strip = Strip(i); strip && !strip->m_btnPosition.Widget()->isEnabled())
+                        positions.push_back(&strip->m_btnPosition);
+                off = positions;
+            }
             if (!off.empty()) {
-                AimDisabled(off[static_cast<size_t>(Rand(static_cast<int>(off.size())))], false);
+                CWnd* w = off[static_cast<size_t>(Rand(static_cast<int>(off.size())))];
+                AimDisabled(w, false, !m_aimedPosition);
+                m_aimedPosition = m_aimedPosition || m_violation.empty();
                 break;
             }
             // The map's lock disables the strips' position buttons.
-            GoTo(PAGE_OUTPUT);
             if (!g_bOutMapLocked.load())
                 ClickId(4700);
             break;
@@ -2001,6 +2012,7 @@ protected:
     int m_lateKind = 0;
     int m_batchKind = -1;
     int m_inputSendTries = 0;
+    bool m_aimedPosition = false; // input given to a locked map's position button
     bool m_wideMapRefused = false;
     bool m_widePresetRefused = false;
     bool m_aimInBatch = false;
