@@ -84,6 +84,9 @@ constexpr int kHoldLimitMs = 1000;
 constexpr unsigned kSeeds[] = {9029, 9058, 9087, 8115};
 
 constexpr char kCode[] = "a1b2c3";
+constexpr BYTE kStrayLockOption = 0x20;
+// Output 1 FL-Woofer, output 2 FL-Mid-Woofer.
+constexpr BYTE kWideMap[2] = {3, 5};
 
 // The roads the driver must reach. Each of CI's seeds owns the roads whose number leaves its case
 // number when divided by the number of seeds, steers a part of its steps to the roads it has not
@@ -117,6 +120,10 @@ enum Road : int {
     kAmpChangeInHold,
     kAmpChangeInBatch,
     kCutInBatch,
+    kDisabledInput,
+    kDisabledInBatch,
+    kPlacementRefused,
+    kAmpInputInBatch,
     kRoadCount
 };
 constexpr const char* kRoadNames[kRoadCount] = {
@@ -147,6 +154,10 @@ constexpr const char* kRoadNames[kRoadCount] = {
     "amplifier's own change while a frame of a master hold is answered late",
     "amplifier's own change while a frame of a batch is answered late",
     "WIFI cut during a batch",
+    "click or key on a disabled control",
+    "click or key on a disabled control during a transfer",
+    "a map only a wider placement rule takes, refused",
+    "amplifier's input pick while a frame of an all-presets file's batch is answered late",
 };
 
 bool IsTweeterCode(int code) {
@@ -279,6 +290,10 @@ protected:
     void MakeFiles() {
         fs::create_directories(fs::path(m_dir) / "files");
         PresetRecords base = PresetRecords::FromGlobals();
+        // Output 1's lock option: a stray value the program clears on every image it takes.
+        LockMarkBlock stray = base.live.outputs[0].GetLockMark();
+        stray.lockOption = kStrayLockOption;
+        base.live.outputs[0].SetLockMark(stray);
         for (PresetImage& s : base.stored)
             s = base.live;
         // A whole crossover table: an output the map leaves empty keeps its own filters.
@@ -356,6 +371,19 @@ protected:
         for (int j = 0; j < NUM_OUTPUTS; ++j)
             straight.speakerMap.speakerMap.bytes[j] = static_cast<BYTE>(j + 1);
         COutputMapFile::WriteFile(Path("straight.vtac").c_str(), straight);
+        // FL-Woofer on output 1 beside FL-Mid-Woofer on output 2: the placement rule refuses them
+        // together, a rule one bit wider would not (a single preset archive holds no map).
+        PresetRecords wide = base;
+        for (int j = 0; j < NUM_OUTPUTS; ++j) {
+            wide.speakerMap.speakerMap.bytes[j] = 0;
+            wide.live.outputs[j].position = 0;
+        }
+        put(wide, 0, kWideMap[0], 70, 1);
+        put(wide, 1, kWideMap[1], 70, 1);
+        COutputMapFile::WriteFile(Path("wide.vtac").c_str(), wide);
+        json.WriteSingleFile(Path("wide.jtsh").c_str(), wide);
+        json.WriteCompleteFile(Path("wide.jtah").c_str(), wide);
+        CPresetArchive::WriteAllPresetsFile(Path("wide.vtaa").c_str(), wide);
         // Files that are no files of their kind.
         std::vector<BYTE> junk(300);
         for (size_t i = 0; i < junk.size(); ++i)
@@ -482,17 +510,22 @@ protected:
                 at = h;
         DragFromTo(w, at, RandomPoint(widget));
     }
-    void DragFromTo(CWnd* w, QPoint at, QPoint to) {
+    // The pointer comes over the start first, as a hand's does: a handle is grabbed only under it.
+    // `held` runs while the button is still down at the end.
+    void DragFromTo(CWnd* w, QPoint at, QPoint to, const std::function<void()>& held = {}) {
         QWidget* widget = w->Widget();
         m_steps.push_back("drag " + Describe(w) + " from " + std::to_string(at.x()) + "," +
                           std::to_string(at.y()) + " to " + std::to_string(to.x()) + "," +
                           std::to_string(to.y()));
+        r9test::WindowMove(widget, at);
         r9test::WindowMouse(widget, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
         for (int k = 1; k <= 4; ++k) {
             r9test::WindowMouse(widget, QEvent::MouseMove, at + (to - at) * k / 4, Qt::NoButton,
                                 Qt::LeftButton);
             QApplication::processEvents();
         }
+        if (held)
+            held();
         r9test::WindowMouse(widget, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
     }
     void WheelOn(CWnd* w) {
@@ -561,6 +594,10 @@ protected:
                id == ID_FACTORY_RESET_MENU;
     }
     UINT PickInMenu(CMenu& menu) {
+        if (!m_disabledAim.empty()) {
+            Violation("the " + m_disabledAim + " opened a menu");
+            return 0;
+        }
         std::vector<std::pair<UINT, std::string>> items;
         for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
             const UINT state = menu.GetMenuState(static_cast<UINT>(i), MF_BYPOSITION);
@@ -588,6 +625,10 @@ protected:
         return pick.first;
     }
     BOOL PickFile(bool open, const OPENFILENAME& ofn, std::vector<std::string>& chosen) {
+        if (!m_disabledAim.empty()) {
+            Violation("the " + m_disabledAim + " opened a file dialog");
+            return FALSE;
+        }
         // A file read may bring another map; a save may not.
         m_fileDialog = open;
         if (open && !m_wantFile.empty()) {
@@ -631,6 +672,8 @@ protected:
             Later(dlg, [this](CDialog& d) { InDialog(d); });
             return;
         }
+        if (!m_disabledAim.empty())
+            Violation("the " + m_disabledAim + " opened the dialog " + ClassName(&dlg));
         ++m_depth;
         QApplication::processEvents();
         if (auto* box = dynamic_cast<CMessageBoxDlg*>(&dlg)) {
@@ -759,6 +802,78 @@ protected:
         }
     }
 
+    // ---- Input to disabled controls --------------------------------------------------------
+
+    // The data a click or key may change: the images, the map, the system records and the locks.
+    static std::vector<BYTE> DataPrint() {
+        std::vector<BYTE> p;
+        const auto add = [&p](const void* b, size_t n) { p.insert(p.end(), Raw(b), Raw(b) + n); };
+        std::lock_guard lock(g_linkLock);
+        add(&g_curImage, sizeof g_curImage);
+        add(&g_speakerMapBlock, sizeof g_speakerMapBlock);
+        add(&g_systemData, sizeof g_systemData);
+        add(&g_pcSourceSet, sizeof g_pcSourceSet);
+        const int locks[] = {g_bOutMapLocked.load(), g_bDataLocked.load()};
+        add(locks, sizeof locks);
+        return p;
+    }
+    // The controls that take no input now (disabled themselves or through a parent).
+    std::vector<CWnd*> DisabledControls() {
+        std::vector<CWnd*> out;
+        for (CWnd* w : Windows(Top()))
+            if (w->Widget() != Top() && !w->Widget()->isEnabled() && !Forbidden(w->Widget()))
+                out.push_back(w);
+        return out;
+    }
+    // A click, double click or key given to a disabled control acts as if the control were not
+    // there: no menu, dialog or file dialog opens, the data stay, and (checked after the step)
+    // nothing goes to the device.
+    // press: a key is one that presses a button (space or return).
+    void AimDisabled(CWnd* w, bool inBatch, bool press = false) {
+        QWidget* widget = w->Widget();
+        const QPoint at = RandomPoint(widget);
+        QWidget* top = widget->window();
+        const QWidget* hit = top->childAt(widget->mapTo(top, at));
+        // A click where another control covers it would be that control's.
+        const bool under = hit == widget || (hit && widget->isAncestorOf(hit));
+        static const int kKeys[] = {Qt::Key_Space, Qt::Key_Return, Qt::Key_Up, Qt::Key_Down, Qt::Key_7};
+        const int key = kKeys[Rand(press ? 2 : static_cast<int>(std::size(kKeys)))];
+        const int how = under ? Rand(3) : 2;
+        const std::string what = (how == 0   ? std::string("click")
+                                  : how == 1 ? std::string("double click")
+                                             : "key " + QKeySequence(key).toString().toStdString()) +
+                                 " on the disabled " + Describe(w);
+        if (inBatch)
+            Note("during the transfer: " + what);
+        else
+            m_steps.push_back(what);
+        const std::vector<BYTE> before = DataPrint();
+        m_disabledAim = what;
+        if (how == 2) {
+            const QString text = key == Qt::Key_Space    ? " "
+                                 : key == Qt::Key_Return ? "\r"
+                                 : key == Qt::Key_7      ? "7"
+                                                         : "";
+            r9test::Key(widget, key, Qt::NoModifier, text);
+        } else {
+            r9test::WindowClick(widget, at);
+            if (how == 1) {
+                r9test::WindowMouse(widget, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+                r9test::WindowMouse(widget, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+            }
+        }
+        // What the input posted runs while the aim is known (a batch's own messages wait).
+        if (!inBatch) {
+            r9::msg::DeliverPending();
+            QApplication::processEvents();
+        }
+        m_disabledAim.clear();
+        if (DataPrint() != before)
+            Violation("the " + what + " changed the program's data");
+        if (!inBatch)
+            m_aimedDisabled = what;
+    }
+
     // ---- The device's own changes ----------------------------------------------------------
 
     void DeviceChange() {
@@ -842,9 +957,39 @@ protected:
         const int outWrites = Writes(log, GROUP_OUTPUT);
         const int writes = Writes(log);
         std::string ext;
+        std::string opened;
         if (const size_t at = t.find("open dialog: "); at != std::string::npos) {
-            const std::string name = t.substr(at + 13, t.find('\n', at) - at - 13);
-            ext = fs::path(name).extension().string();
+            opened = t.substr(at + 13, t.find('\n', at) - at - 13);
+            ext = fs::path(opened).extension().string();
+        }
+        if (!m_aimedDisabled.empty() && writes > 0) {
+            Violation("after the " + m_aimedDisabled + " the device got " + std::to_string(writes) +
+                      " writes");
+            return;
+        }
+        if (!m_aimedDisabled.empty() && m_aimedPosition)
+            Reach(kDisabledInput);
+        // A file whose map the placement rule refuses brings nothing: the reader's error shows.
+        if (fs::path(opened).stem() == "wide") {
+            bool taken = false;
+            {
+                std::lock_guard lock(g_linkLock);
+                taken = g_speakerMap.bytes[0] == kWideMap[0] && g_speakerMap.bytes[1] == kWideMap[1];
+            }
+            const int sent = outWrites + Writes(log, GROUP_SYSTEM, CMD_SPEAKER_MAP);
+            if (taken || sent > 0 || (!refused && has("steered to: a map only"))) {
+                Violation("the file " + opened +
+                          " puts FL-Woofer beside FL-Mid-Woofer, which the placement rule refuses: " +
+                          (refused ? "" : "no read error showed, ") + std::to_string(sent) +
+                          " writes of the outputs or the map went to the device" +
+                          (taken ? ", and the program took its map" : ""));
+                return;
+            }
+            // The road wants a map file and a preset file refused.
+            if (refused)
+                (ext == ".vtac" ? m_wideMapRefused : m_widePresetRefused) = true;
+            if (m_wideMapRefused && m_widePresetRefused)
+                Reach(kPlacementRefused);
         }
         const auto is = [&](std::initializer_list<const char*> exts) {
             return std::any_of(exts.begin(), exts.end(), [&](const char* e) { return ext == e; });
@@ -903,16 +1048,25 @@ protected:
 
     // The amplifier's own change while the answer to a frame of a change is late: the next write
     // after the first is answered late, and the change comes while its answer waits.
-    void ArmLateChange() {
-        const int kind = Rand(3);
+    // kind: 0 the volume, 1 the volume with the switch turned, 2 the input; -1 any.
+    void ArmLateChange(int forced = -1) {
+        const int kind = forced >= 0 ? forced : Rand(3);
+        m_lateKind = kind;
         const int volume = Rand(67);
         const BYTE type = static_cast<BYTE>(Rand(NUM_INPUT_TYPES));
         Note("device: the answer to the second write comes late");
         m_dev.InjectFault({DevsimFaultKind::LateAnswer, FRAME_WRITE, -1, -1, 1, r9test::Ms(400), 1});
-        m_lateChange = [this, kind, volume, type] {
+        m_lateChange = [this, kind, volume, type, forced] {
             if (kind == 2) {
-                Note("device, while an answer is late: input type " + std::to_string(type));
-                AmplifierInput(type);
+                BYTE pick = type;
+                // Asked for, the pick is another input than the program's.
+                if (forced == 2) {
+                    std::lock_guard lock(g_linkLock);
+                    if (pick == g_pcSourceSet.inputType)
+                        pick = static_cast<BYTE>((pick + 1) % NUM_INPUT_TYPES);
+                }
+                Note("device, while an answer is late: input type " + std::to_string(pick));
+                AmplifierInput(pick);
             } else {
                 Note("device, while an answer is late: master volume " + std::to_string(volume) +
                      (kind == 1 ? ", master turned" : ""));
@@ -938,11 +1092,27 @@ protected:
         m_dev.ModifyState([&](DeviceState& s) { s.sourceSet.inputType = type; });
         std::lock_guard lock(g_linkLock);
         m_ampType = type;
-        m_programTypeThen = g_pcSourceSet.inputType;
+        // During a batch the program may already hold the file's input, its own choice: the
+        // choice it holds is the one from before the step.
+        m_programTypeThen = ProgressShown() ? m_stepTypeThen : g_pcSourceSet.inputType;
         m_typeUnseen = true;
     }
     // Runs beside the step, in whatever loop runs: the late change and the cut during a batch.
     void Tick() {
+        // The progress disables the machine presets' dialog (the view stays usable), and a
+        // control may be disabled on its own.
+        if (m_aimInBatch && ProgressShown() && m_depth == 0) {
+            m_aimInBatch = false;
+            std::vector<CWnd*> off = DisabledControls();
+            if (CDialog* dlg = CDialog::InnermostModal(); dlg && dlg->IsWindowVisible())
+                for (CWnd* w : Windows(dlg->Widget()))
+                    if (!w->Widget()->isEnabled())
+                        off.push_back(w);
+            if (!off.empty()) {
+                AimDisabled(off[static_cast<size_t>(Rand(static_cast<int>(off.size())))], true);
+                Reach(kDisabledInBatch);
+            }
+        }
         if (m_cutInBatch && ProgressShown()) {
             m_cutInBatch = false;
             Note("device: the connection drops during the batch");
@@ -972,6 +1142,9 @@ protected:
                     Reach(kAmpChangeInHold);
                 if (inBatch)
                     Reach(kAmpChangeInBatch);
+                // The all-presets file's batch ends with a write of the source set.
+                if (inBatch && m_lateKind == 2 && m_batchKind == 1)
+                    Reach(kAmpInputInBatch);
                 return;
             }
             if (system)
@@ -1067,8 +1240,10 @@ protected:
         }
     }
     // A batch: a preset file, an all-presets file or a slot load.
-    void Batch() {
-        switch (Rand(3)) {
+    // kind: 0 a preset file, 1 an all-presets file, 2 a slot load; -1 any.
+    void Batch(int kind = -1) {
+        m_batchKind = kind >= 0 ? kind : Rand(3);
+        switch (m_batchKind) {
         case 0:
             m_wantFile = OneOf({"tweeters.jtsh", "full.jssh", "fronts.vtas"});
             MenuOn(8801, ID_LOAD_PC_PRESET);
@@ -1109,8 +1284,10 @@ protected:
                 ClickOn(&s->m_btnSelect);
             r9::msg::DeliverPending();
             QApplication::processEvents();
-            if (g_nCurOut.load() != tweeter)
+            if (g_nCurOut.load() != tweeter) {
+                Note("output " + std::to_string(tweeter + 1) + " not selected");
                 return;
+            }
         }
         if (road == kTweeterTyped) {
             CNumEdit& hz = page->Xover().Freq(CXoverBlock::HPF);
@@ -1123,14 +1300,40 @@ protected:
         CKTV_OutData* out = m_doc->GetOut(tweeter);
         CFilter* hp = out ? out->GetHPF() : nullptr;
         CWnd* graph = Any<CZNStatic>(Windows(Top()));
-        if (!hp || !graph || hp->m_rcHandle.IsRectEmpty())
+        if (!hp || !graph || hp->m_rcHandle.IsRectEmpty()) {
+            Note(std::string("no high-pass handle on the graph") + (graph ? "" : " (no graph)"));
             return;
+        }
         const CPoint c = hp->m_rcHandle.CenterPoint();
-        DragFromTo(graph, QPoint(c.x, c.y), QPoint(1 + Rand(20), c.y));
+        // The handle stops at the floor while it moves, not only once the release is sent.
+        DragFromTo(graph, QPoint(c.x, c.y), QPoint(1 + Rand(20), c.y), [this, hp, tweeter] {
+            Note("held at " + std::to_string(hp->GetFreq()) + " Hz");
+            if (hp->GetFreq() < 1000)
+                Violation("tweeter output " + std::to_string(tweeter + 1) +
+                          "'s high-pass handle was dragged to " + std::to_string(hp->GetFreq()) +
+                          " Hz, below its floor");
+        });
         Reach(road);
     }
     void Steer(int road) {
         m_steered = true;
+        // The roads go through the device: offline, the step connects first.
+        if (!m_view->m_bLinkOpen.load()) {
+            m_steps.push_back("steered to: the connection, before " + std::string(kRoadNames[road]));
+            ClickOn(&m_view->m_btnConnect);
+            return;
+        }
+        // The data lock hides or disables the page controls these roads work on: unlocked first.
+        static constexpr int kOnPages[] = {kOutputEqReset, kInputEqReset,   kCopyByMenu,   kPasteByMenu,
+                                           kCopyByKeys,    kPasteByKeys,    kPositionPick, kLrLink,
+                                           kInputChoice,   kInputSend,      kTypedField,   kGraphDrag,
+                                           kTweeterTyped,  kTweeterDragged, kLockedMap,    kAmpChangeInHold};
+        if (g_bDataLocked.load() &&
+            std::find(std::begin(kOnPages), std::end(kOnPages), road) != std::end(kOnPages)) {
+            m_steps.push_back("steered to: the data unlocked, before " + std::string(kRoadNames[road]));
+            ClickId(2829);
+            return;
+        }
         m_steps.push_back("steered to: " + std::string(kRoadNames[road]));
         switch (road) {
         case kMapFileRead:
@@ -1225,7 +1428,14 @@ protected:
             break;
         case kInputSend:
             GoTo(PAGE_INPUT);
-            ClickId(3950);
+            // The bypass of all bands sends nothing while every band is flat: every other try
+            // gives a band a gain first.
+            if (m_inputSendTries++ % 2 == 1) {
+                if (CWnd* gain = ById(3650 + Rand(15)))
+                    TypeInto(gain, false, QString::fromLatin1("6"));
+            } else {
+                ClickId(3950);
+            }
             break;
         case kTypedField:
             GoTo(PAGE_OUTPUT);
@@ -1261,6 +1471,53 @@ protected:
         case kAmpChangeInBatch:
             ArmLateChange();
             Batch();
+            break;
+        case kAmpInputInBatch:
+            ArmLateChange(2);
+            Batch(1);
+            break;
+        case kDisabledInput: {
+            // A locked map's position buttons first (the road wants one), then any disabled control.
+            GoTo(PAGE_OUTPUT);
+            std::vector<CWnd*> off = DisabledControls();
+            if (!m_aimedPosition) {
+                std::vector<CWnd*> positions;
+                for (int i = 0; i < NUM_OUTPUTS; ++i)
+                    if (COutRoute_Dlg* strip = Strip(i); strip && !strip->m_btnPosition.Widget()->isEnabled())
+                        positions.push_back(&strip->m_btnPosition);
+                off = positions;
+            }
+            if (!off.empty()) {
+                CWnd* w = off[static_cast<size_t>(Rand(static_cast<int>(off.size())))];
+                AimDisabled(w, false, !m_aimedPosition);
+                m_aimedPosition = m_aimedPosition || m_violation.empty();
+                break;
+            }
+            // The map's lock disables the strips' position buttons.
+            if (!g_bOutMapLocked.load())
+                ClickId(4700);
+            break;
+        }
+        case kDisabledInBatch:
+            // The map's lock disables the strips' position buttons, which a transfer leaves so.
+            if (DisabledControls().empty()) {
+                GoTo(PAGE_OUTPUT);
+                if (!g_bOutMapLocked.load()) {
+                    ClickId(4700);
+                    break;
+                }
+            }
+            m_aimInBatch = true;
+            Batch();
+            break;
+        case kPlacementRefused:
+            GoTo(PAGE_OUTPUT);
+            m_wantFile = m_wideMapRefused ? OneOf({"wide.jtsh", "wide.jtah", "wide.vtaa"}) : "wide.vtac";
+            if (m_wantFile == "wide.vtac")
+                ClickId(4703);
+            else
+                MenuOn(8801, m_wantFile == "wide.jtah" || m_wantFile == "wide.vtaa" ? ID_LOAD_ALL_PRESETS
+                                                                                    : ID_LOAD_PC_PRESET);
             break;
         default:
             m_cutInBatch = true;
@@ -1574,12 +1831,19 @@ protected:
             }
         }
     }
-
-    // After an all-presets file: the device's stored presets keep each tweeter output's floor.
+    // After an all-presets file: the device's stored presets keep each tweeter output's floor and a
+    // lock option of 0 or 1 on output 1.
     void CheckStoredTweeters() {
         const DeviceState dev = m_dev.GetState();
         const bool locked = g_bDataLocked.load() != 0;
-        for (int k = 0; k < NUM_STORED_PRESETS; ++k)
+        for (int k = 0; k < NUM_STORED_PRESETS; ++k) {
+            if (const BYTE option = dev.stored[k].outputs[0].GetLockMark().lockOption;
+                !locked && option > 1) {
+                Violation("output 1's lock option is " + std::to_string(option) +
+                          " in the device's stored preset " + std::to_string(k + 1) +
+                          "; an option above 1 is taken as 0");
+                return;
+            }
             for (int j = 0; j < NUM_OUTPUTS; ++j) {
                 if (!IsTweeterCode(dev.speakerMap.bytes[j]))
                     continue;
@@ -1596,6 +1860,7 @@ protected:
                     return;
                 }
             }
+        }
     }
 
     struct Snapshot {
@@ -1621,7 +1886,24 @@ protected:
         if (online) {
             CheckDeviceMatches();
             CheckPagesMatch();
+            CheckLockOption();
         }
+    }
+    // Output 1's lock option is 0 or 1 in the program's image and on the device, whatever a file
+    // held (while the data lock is on, the lock writes that block itself).
+    void CheckLockOption() {
+        if (g_bDataLocked.load())
+            return;
+        const DeviceState dev = m_dev.GetState();
+        BYTE mine = 0;
+        {
+            std::lock_guard lock(g_linkLock);
+            mine = g_curImage.outputs[0].GetLockMark().lockOption;
+        }
+        const BYTE theirs = dev.live.outputs[0].GetLockMark().lockOption;
+        if (mine > 1 || theirs > 1)
+            Violation("output 1's lock option is " + std::to_string(mine) + " in the program's image and " +
+                      std::to_string(theirs) + " on the device; an option above 1 is taken as 0");
     }
 
     void Run() {
@@ -1644,6 +1926,11 @@ protected:
             m_stepFirst = m_steps.size();
             m_positionClicked = false;
             m_lockedPick = false;
+            m_aimedDisabled.clear();
+            {
+                std::lock_guard lock(g_linkLock);
+                m_stepTypeThen = g_pcSourceSet.inputType;
+            }
             Step();
             const bool settled = Settle(&state);
             // A late answer or a cut the step never met is not left for the next one.
@@ -1652,6 +1939,8 @@ protected:
                 m_lateChange = nullptr;
                 m_cutInBatch = false;
             }
+            m_aimInBatch = false;
+            m_batchKind = -1;
             m_cutInjected = false;
             m_steered = false;
             m_wantFile.clear();
@@ -1708,6 +1997,7 @@ protected:
     bool m_typeUnseen = false;
     int m_ampType = 0;
     int m_programTypeThen = 0;
+    int m_stepTypeThen = 0;
     bool m_reached[kRoadCount] = {};
     size_t m_stepFirst = 0;
     bool m_steered = false;
@@ -1719,6 +2009,15 @@ protected:
     std::function<void()> m_lateChange;
     bool m_cutInBatch = false;
     bool m_cutInjected = false;
+    int m_lateKind = 0;
+    int m_batchKind = -1;
+    int m_inputSendTries = 0;
+    bool m_aimedPosition = false; // input given to a locked map's position button
+    bool m_wideMapRefused = false;
+    bool m_widePresetRefused = false;
+    bool m_aimInBatch = false;
+    std::string m_disabledAim;   // the input to a disabled control being given
+    std::string m_aimedDisabled; // the step's input to a disabled control
     QTimer m_tick;
     QTimer m_beat;
     QTimer m_guard;
