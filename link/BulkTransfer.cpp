@@ -2,6 +2,7 @@
 
 #include "link/InputPageServices.h"
 #include "link/OutputPageServices.h"
+#include "model/DeviceStateSerials.h"
 #include "model/Filter.h"
 #include "model/Globals.h"
 #include "model/KTVEQ.h"
@@ -93,6 +94,9 @@ void CBulkTransfer::Begin(Job job, int preset) {
         m_nEnds = 0;
     m_running = {job, preset};
     m_bBatch = TRUE;
+    // The batch writes the source settings only at its end: a state report polled before it must
+    // not replace the input the batch brings while it runs.
+    g_devStateSerials.RecordChanged(CMD_SOURCE_SET);
 }
 
 void CBulkTransfer::AddBatch(std::unique_ptr<CSendData> packet) {
