@@ -1,5 +1,6 @@
 // The bulk transfers as packet lists, the channel operations on a document, and the default mix.
 #include "link/BulkTransfer.h"
+#include "model/DeviceStateSerials.h"
 #include "model/Filter.h"
 #include "model/Globals.h"
 #include "model/KTV_Data.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -310,7 +312,11 @@ TEST_F(BulkTransferTest, EveryBatchEndsWithOneReadAndOneWriteOfTheSourceSettings
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         host->packets.clear();
+        const std::uint64_t pollBefore = CSendData::LastSerial();
         c.start(*bulk);
+        // No poll runs during the batch; one answered late must not replace what its end writes.
+        EXPECT_FALSE(g_devStateSerials.Shows(0, pollBefore))
+            << "a state report polled before the batch would replace the input it writes at its end";
         std::vector<int> types;
         sourceSetFrames(types);
         EXPECT_TRUE(types.empty()) << "the batch itself carries " << types.size() << " source-set frames";
