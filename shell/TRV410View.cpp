@@ -1034,6 +1034,11 @@ void CTRV410View::SendCommand(int cmd, int preset) {
             packet->SetLongWait(1);
             g_bTransferBusy = 1;
         }
+        // No road here changes the volume (the user's changes go by the scheduler's mark): the
+        // write follows a read of the device's record and keeps its bytes where the program
+        // changed none, such as a volume the amplifier's own controls set since the last read.
+        if (cmd == CMD_SYSTEM_DATA)
+            m_command.AddPacket(m_command.BuildSystemDataCheck());
         m_command.AddPacket(std::move(packet));
         m_worker.WakeForPacket();
     }
