@@ -2708,13 +2708,14 @@ void CTRV410View::OnPresetMenuButton() {
 
 BOOL CTRV410View::IsCommandRefused(UINT id) {
     // A transfer of presets owns the device and the live data until its end: nothing that sends,
-    // reads or saves presets, resets the device or closes the link for an update starts meanwhile,
-    // and no question opens under its progress window.
+    // reads or saves presets, resets the device, closes the link for an update or opens another
+    // link starts meanwhile, and no question opens under its progress window.
     static constexpr UINT kRefused[] = {
-        ID_LOAD_MACHINE_PRESET, ID_SAVE_MACHINE_PRESET, ID_DELETE_MACHINE_PRESET, ID_LOAD_PC_PRESET,
-        ID_SAVE_PC_PRESET,      ID_LOAD_ALL_PRESETS,    ID_SAVE_ALL_PRESETS,      ID_LOCK_BUTTON,
-        ID_FACTORY_RESET_MENU,  ID_FIRMWARE_UPDATE_MENU};
-    return std::find(std::begin(kRefused), std::end(kRefused), id) != std::end(kRefused) &&
+        ID_LOAD_MACHINE_PRESET, ID_SAVE_MACHINE_PRESET,  ID_DELETE_MACHINE_PRESET, ID_LOAD_PC_PRESET,
+        ID_SAVE_PC_PRESET,      ID_LOAD_ALL_PRESETS,     ID_SAVE_ALL_PRESETS,      ID_LOCK_BUTTON,
+        ID_FACTORY_RESET_MENU,  ID_FIRMWARE_UPDATE_MENU, ID_CONNECT_USB,           ID_CONNECT_NET};
+    const bool connects = id >= ID_USB_DEVICE_FIRST && id <= ID_USB_DEVICE_LAST;
+    return (connects || std::find(std::begin(kRefused), std::end(kRefused), id) != std::end(kRefused)) &&
            IsTransferRunning();
 }
 
