@@ -1034,11 +1034,6 @@ void CTRV410View::SendCommand(int cmd, int preset) {
             packet->SetLongWait(1);
             g_bTransferBusy = 1;
         }
-        // No road here changes the volume (the user's changes go by the scheduler's mark): the
-        // write follows a read of the device's record and keeps its bytes where the program
-        // changed none, such as a volume the amplifier's own controls set since the last read.
-        if (cmd == CMD_SYSTEM_DATA)
-            m_command.AddPacket(m_command.BuildSystemDataCheck());
         m_command.AddPacket(std::move(packet));
         m_worker.WakeForPacket();
     }
@@ -1232,7 +1227,14 @@ LRESULT CTRV410View::OnLiveDataReceived(WPARAM wParam, LPARAM) {
     // of a slot's load, so a cut names the load.
     if (range == CViewPresets::DeviceReadRange::Reset) {
         SendPreset(0, TRUE, {preset != 0 ? CBulkTransfer::Job::LoadSlot : CBulkTransfer::Job::None, preset});
-        SendCommand(CMD_SYSTEM_DATA, 0);
+        // The system data go behind a read of the device's: the write changes only the bytes the
+        // reset changed, and keeps a volume the amplifier's own controls set since the last read.
+        if (m_bLinkOpen.load()) {
+            std::lock_guard lock(g_linkLock);
+            m_command.AddPacket(m_command.BuildSystemDataCheck());
+            m_command.AddPacket(BuildSystemFrame(CMD_SYSTEM_DATA, 0));
+            m_worker.WakeForPacket();
+        }
     } else if (m_bLinkOpen.load()) {
         // A tweeter's raised crossover goes to the device at once, ahead of the load's master
         // return; the load cleared the marks, so nothing sends it twice.
