@@ -1227,7 +1227,14 @@ LRESULT CTRV410View::OnLiveDataReceived(WPARAM wParam, LPARAM) {
     // of a slot's load, so a cut names the load.
     if (range == CViewPresets::DeviceReadRange::Reset) {
         SendPreset(0, TRUE, {preset != 0 ? CBulkTransfer::Job::LoadSlot : CBulkTransfer::Job::None, preset});
-        SendCommand(CMD_SYSTEM_DATA, 0);
+        // The system data go behind a read of the device's: the write changes only the bytes the
+        // reset changed, and keeps a volume the amplifier's own controls set since the last read.
+        if (m_bLinkOpen.load()) {
+            std::lock_guard lock(g_linkLock);
+            m_command.AddPacket(m_command.BuildSystemDataCheck());
+            m_command.AddPacket(BuildSystemFrame(CMD_SYSTEM_DATA, 0));
+            m_worker.WakeForPacket();
+        }
     } else if (m_bLinkOpen.load()) {
         // A tweeter's raised crossover goes to the device at once, ahead of the load's master
         // return; the load cleared the marks, so nothing sends it twice.
@@ -2704,13 +2711,14 @@ void CTRV410View::OnPresetMenuButton() {
 
 BOOL CTRV410View::IsCommandRefused(UINT id) {
     // A transfer of presets owns the device and the live data until its end: nothing that sends,
-    // reads or saves presets, resets the device or closes the link for an update starts meanwhile,
-    // and no question opens under its progress window.
+    // reads or saves presets, resets the device, closes the link for an update or opens another
+    // link starts meanwhile, and no question opens under its progress window.
     static constexpr UINT kRefused[] = {
-        ID_LOAD_MACHINE_PRESET, ID_SAVE_MACHINE_PRESET, ID_DELETE_MACHINE_PRESET, ID_LOAD_PC_PRESET,
-        ID_SAVE_PC_PRESET,      ID_LOAD_ALL_PRESETS,    ID_SAVE_ALL_PRESETS,      ID_LOCK_BUTTON,
-        ID_FACTORY_RESET_MENU,  ID_FIRMWARE_UPDATE_MENU};
-    return std::find(std::begin(kRefused), std::end(kRefused), id) != std::end(kRefused) &&
+        ID_LOAD_MACHINE_PRESET, ID_SAVE_MACHINE_PRESET,  ID_DELETE_MACHINE_PRESET, ID_LOAD_PC_PRESET,
+        ID_SAVE_PC_PRESET,      ID_LOAD_ALL_PRESETS,     ID_SAVE_ALL_PRESETS,      ID_LOCK_BUTTON,
+        ID_FACTORY_RESET_MENU,  ID_FIRMWARE_UPDATE_MENU, ID_CONNECT_USB,           ID_CONNECT_NET};
+    const bool connects = id >= ID_USB_DEVICE_FIRST && id <= ID_USB_DEVICE_LAST;
+    return (connects || std::find(std::begin(kRefused), std::end(kRefused), id) != std::end(kRefused)) &&
            IsTransferRunning();
 }
 

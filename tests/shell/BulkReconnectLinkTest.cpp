@@ -155,6 +155,7 @@ TEST_F(BulkReconnectLinkTest, ARunningTransferRefusesEveryPresetCommandAndOpensN
         UINT id;
         const char* name;
         CWnd* button = nullptr;
+        bool inMenu = true; // the Connection items show only while no link is open
     } items[] = {{ID_LOAD_MACHINE_PRESET, "Load Machine Preset"},
                  {ID_SAVE_MACHINE_PRESET, "Save As Machine Preset"},
                  {ID_DELETE_MACHINE_PRESET, "Delete Machine Preset"},
@@ -163,11 +164,17 @@ TEST_F(BulkReconnectLinkTest, ARunningTransferRefusesEveryPresetCommandAndOpensN
                  {ID_LOAD_ALL_PRESETS, "Load All Presets"},
                  {ID_SAVE_ALL_PRESETS, "Save All Presets"},
                  {ID_FACTORY_RESET_MENU, "Restore factory settings", settings},
-                 {ID_FIRMWARE_UPDATE_MENU, "Firmware Update", settings}};
+                 {ID_FIRMWARE_UPDATE_MENU, "Firmware Update", settings},
+                 {ID_CONNECT_USB, "Connection USB", nullptr, false},
+                 {ID_CONNECT_NET, "Connection Network", nullptr, false}};
     for (const auto& item : items) {
-        EXPECT_TRUE(PickPresetItem(item.id, item.button)) << item.name << " is enabled while the batch runs";
+        if (item.inMenu) {
+            EXPECT_TRUE(PickPresetItem(item.id, item.button))
+                << item.name << " is enabled while the batch runs";
+        }
         m_view->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(item.id), 0), 0);
         r9::msg::DeliverPending();
+        EXPECT_EQ(g_nLinkState.load(), LINK_NET) << item.name << " changed the link while the batch runs";
         EXPECT_EQ(m_fileAsks, 1) << item.name << " asked for a file while the batch runs";
         EXPECT_EQ(m_dialogs, 0) << item.name << " opened its dialog under the progress window";
     }

@@ -350,3 +350,42 @@ TEST_F(MasterHoldLinkTest, AnInputTheAmplifierPicksDuringAFileSendStays) {
     std::lock_guard lock(g_linkLock);
     EXPECT_EQ(g_pcSourceSet.inputType, type) << "the program does not hold the amplifier's input";
 }
+
+// A slot whose output record is out of range: Yes resets it and the device gets the defaults, with
+// the system data. The amplifier sets -10 dB while the load's last read is answered late: the
+// reset's system-data write keeps the amplifier's volume, as the hold's frames do.
+TEST_F(MasterHoldLinkTest, AVolumeTheAmplifierSetsDuringAFaultySlotsLoadStaysThroughTheReset) {
+    constexpr int kFaultyOut = 2;
+    int rangeQuestions = 0;
+    SetMessageBoxAnswer([&](const CString& text, UINT, int) {
+        if (std::string(text.GetString()).find("File Data Error!") == std::string::npos)
+            return IDOK;
+        ++rangeQuestions;
+        return IDYES;
+    });
+    SetMaster(1);
+    ASSERT_NE(CLevelBindings::MasterVolume(), kMinus10);
+    m_dev.ModifyState([](DeviceState& s) { s.stored[0].outputs[kFaultyOut].levelCode.Set(30000); });
+    m_dev.InjectFault(
+        {DevsimFaultKind::LateAnswer, FRAME_READ, GROUP_OUTPUT, NUM_OUTPUTS - 1, 1, r9test::Ms(400)});
+    const size_t from = m_dev.GetRequestCount();
+    m_amplifier = std::thread([this, from] {
+        if (m_dev.WaitForRequest([](const DevsimRequest& r) { return r.faulted; }, r9test::Ms(10000), from) >=
+            0)
+            m_dev.ModifyState([](DeviceState& s) { s.systemData.masterVolume.Set(kMinus10); });
+    });
+    Travel(Road::SlotLoad);
+    const bool ended = Pump([&] { return !Busy() && CDialog::InnermostModal() == nullptr; }, 15000);
+    m_amplifier.join();
+    ASSERT_TRUE(ended) << "the load never ended";
+    ASSERT_TRUE(WaitLinkIdle());
+    ASSERT_EQ(rangeQuestions, 1) << "the slot's faulty record was not asked about";
+    ASSERT_EQ(m_dev.GetState().live.outputs[kFaultyOut].levelCode.Get(),
+              g_defOutRecords[kFaultyOut].levelCode.Get())
+        << "the reset's defaults never reached the device";
+
+    EXPECT_EQ(m_dev.GetState().systemData.masterVolume.Get(), kMinus10)
+        << "the range reset wrote the program's old volume over the amplifier's";
+    EXPECT_EQ(m_dev.GetState().systemData.masterOn, 1) << "the master was not given back";
+    EXPECT_EQ(CLevelBindings::MasterVolume(), kMinus10) << "the program does not hold the device's volume";
+}
