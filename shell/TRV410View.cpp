@@ -1413,8 +1413,15 @@ void CTRV410View::ResetDeviceStateLevels() {
             if (!RecordRanges::SourceLevel(g_devStateBytes[i].load()))
                 source[i] = fallback[i];
     }
-    // The device holds the faulty level still: it gets the program's source set.
-    SetSourceSetDirty(TRUE);
+    // The device holds the faulty level still. The write goes behind a read of the device's set:
+    // it changes only the levels reset here and keeps an input the amplifier picked meanwhile (the
+    // question is modal, and the report's own input type is taken only after it).
+    if (m_bLinkOpen.load()) {
+        std::lock_guard lock(g_linkLock);
+        m_command.AddPacket(m_command.BuildSourceSetCheck());
+        m_command.AddPacket(BuildSystemFrame(CMD_SOURCE_SET, 0));
+        m_worker.WakeForPacket();
+    }
 }
 
 LRESULT CTRV410View::OnLockRecordReceived(WPARAM, LPARAM) {

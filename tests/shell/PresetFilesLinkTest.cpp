@@ -121,6 +121,37 @@ protected:
     int m_yesNo = IDYES; // the answer to every Yes/No question
 };
 
+// The state report's level question is modal: an input the amplifier picks while it is open is
+// not put back by the default level Yes sends.
+TEST_F(PresetFilesLinkTest, AnInputPickedWhileTheStateLevelQuestionIsOpenStays) {
+    StandInMainWnd main;
+    ASSERT_TRUE(main.created);
+    constexpr int kType = 3;
+    SourceSetRecord defaults{};
+    GetDefaultSystemRecords(&defaults, nullptr, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(Idle());
+    const BYTE held = m_dev.GetState().sourceSet.inputType;
+    const BYTE picked = held == 5 ? 0 : 5;
+    SetMessageBoxAnswer([&](const CString& text, UINT type, int) {
+        m_boxes.emplace_back(text.GetString());
+        if (type == MB_YESNO)
+            m_dev.ModifyState([&](DeviceState& s) { s.sourceSet.inputType = picked; });
+        return type == MB_YESNO ? IDYES : IDOK;
+    });
+    m_dev.ModifyState([](DeviceState& s) { s.sourceSet.sourceLevel[kType] = 200; });
+    ASSERT_TRUE(Pump([&] {
+        return m_dev.GetState().sourceSet.sourceLevel[kType] == defaults.sourceLevel[kType];
+    })) << "the device gets the default level";
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(DataErrorQuestions(), 1u);
+    EXPECT_EQ(m_dev.GetState().sourceSet.inputType, picked)
+        << "the default level's write put back the input the program held";
+    EXPECT_TRUE(Pump([&] {
+        std::lock_guard lock(g_linkLock);
+        return g_pcSourceSet.inputType == picked;
+    })) << "the program does not show the amplifier's input";
+}
+
 // One file of each kind the program reads, with one field out of range in each kind of record
 // the file carries.
 struct RangeFileKind {
