@@ -87,6 +87,9 @@ TEST_P(AmplifierInputLinkTest, AnInputPickedOnTheAmplifierDuringTheBatchSurvives
     m_view->SetInputType(kStartType, FALSE);
     ASSERT_TRUE(Pump([&] { return Shows(kStartType, StartLevel(kStartType)); }, 3000))
         << "the start's input is not shown";
+    // Set under the program, as no user does: a state report polled from here on lets the link
+    // know the device holds the start's settings, as an acknowledged write would.
+    ASSERT_TRUE(WaitLinkIdle());
     if (c.file) {
         m_file = (fs::path(m_dir) / c.file).string();
         PresetRecords records = PresetRecords::FromGlobals();
