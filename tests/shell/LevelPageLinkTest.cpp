@@ -16,6 +16,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -197,6 +198,50 @@ TEST_F(LevelPageActions, ALinkedGroupsDelayStepsInCmAndInchReachTheDeviceAsBothM
         EXPECT_EQ(m_dev.GetState().live.outputs[1].delay, want1);
     }
     r9test::RenderToPng(m_view->Widget(), "level_page_online_linked_inch");
+}
+
+// A delay typed here as a user types it (the whole text replaced, then Enter or Tab) reaches the
+// device, and back on the output page the output's strip shows what the device holds.
+TEST_F(LevelPageActions, ATypedDelayIsWhatTheOutputsStripShowsBackOnTheOutputPage) {
+    MapOutputs({1, 3, 7, 9, 13, 16, 22, 23});
+    const struct {
+        int unit;
+        const char* text;
+        bool enter;
+        int want; // samples; -1: as the field took it
+    } cases[] = {
+        {DELAY_UNIT_MS, "1000", true, range::kDelay.hi},
+        {DELAY_UNIT_MS, "5.3", false, 254},
+        {DELAY_UNIT_CM, "120", true, -1},
+        {DELAY_UNIT_INCH, "30", false, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in unit " + std::to_string(c.unit));
+        m_level = ShowLevelPage();
+        r9test::WindowClick(m_level->UnitButton(c.unit).Widget());
+        r9test::Pump();
+        ASSERT_EQ(g_nDelayUnit.load(), c.unit);
+        CNumEdit& field = m_level->DelayField(CDelayLevelHelper::LevelDelayFieldOf(1));
+        r9test::WindowClick(field.Widget());
+        field.SetSel(0, -1);
+        r9test::WindowType(field.Widget(), c.text);
+        if (c.enter)
+            r9test::WindowKey(field.Widget(), Qt::Key_Return, Qt::NoModifier, "\r");
+        else
+            r9test::WindowKey(field.Widget(), Qt::Key_Tab, Qt::NoModifier, "\t");
+        r9test::Pump();
+        const int want = c.want >= 0 ? c.want : field.GetValue();
+        ASSERT_GT(want, 0) << "the field took the typed text";
+        ASSERT_TRUE(Pump([&] { return m_dev.GetState().live.outputs[0].delay.Get() == want; }))
+            << "the device holds " << m_dev.GetState().live.outputs[0].delay.Get() << ", not the typed "
+            << want;
+        ShowPageInFront(PAGE_OUTPUT);
+        COutRoute_Dlg* strip = m_page->GetStrip(0);
+        ASSERT_NE(strip, nullptr);
+        EXPECT_EQ(strip->m_spinDelay.GetPos(), m_dev.GetState().live.outputs[0].delay.Get())
+            << "output 1's strip shows another delay than the device holds";
+        EXPECT_EQ(strip->m_editDelay.GetValue(), want) << "the strip's field";
+    }
 }
 
 TEST_F(LevelPageActions, ChangingTheDelayUnitSendsNothing) {

@@ -1769,10 +1769,11 @@ protected:
         }
     }
     // The device holds what the output page shows: each strip's delay (a wrong byte in the image
-    // and on the device alike would pass the image's check).
+    // and on the device alike would pass the image's check). A hidden page shows nothing: the
+    // level page changes delays behind it, and showing it again refreshes its strips.
     void CheckPagesMatch() {
         auto* page = dynamic_cast<COutputDlg*>(m_view->PageWindow(PAGE_OUTPUT));
-        if (!page)
+        if (!page || !page->IsWindowVisible())
             return;
         const DeviceState dev = m_dev.GetState();
         const bool locked = g_bDataLocked.load() != 0;
