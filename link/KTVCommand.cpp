@@ -233,7 +233,14 @@ void CKTVCommand::StoreInputRecord() {
         return; // no such record: the answer is consumed, nothing stored
     PresetImage& image = TargetImage(m_nBank, m_nPreset);
     const int n = PayloadBytes(static_cast<int>(sizeof(InputRecord)));
-    std::memcpy(&image.inputs[m_nIndex], Payload(), static_cast<size_t>(n));
+    BYTE* record = RecordBytes(image.inputs[m_nIndex]);
+    const CSendData* head = m_queue.GetHeadPacket();
+    const int kept = head ? m_inputChecks.Take(head->GetSerial()) : -1;
+    if (kept >= 0) {
+        CRecordChecks::Merge(m_queue, m_nPreset, GROUP_INPUT, m_nIndex, kept, Payload(), n, record);
+        return;
+    }
+    std::memcpy(record, Payload(), static_cast<size_t>(n));
 }
 
 void CKTVCommand::StoreOutputRecord() {
@@ -369,6 +376,14 @@ void CKTVCommand::StoreDeviceState() {
     const bool poll = f && head->GetSize() > LinkFrame::OFS_INDEX && f[LinkFrame::OFS_TYPE] == FRAME_READ &&
                       f[LinkFrame::OFS_GROUP] == GROUP_SYSTEM && f[LinkFrame::OFS_INDEX] == CMD_DEVICE_STATE;
     const std::uint64_t serial = poll ? head->GetSerial() : 0;
+    // A source-settings byte the device shows as the program holds it is no change of the
+    // program's to write (a write on its way is not in the report yet).
+    if (n > kStateLastLevelByte && !IsRecordQueued(CMD_SOURCE_SET)) {
+        const BYTE* mine = RecordBytes(g_pcSourceSet);
+        for (int i = 0; i <= kStateLastLevelByte; ++i)
+            if (i != 1 && g_devStateSerials.Shows(i, serial) && p[i] == mine[i])
+                m_sourceGate.Adopt(mine, 1u << i);
+    }
     // The amplifier's own controls changed the master switch or the input type, and maybe the
     // volume the report does not carry: the record is read before anything queued after this
     // poll goes out, and those writes take the device's values when it answers.
@@ -518,6 +533,7 @@ void CKTVCommand::ClearQueue() {
     m_queue.ClearQueue();
     m_systemChecks.Clear();
     m_sourceChecks.Clear();
+    m_inputChecks.Clear();
     m_systemData.Forget();
     m_systemGate.Forget();
     m_sourceGate.Forget();
@@ -661,6 +677,14 @@ void CKTVCommand::TakeSystemDataCheck() {
     });
     m_systemData.Learn(device);
     Post(WM_SYSTEM_DATA_RECEIVED, 0, 0);
+}
+
+std::unique_ptr<CSendData> CKTVCommand::BuildInputCheck(int preset, int index, int kept) {
+    auto frame = BuildReadFrame(preset, GROUP_INPUT, index, FALSE, TRUE);
+    std::lock_guard lock(g_linkLock);
+    if (frame)
+        m_inputChecks.Add(frame->GetSerial(), kept);
+    return frame;
 }
 
 void CKTVCommand::EndCheck(CCheckReads& checks) {

@@ -6,6 +6,7 @@
 
 #include "link/CheckReads.h"
 #include "link/MasterHold.h"
+#include "link/RecordChecks.h"
 #include "link/SendDataQueue.h"
 #include "link/RecordGate.h"
 #include "link/SystemDataSync.h"
@@ -75,6 +76,9 @@ public:
     void SetSink(std::function<void(std::unique_ptr<CSendData>)> add) { m_sink = std::move(add); }
     // The program's copy of record cmd took these bytes (bit i: byte i) from a state report.
     void AdoptDeviceBytes(int cmd, unsigned mask);
+    // A read of stored preset's input record whose answer fills the whole-record writes of it
+    // queued behind it from byte `kept` on (see CRecordChecks). Caller holds g_linkLock.
+    std::unique_ptr<CSendData> BuildInputCheck(int preset, int index, int kept);
     // Whether a write or read of the system record cmd waits in the queue or is on the wire
     // unanswered: until its answer, a state report shows the device's bytes from before it, and
     // the answer brings the record anyway.
@@ -157,6 +161,7 @@ private:
     CSystemDataSync m_systemData;
     CCheckReads m_systemChecks;     // the gate's reads of the system data
     CCheckReads m_sourceChecks;     // the gate's reads of the source settings
+    CRecordChecks m_inputChecks;    // the BuildInputCheck reads
     CRecordGate m_systemGate{0x03}; // the master volume's two bytes are one value
     CRecordGate m_sourceGate;
     std::uint64_t m_nOpenWrite[2] = {}; // per record, the last page write that may take more

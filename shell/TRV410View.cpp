@@ -161,6 +161,9 @@ public:
     int& BatchCount() override { return m_view.m_nBatchCount; }
     CMasterHold& MasterHold() override { return m_view.m_command.MasterHold(); }
     void QueueRecordWrite(int cmd, BOOL read) override { m_view.m_command.QueueRecordWrite(cmd, 0, read); }
+    std::unique_ptr<CSendData> InputCheckFrame(int preset, int index, int kept) override {
+        return m_view.m_command.BuildInputCheck(preset, index, kept);
+    }
     void AddPacket(std::unique_ptr<CSendData> packet) override {
         m_view.m_command.AddPacket(std::move(packet));
         m_view.m_worker.WakeForPacket();
@@ -1942,12 +1945,12 @@ void CTRV410View::OnBootSourceMenu() {
 
 // ---- Bulk transfers and channel operations -------------------------------------------------------
 
-void CTRV410View::SendAllPresets() {
-    Bulk().SendAllPresets();
+void CTRV410View::SendAllPresets(int inputBytes) {
+    Bulk().SendAllPresets(inputBytes);
 }
 
-void CTRV410View::SendPreset(int preset, BOOL store, CBulkTransfer::Running job) {
-    Bulk().SendPreset(preset, store, job);
+void CTRV410View::SendPreset(int preset, BOOL store, CBulkTransfer::Running job, int inputBytes) {
+    Bulk().SendPreset(preset, store, job, inputBytes);
 }
 
 BOOL CTRV410View::IsTransferRunning() {

@@ -65,6 +65,9 @@ struct FakeHost : CBulkHost {
     }};
     CMasterHold& MasterHold() override { return hold; }
     void QueueRecordWrite(int cmd, BOOL read) override { Gate(cmd, 0, read, nullptr); }
+    std::unique_ptr<CSendData> InputCheckFrame(int preset, int index, int) override {
+        return BuildReadFrame(preset, GROUP_INPUT, index, FALSE, TRUE);
+    }
     void AddPacket(std::unique_ptr<CSendData> p) override { packets.push_back(std::move(p)); }
     void ShowConnectFailure() override { ++failures; }
     BOOL ChooseAllPresetsFile() override { return chooseFile; }
