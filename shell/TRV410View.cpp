@@ -199,9 +199,7 @@ public:
     explicit CViewLockHost(CTRV410View& view) : m_view(view) {}
     BOOL IsLinkOpen() override { return m_view.m_bLinkOpen.load(); }
     void SendPreset(int preset, BOOL store) override { m_view.SendPreset(preset, store, {}); }
-    void SetOutputMixDefaults(int output, int code, BOOL requestRestore) override {
-        m_view.SetOutputMixDefaults(output, code, requestRestore);
-    }
+    void SetOutputMixDefaults(int output, int code) override { m_view.SetOutputMixDefaults(output, code); }
     void ClearOutputLinks() override { m_view.ClearOutputLinks(); }
     void RefreshPages() override { m_view.RefreshPages(); }
     void SetLockButton(BOOL pressed) override { m_view.SetLockButton(pressed); }
@@ -433,7 +431,7 @@ void CTRV410View::OnInitialUpdate() {
     RegisterHidNotification();
     // Default mixer levels by each output's speaker position.
     for (int i = 0; i < NUM_OUTPUTS; ++i)
-        SetOutputMixDefaults(i, g_posState[POS_STATE_OUTPUTS + i], FALSE);
+        SetOutputMixDefaults(i, g_posState[POS_STATE_OUTPUTS + i]);
     // The link worker starts idle.
     g_bUsbEnabled = 0;
     g_bTransfersStopped = 0;
@@ -1088,15 +1086,14 @@ void CTRV410View::ReleaseMasterHold() {
     m_command.MasterHold().Release();
 }
 
-void CTRV410View::HoldMasterForChange(BOOL restore) {
-    if (!restore) {
-        m_bPickReturnScheduled = FALSE;
-        if (m_bLinkOpen.load())
-            m_command.MasterHold().Hold();
-        return;
-    }
-    // A position whose rows the send scheduler sends gets the master back from it, after them.
-    if (!std::exchange(m_bPickReturnScheduled, FALSE))
+void CTRV410View::HoldMasterForPick() {
+    if (m_bLinkOpen.load())
+        m_command.MasterHold().Hold();
+}
+
+void CTRV410View::ReturnMasterAfterPick(int output) {
+    CKTV_OutData* out = Bulk().Output(output);
+    if (!out || !out->RequestVolumeRestore())
         m_command.MasterHold().Release();
 }
 
@@ -1375,8 +1372,8 @@ LRESULT CTRV410View::OnDeviceState(WPARAM wParam, LPARAM) {
 }
 
 LRESULT CTRV410View::OnSystemDataReceived(WPARAM wParam, LPARAM) {
-    // 1: a cut ended a master hold; both pages' master show the switch the device holds.
-    if (wParam == 1) {
+    // Both pages' master show the switch the device holds, with or without a link.
+    if (wParam == SYSTEM_DATA_HOLD_CUT) {
         OutputPageServices().ShowSourceLevel();
         if (CLevel_Delay_Dlg* level = LevelPageWindow())
             level->ShowMaster();
@@ -2001,9 +1998,8 @@ void CTRV410View::ResetInputEq(int input) {
     Bulk().ResetInputEq(input);
 }
 
-void CTRV410View::SetOutputMixDefaults(int output, int code, BOOL requestRestore) {
-    if (Bulk().SetOutputMixDefaults(output, code, requestRestore) && requestRestore)
-        m_bPickReturnScheduled = TRUE;
+void CTRV410View::SetOutputMixDefaults(int output, int code) {
+    Bulk().SetOutputMixDefaults(output, code);
 }
 
 // ---- USB link ------------------------------------------------------------------------------------
