@@ -1596,9 +1596,9 @@ void CTRV410View::ShowLinkState(BOOL connected) {
 // ---- Input type and phone lists ----
 
 void CTRV410View::SetInputType(int type, BOOL user) {
-    const int item = InputTypeToItem(type);
-    if (item >= 0 && m_btnInputType.GetSafeHwnd())
-        m_btnInputType.SetCurSel(item);
+    // An input the list has no item for (AUX2) shows no item, not the last one's name.
+    if (m_btnInputType.GetSafeHwnd())
+        m_btnInputType.SetCurSel(InputTypeToItem(type));
     if (user) {
         {
             std::lock_guard lock(g_linkLock);
@@ -1632,8 +1632,7 @@ void CTRV410View::FillInputTypeList() {
         std::lock_guard lock(g_linkLock);
         type = g_pcSourceSet.inputType;
     }
-    if (InputTypeToItem(type) >= 0)
-        m_btnInputType.SetCurSel(InputTypeToItem(type));
+    m_btnInputType.SetCurSel(InputTypeToItem(type));
 }
 
 void CTRV410View::FillPhoneList(BOOL) {
