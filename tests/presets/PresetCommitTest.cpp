@@ -141,6 +141,8 @@ TEST_F(PresetCommit, SingleArchiveReadRunsTheTweeterFixUp) {
 TEST_F(PresetCommit, TakeForSaveLeavesTheMarkerInTheLiveImageButNeverScrambles) {
     g_bDataLocked = 1;
     g_strLockPassword = "55AA";
+    for (int j = 0; j < NUM_OUTPUTS; ++j)
+        g_curImage.outputs[j].position = OutputMapCode(j); // records that agree with the map
     const PresetImage before = g_curImage;
     const PresetRecords r = PresetRecords::TakeForSave(nullptr);
     EXPECT_EQ(g_curImage.outputs[0].GetLockMark().marker, '!');
