@@ -135,8 +135,6 @@ void CBulkTransfer::ReleaseLoadHold() {
     if (!m_bLoadHeld)
         return;
     m_bLoadHeld = FALSE;
-    // The load's end was counted when it was queued.
-    --m_nEnds;
     ReturnMasterAtEnd();
 }
 
@@ -149,7 +147,8 @@ void CBulkTransfer::SetTransferRange() {
 BOOL CBulkTransfer::EndAnswered() {
     if (m_nEnds > 0)
         --m_nEnds;
-    if (m_nEnds > 0)
+    // A machine preset's load ends with its master's return, not queued before ReleaseLoadHold.
+    if (m_nEnds > 0 || m_bLoadHeld)
         return FALSE;
     EndRunning();
     WriteSourceSetAtEnd();
@@ -220,7 +219,7 @@ void CBulkTransfer::AddStoredInput(int preset, int input, int inputBytes) {
     AddBatch(BuildRecordFrame(preset, GROUP_INPUT, input, FALSE, TRUE));
 }
 
-void CBulkTransfer::SendAllPresets(int inputBytes) {
+void CBulkTransfer::SendAllPresets(int inputBytes, unsigned storedSet) {
     if (!m_host.IsLinkOpen())
         return;
     std::lock_guard lock(g_linkLock);
@@ -236,6 +235,8 @@ void CBulkTransfer::SendAllPresets(int inputBytes) {
         AddBatch(BuildRecordFrame(0, GROUP_OUTPUT, o, TRUE, FALSE));
 
     for (int p = 1; p <= NUM_STORED_PRESETS; ++p) {
+        if (!(storedSet & (1u << (p - 1))))
+            continue;
         AddBatch(BuildSystemFrame(CMD_PRESET_NAME, p));
         for (int i = 0; i < NUM_INPUTS; ++i)
             AddStoredInput(p, i, inputBytes);
@@ -389,7 +390,6 @@ void CBulkTransfer::ReadDevicePreset(int preset) {
         // it has the data (ReleaseLoadHold), and the batch ends with it.
         AddBatch(std::move(last));
         AddBatch(BuildSystemFrame(CMD_PRESET_NAME, 0));
-        ++m_nEnds;
         m_bLoadHeld = TRUE;
     }
     SetTransferRange();
@@ -520,18 +520,17 @@ BOOL CBulkTransfer::DefaultMixLevels(int code, int deviceType, BYTE levels[14]) 
     return TRUE;
 }
 
-BOOL CBulkTransfer::SetOutputMixDefaults(int output, int code, BOOL requestRestore) {
+void CBulkTransfer::SetOutputMixDefaults(int output, int code) {
     BYTE levels[14];
     if (output < 0 || output >= NUM_OUTPUTS || !DefaultMixLevels(code, g_nDeviceType.load(), levels))
-        return FALSE;
+        return;
     CKTV_OutData* out = m_host.GetOutput(output);
     if (!out) {
         std::lock_guard lock(g_linkLock);
         OutputRecord& rec = g_curImage.outputs[output];
         std::memcpy(rec.mix1, levels, 8);
         std::memcpy(rec.mix2, levels + 8, 6);
-        return FALSE;
+        return;
     }
     out->SetMixLevels(levels);
-    return requestRestore && out->RequestVolumeRestore();
 }

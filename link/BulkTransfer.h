@@ -44,7 +44,9 @@ public:
     // chunks that carry those bytes, and a stored preset's input is read right before its write,
     // whose answer gives the write the device's bytes from there on.
     static constexpr int kWholeInput = static_cast<int>(sizeof(InputRecord));
-    void SendAllPresets(int inputBytes = kWholeInput);
+    // storedSet: the stored presets the data carry (bit k: preset k + 1); the others are not written.
+    static constexpr unsigned kAllStored = (1u << NUM_STORED_PRESETS) - 1;
+    void SendAllPresets(int inputBytes = kWholeInput, unsigned storedSet = kAllStored);
     // The caller names the job a lost link would report cut (Job::None: a plain failure): the
     // defaults that replace a slot's records out of range belong to the slot's load. Only a send
     // of the live preset (0, no store) takes part of the inputs.
@@ -62,8 +64,9 @@ public:
     void DoResetLinkedOutputEq();
     void ResetOutputEq(int output);
     void ResetInputEq(int input);
-    // TRUE when the output took a request to end a master hold once its rows went out.
-    BOOL SetOutputMixDefaults(int output, int code, BOOL requestRestore);
+    void SetOutputMixDefaults(int output, int code);
+    // Output n's object (null when there is none).
+    CKTV_OutData* Output(int output) { return m_host.GetOutput(output); }
     // A machine preset's load gives the master back, after the frames its data brought (a raised
     // tweeter's crossover, the defaults of records out of range) were queued; the load ends there.
     void ReleaseLoadHold();

@@ -30,11 +30,11 @@ struct InputCase : BatchCase {
 };
 
 const InputCase kCases[] = {
-    {{"PresetFile", ID_LOAD_PC_PRESET, FRAME_WRITE}, kStartType},
-    {{"AllPresetsFile", ID_LOAD_ALL_PRESETS, FRAME_WRITE}, kStartType},
-    {{"MachinePreset", ID_LOAD_MACHINE_PRESET, FRAME_READ}, kStartType},
+    {{"PresetFile", ID_LOAD_PC_PRESET, kLastOutputWrite}, kStartType},
+    {{"AllPresetsFile", ID_LOAD_ALL_PRESETS, kLastOutputWrite}, kStartType},
+    {{"MachinePreset", ID_LOAD_MACHINE_PRESET, kLiveNameWrite}, kStartType},
     // The file's input is the earlier choice: it goes out at the batch's start.
-    {{"AllPresetsFileOfAnotherInput", ID_LOAD_ALL_PRESETS, FRAME_WRITE}, kFileType},
+    {{"AllPresetsFileOfAnotherInput", ID_LOAD_ALL_PRESETS, kLastOutputWrite}, kFileType},
 };
 
 bool IsSourceSet(const DevsimRequest& r, BYTE type) {
@@ -87,7 +87,7 @@ TEST_P(AmplifierInputLinkTest, AnInputPickedOnTheAmplifierDuringTheBatchSurvives
         g_pcSourceSet.inputType = kStartType;
     }
     WidenAnswerWindows(8000);
-    const size_t from = AnswerLate(c.slowType, GROUP_OUTPUT, NUM_OUTPUTS - 1, 500);
+    const size_t from = AnswerLate(c.late, 500);
     ActWhileLate(from, [](DeviceState& s) {
         s.sourceSet.inputType = kPickedType;
         s.sourceSet.sourceLevel[kPickedType] = kPickedLevel;
