@@ -12,7 +12,8 @@ unsigned CRecordGate::Changes(const BYTE* copy, unsigned forced) {
     return Joined(mask & kAll);
 }
 
-void CRecordGate::TakeDevice(const BYTE* device, BYTE* copy, unsigned pending, unsigned only) {
+BOOL CRecordGate::TakeDevice(const BYTE* device, BYTE* copy, unsigned pending, unsigned only) {
+    BOOL changed = FALSE;
     unsigned mine = pending;
     for (int i = 0; i < kBytes; ++i)
         if (m_bKnown && copy[i] != m_seen[i])
@@ -22,6 +23,7 @@ void CRecordGate::TakeDevice(const BYTE* device, BYTE* copy, unsigned pending, u
         if (!(only >> i & 1u))
             continue;
         if (!(mine >> i & 1u)) {
+            changed = changed || copy[i] != device[i];
             copy[i] = device[i];
             m_seen[i] = device[i];
         }
@@ -30,6 +32,7 @@ void CRecordGate::TakeDevice(const BYTE* device, BYTE* copy, unsigned pending, u
         std::memcpy(m_seen, copy, kBytes);
         m_bKnown = TRUE;
     }
+    return changed;
 }
 
 void CRecordGate::Reset(const BYTE* copy) {

@@ -21,8 +21,9 @@ public:
     // Before the link knows the record every byte counts as changed.
     unsigned Changes(const BYTE* copy, unsigned forced);
     // The device holds device: copy takes its bytes wherever the program has no change of its
-    // own, neither one not queued yet nor one a waiting write carries (pending), within only.
-    void TakeDevice(const BYTE* device, BYTE* copy, unsigned pending, unsigned only = kAll);
+    // own, neither one not queued yet nor one a waiting write carries (pending), within only. TRUE
+    // when a byte of copy changed.
+    BOOL TakeDevice(const BYTE* device, BYTE* copy, unsigned pending, unsigned only = kAll);
     // A read the gate did not ask for brought the whole record into copy.
     void Reset(const BYTE* copy);
     // The program's copy took these bytes from a report of the device.

@@ -63,7 +63,10 @@ protected:
         ASSERT_TRUE(Pump([&] {
             const SystemDataRecord s = m_dev.GetState().systemData;
             return s.masterVolume.Get() == kMinus3 && s.masterOn == 1;
-        })) << "the typed master never reached the device";
+        })) << "the typed master never reached the device: it holds "
+            << m_dev.GetState().systemData.masterVolume.Get() << " switched "
+            << int(m_dev.GetState().systemData.masterOn) << ", the program " << CLevelBindings::MasterVolume()
+            << " switched " << CLevelBindings::MasterOn();
         ASSERT_TRUE(WaitLinkIdle());
     }
 
