@@ -389,3 +389,54 @@ TEST_F(MasterHoldLinkTest, AVolumeTheAmplifierSetsDuringAFaultySlotsLoadStaysThr
     EXPECT_EQ(m_dev.GetState().systemData.masterOn, 1) << "the master was not given back";
     EXPECT_EQ(CLevelBindings::MasterVolume(), kMinus10) << "the program does not hold the device's volume";
 }
+
+// The same faulty slot, and No: the program closes, but only once the load gave the master back
+// behind its read and its batch ended. The device keeps neither the master off nor the program's
+// old volume.
+TEST_F(MasterHoldLinkTest, NoToAFaultySlotsQuestionClosesTheProgramWithTheMasterGivenBack) {
+    constexpr int kFaultyOut = 2;
+    SetMessageBoxAnswer([](const CString& text, UINT, int) {
+        return std::string(text.GetString()).find("File Data Error!") == std::string::npos ? IDOK : IDNO;
+    });
+    SetMaster(1);
+    ASSERT_NE(CLevelBindings::MasterVolume(), kMinus10);
+    m_dev.ModifyState([](DeviceState& s) { s.stored[0].outputs[kFaultyOut].levelCode.Set(30000); });
+    m_dev.InjectFault(
+        {DevsimFaultKind::LateAnswer, FRAME_READ, GROUP_OUTPUT, NUM_OUTPUTS - 1, 1, r9test::Ms(400)});
+    const size_t from = m_dev.GetRequestCount();
+    m_amplifier = std::thread([this, from] {
+        if (m_dev.WaitForRequest([](const DevsimRequest& r) { return r.faulted; }, r9test::Ms(10000), from) >=
+            0) {
+            m_dev.ModifyState([](DeviceState& s) { s.systemData.masterVolume.Set(kMinus10); });
+            // The read the master's return waits for is late as well: the close waits for both.
+            m_dev.InjectFault(
+                {DevsimFaultKind::LateAnswer, FRAME_READ, GROUP_SYSTEM, CMD_SYSTEM_DATA, 1, r9test::Ms(400)});
+        }
+    });
+    Travel(Road::SlotLoad);
+    // What the device holds when the program lets the link go.
+    SystemDataRecord atClose{};
+    bool held = true;
+    bool running = true;
+    const bool closed = Pump(
+        [&] {
+            if (m_view->m_nProgramCloses == 0)
+                return false;
+            atClose = m_dev.GetState().systemData;
+            std::lock_guard lock(g_linkLock);
+            held = m_view->m_command.MasterHold().Depth() != 0;
+            running = m_view->Bulk().IsRunning() != FALSE;
+            return true;
+        },
+        15000);
+    m_amplifier.join();
+    ASSERT_TRUE(closed) << "No to the question never closed the program";
+    EXPECT_EQ(atClose.masterOn, 1)
+        << "the program closed with the amplifier muted: the load's master return never "
+           "reached the device";
+    EXPECT_EQ(atClose.masterVolume.Get(), kMinus10)
+        << "the master's return wrote the program's old volume over the amplifier's";
+    EXPECT_FALSE(held) << "the program closed with the load's master hold still counted";
+    EXPECT_FALSE(running) << "the program closed with the load's batch not ended";
+    EXPECT_EQ(m_view->m_nProgramCloses, 1) << "the program was closed more than once";
+}
