@@ -2,6 +2,7 @@
 
 #include "link/SendDataQueue.h"
 #include "model/Globals.h"
+#include "model/LinkDocument.h"
 #include "model/RecordFrames.h"
 
 #include <mutex>
@@ -33,6 +34,9 @@ BOOL CMasterHold::Release(const std::function<void(CSendData&)>& mark) {
     // A switch the program learned of meanwhile (the amplifier's, or the user's) stays.
     if (g_systemData.masterOn == 0)
         g_systemData.masterOn = m_nSavedOn;
+    // The live name the change renamed belongs to the change: it goes out before the return.
+    if (std::unique_ptr<CSendData> name = LinkDocument().BuildNameFrame())
+        m_add(std::move(name));
     m_add(m_check());
     std::unique_ptr<CSendData> frame = BuildSystemFrame(CMD_SYSTEM_DATA, 0);
     if (!frame)

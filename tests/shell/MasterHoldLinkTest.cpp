@@ -15,6 +15,8 @@
 #include "shell/ViewPresetServices.h"
 #include "wire/LinkFrame.h"
 
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -41,7 +43,8 @@ enum class Road {
     LrLink,
     SlotLoad,
     PresetFile,
-    AllPresets
+    AllPresets,
+    SaveAllPresets
 };
 
 struct HoldCase {
@@ -166,6 +169,10 @@ protected:
         case Road::AllPresets:
             WriteFile(true);
             Command(ID_LOAD_ALL_PRESETS);
+            return;
+        case Road::SaveAllPresets:
+            m_file = (fs::path(m_dir) / "saved.jtah").string();
+            Command(ID_SAVE_ALL_PRESETS);
             return;
         }
     }
@@ -440,3 +447,88 @@ TEST_F(MasterHoldLinkTest, NoToAFaultySlotsQuestionClosesTheProgramWithTheMaster
     EXPECT_FALSE(running) << "the program closed with the load's batch not ended";
     EXPECT_EQ(m_view->m_nProgramCloses, 1) << "the program was closed more than once";
 }
+
+// Every change of several frames, from a live preset with a name of its own: all the change brings
+// (its records, its crossover, the live name it renames "Custom") reaches the device once, before
+// the master's return. After the return only reads and the batch's closing source-settings write
+// come; Save All Presets, which holds nothing, writes nothing of its own.
+namespace {
+
+const HoldCase kFrameCases[] = {
+    {"Pick", Road::Pick, 0, 0, 0},
+    {"Paste", Road::Paste, 0, 0, 0},
+    {"OutputEqReset", Road::OutputEqReset, 0, 0, 0},
+    {"InputEqReset", Road::InputEqReset, 0, 0, 0},
+    {"InputSend", Road::InputSend, 0, 0, 0},
+    {"LrLink", Road::LrLink, 0, 0, 0},
+    {"SlotLoad", Road::SlotLoad, 0, 0, 0},
+    {"PresetFile", Road::PresetFile, 0, 0, 0},
+    {"AllPresetsFile", Road::AllPresets, 0, 0, 0},
+    {"SaveAllPresets", Road::SaveAllPresets, 0, 0, 0},
+};
+
+std::string Describe(const DevsimRequest& r) {
+    const auto& f = r.frame;
+    return std::string(f[LinkFrame::OFS_TYPE] == FRAME_WRITE ? "write" : "read") + " of group " +
+           std::to_string(f[LinkFrame::OFS_GROUP]) + " index " + std::to_string(f[LinkFrame::OFS_INDEX]) +
+           " chunk " + std::to_string(f[LinkFrame::OFS_CHUNK]) + " preset " +
+           std::to_string(f[LinkFrame::OFS_PRESET]);
+}
+
+class ChangeFramesTest : public MasterHoldLinkTest, public ::testing::WithParamInterface<HoldCase> {
+protected:
+    void BeforeConnect() override {
+        MasterHoldLinkTest::BeforeConnect();
+        m_dev.ModifyState([](DeviceState& s) { std::memcpy(s.live.system.name, "Tune", 5); });
+    }
+};
+
+} // namespace
+
+TEST_P(ChangeFramesTest, EverythingAChangeBringsGoesOutOnceBeforeTheReturn) {
+    const HoldCase& c = GetParam();
+    SetMaster(1);
+    const size_t from = m_dev.GetRequestCount();
+    Travel(c.road);
+    ASSERT_TRUE(Pump([&] { return !Busy() && CDialog::InnermostModal() == nullptr; }, 15000))
+        << "the change never ended";
+    ASSERT_TRUE(WaitLinkIdle());
+
+    const auto log = RequestsFrom(from);
+    std::vector<size_t> masters;
+    for (size_t i = 0; i < log.size(); ++i)
+        if (IsSystemDataWrite(log[i]))
+            masters.push_back(i);
+    if (c.road == Road::SaveAllPresets) {
+        EXPECT_TRUE(masters.empty()) << "Save All Presets switched the master";
+    } else {
+        ASSERT_EQ(masters.size(), 2u) << "the master was not switched off once and given back once";
+        EXPECT_EQ(log[masters[0]].frame[LinkFrame::OFS_PAYLOAD + offsetof(SystemDataRecord, masterOn)], 0)
+            << "the hold's write left the master on";
+        EXPECT_EQ(log[masters[1]].frame[LinkFrame::OFS_PAYLOAD + offsetof(SystemDataRecord, masterOn)], 1)
+            << "the return left the master off";
+    }
+    const size_t end = masters.empty() ? 0 : masters.back() + 1;
+    for (size_t i = end; i < log.size(); ++i) {
+        const auto& f = log[i].frame;
+        if (f[LinkFrame::OFS_TYPE] == FRAME_READ ||
+            (f[LinkFrame::OFS_GROUP] == GROUP_SYSTEM && f[LinkFrame::OFS_INDEX] == CMD_SOURCE_SET))
+            continue;
+        ADD_FAILURE() << "the " << Describe(log[i]) << " went to the device after the master's return";
+    }
+    // The hold's and the return's check reads read the same record on purpose; the polls repeat.
+    for (size_t i = 0; i < log.size(); ++i) {
+        const auto& f = log[i].frame;
+        if (IsPoll(log[i]) ||
+            (f[LinkFrame::OFS_TYPE] == FRAME_READ && f[LinkFrame::OFS_GROUP] == GROUP_SYSTEM))
+            continue;
+        for (size_t j = i + 1; j < log.size(); ++j)
+            if (log[j].frame == f) {
+                ADD_FAILURE() << "the same " << Describe(log[i]) << " went to the device twice";
+                break;
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ChangeFramesTest, ::testing::ValuesIn(kFrameCases),
+                         [](const ::testing::TestParamInfo<HoldCase>& p) { return p.param.name; });
