@@ -1543,6 +1543,7 @@ void CTRV410View::OnTimer(UINT_PTR id) {
         if (m_bLinkOpen.load() && !idle && GetTickCount64() < m_nCloseWaitDeadline)
             return;
         KillTimer(TIMER_CLOSE_WAIT);
+        m_bCloseWaiting = FALSE;
         ++m_nProgramCloses;
         if (CWnd* main = AfxGetMainWnd())
             main->PostMessage(WM_CLOSE, 0, 0);
