@@ -888,11 +888,29 @@ void CTRV410View::RunShutdownStops() {
 void CTRV410View::CloseProgramWhenLinkIdle() {
     if (m_bCloseWaiting)
         return;
+    BOOL held = FALSE;
+    {
+        std::lock_guard lock(g_linkLock);
+        held = m_command.MasterHold().Depth() > 0;
+    }
+    // Only a master hold leaves the device muted when the link stops; without one the program
+    // closes at once.
+    if (!held || !m_bLinkOpen.load()) {
+        PostProgramClose();
+        return;
+    }
     m_bCloseWaiting = TRUE;
     m_nCloseWaitDeadline = GetTickCount64() + CLOSE_WAIT_MAX_MS;
-    // The question may come before its road queued what it still owes the device: the first look
-    // waits a tick, after the handler that asked has returned.
+    // The question comes before its road queued the return: the first look waits a tick, after
+    // the handler that asked has returned.
     SetTimer(TIMER_CLOSE_WAIT, CLOSE_WAIT_TICK_MS);
+}
+
+void CTRV410View::PostProgramClose() {
+    m_bCloseWaiting = FALSE;
+    ++m_nProgramCloses;
+    if (CWnd* main = AfxGetMainWnd())
+        main->PostMessage(WM_CLOSE, 0, 0);
 }
 
 void CTRV410View::OnDestroy() {
@@ -1538,15 +1556,16 @@ void CTRV410View::OnTimer(UINT_PTR id) {
     }
     if (id == TIMER_CLOSE_WAIT) {
         // Stopping the worker drops the queue: a master the device holds off would stay off.
-        const BOOL idle =
-            !Bulk().IsRunning() && m_command.MasterHold().Depth() == 0 && m_command.GetQueueCount() == 0;
+        BOOL idle = FALSE;
+        {
+            std::lock_guard lock(g_linkLock);
+            idle =
+                !Bulk().IsRunning() && m_command.MasterHold().Depth() == 0 && m_command.GetQueueCount() == 0;
+        }
         if (m_bLinkOpen.load() && !idle && GetTickCount64() < m_nCloseWaitDeadline)
             return;
         KillTimer(TIMER_CLOSE_WAIT);
-        m_bCloseWaiting = FALSE;
-        ++m_nProgramCloses;
-        if (CWnd* main = AfxGetMainWnd())
-            main->PostMessage(WM_CLOSE, 0, 0);
+        PostProgramClose();
         return;
     }
     if (id == TIMER_NET_RETRY) {

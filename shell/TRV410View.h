@@ -170,10 +170,11 @@ public:
     virtual BOOL SavePresetFile();
     // The stops of both shutdown roads, run once.
     void RunShutdownStops();
-    // No to "File Data Error!": the program closes once what the link still has to send (a held
-    // load's master return, the batch's end) was answered or the link was lost, and at the latest
-    // after CLOSE_WAIT_MAX_MS.
+    // No to "File Data Error!": with a master hold running (a slot's load) the program closes once
+    // the hold's return and the batch's end were answered or the link was lost, at the latest
+    // after CLOSE_WAIT_MAX_MS; otherwise at once.
     void CloseProgramWhenLinkIdle();
+    void PostProgramClose();
     int m_nProgramCloses = 0; // closes posted to the main window (read by tests)
     // The parameter table of the document, modal (no command opens it).
     void OpenParameterTable();
