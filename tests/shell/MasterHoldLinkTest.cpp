@@ -406,9 +406,24 @@ const HoldCase kFrameCases[] = {
 
 std::string Describe(const DevsimRequest& r) {
     const auto& f = r.frame;
-    return std::string(f[LinkFrame::OFS_TYPE] == FRAME_WRITE ? "write" : "read") + " of group " +
-           std::to_string(f[LinkFrame::OFS_GROUP]) + " index " + std::to_string(f[LinkFrame::OFS_INDEX]) +
-           " chunk " + std::to_string(f[LinkFrame::OFS_CHUNK]) + " preset " +
+    std::string what = f[LinkFrame::OFS_TYPE] == FRAME_WRITE ? "write of " : "read of ";
+    const int index = f[LinkFrame::OFS_INDEX];
+    switch (f[LinkFrame::OFS_GROUP]) {
+    case GROUP_SYSTEM:
+        return what + (index == CMD_PRESET_NAME   ? "the live preset's name"
+                       : index == CMD_SPEAKER_MAP ? "the speaker map"
+                                                  : "system record " + std::to_string(index));
+    case GROUP_INPUT:
+        what += "input " + std::to_string(index + 1);
+        break;
+    case GROUP_OUTPUT:
+        what += "output " + std::to_string(index + 1);
+        break;
+    default:
+        what += "group " + std::to_string(f[LinkFrame::OFS_GROUP]) + " record " + std::to_string(index);
+        break;
+    }
+    return what + " chunk " + std::to_string(f[LinkFrame::OFS_CHUNK]) + " of preset " +
            std::to_string(f[LinkFrame::OFS_PRESET]);
 }
 
