@@ -347,13 +347,13 @@ TEST_F(MasterHoldLinkTest, NoToAFaultySlotsQuestionClosesTheProgramWithTheMaster
     SetMaster(1);
     ASSERT_NE(CLevelBindings::MasterVolume(), kMinus10);
     m_dev.ModifyState([](DeviceState& s) { s.stored[0].outputs[kFaultyOut].levelCode.Set(30000); });
-    const size_t from = AnswerLate(FRAME_READ, GROUP_OUTPUT, NUM_OUTPUTS - 1, 400);
+    const size_t from = AnswerLate({FRAME_READ, GROUP_OUTPUT, NUM_OUTPUTS - 1}, 400);
     m_amplifier = std::thread([this, from] {
         if (m_dev.WaitForRequest(batchtest::IsLateRequest, r9test::Ms(10000), from) < 0)
             return;
         m_dev.ModifyState([](DeviceState& s) { s.systemData.masterVolume.Set(kMinus10); });
         // The read the master's return waits for is late as well: the close waits for both.
-        AnswerLate(FRAME_READ, GROUP_SYSTEM, CMD_SYSTEM_DATA, 400);
+        AnswerLate({FRAME_READ, GROUP_SYSTEM, CMD_SYSTEM_DATA}, 400);
     });
     Travel(Road::SlotLoad);
     // What the device holds when the program lets the link go.
@@ -390,16 +390,16 @@ TEST_F(MasterHoldLinkTest, NoToAFaultySlotsQuestionClosesTheProgramWithTheMaster
 namespace {
 
 const HoldCase kFrameCases[] = {
-    {"Pick", Road::Pick, 0, 0, 0},
-    {"Paste", Road::Paste, 0, 0, 0},
-    {"OutputEqReset", Road::OutputEqReset, 0, 0, 0},
-    {"InputEqReset", Road::InputEqReset, 0, 0, 0},
-    {"InputSend", Road::InputSend, 0, 0, 0},
-    {"LrLink", Road::LrLink, 0, 0, 0},
-    {"SlotLoad", Road::SlotLoad, 0, 0, 0},
-    {"PresetFile", Road::PresetFile, 0, 0, 0},
-    {"AllPresetsFile", Road::AllPresets, 0, 0, 0},
-    {"SaveAllPresets", Road::SaveAllPresets, 0, 0, 0},
+    {"Pick", Road::Pick, {}},
+    {"Paste", Road::Paste, {}},
+    {"OutputEqReset", Road::OutputEqReset, {}},
+    {"InputEqReset", Road::InputEqReset, {}},
+    {"InputSend", Road::InputSend, {}},
+    {"LrLink", Road::LrLink, {}},
+    {"SlotLoad", Road::SlotLoad, {}},
+    {"PresetFile", Road::PresetFile, {}},
+    {"AllPresetsFile", Road::AllPresets, {}},
+    {"SaveAllPresets", Road::SaveAllPresets, {}},
 };
 
 std::string Describe(const DevsimRequest& r) {
