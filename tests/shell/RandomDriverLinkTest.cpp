@@ -1228,24 +1228,17 @@ protected:
             for (size_t i = 0; i < log.size(); ++i)
                 if (log[i].faulted && IsWrite(log[i], GROUP_SYSTEM, CMD_SPEAKER_MAP)) {
                     m_latePickOutput = -1;
-                    PasteWhileLate(i);
+                    PasteWhileLate(i, HoldOpenAt(log, i));
                     break;
                 }
         }
         if (!m_lateChange)
             return;
-        // The master as the device holds it: a hold is open from its write of the switch off
-        // until a write gives it back.
-        BYTE on = m_devBefore.systemData.masterOn;
-        bool holdOpen = false;
-        for (const DevsimRequest& r : RequestsFrom(m_stepRequests)) {
-            if (IsWrite(r, GROUP_SYSTEM, CMD_SYSTEM_DATA)) {
-                const BYTE v = MasterOnIn(r);
-                holdOpen = v == 0 && (on != 0 || holdOpen);
-                on = v;
-            }
+        const auto log = RequestsFrom(m_stepRequests);
+        for (size_t i = 0; i < log.size(); ++i) {
+            const DevsimRequest& r = log[i];
             if (r.faulted && IsWrite(r)) {
-                const bool inHold = holdOpen;
+                const bool inHold = HoldOpenAt(log, i);
                 const bool inBatch = ProgressShown();
                 auto change = std::move(m_lateChange);
                 m_lateChange = nullptr;
@@ -1260,6 +1253,19 @@ protected:
                 return;
             }
         }
+    }
+    // Whether the device's master was held off for a change when it took log[at]: a hold is open
+    // from its write of the switch off (a master the user had on) until a write gives it back.
+    bool HoldOpenAt(const std::vector<DevsimRequest>& log, size_t at) const {
+        BYTE on = m_devBefore.systemData.masterOn;
+        bool open = false;
+        for (size_t i = 0; i <= at && i < log.size(); ++i)
+            if (IsWrite(log[i], GROUP_SYSTEM, CMD_SYSTEM_DATA)) {
+                const BYTE v = MasterOnIn(log[i]);
+                open = v == 0 && (on != 0 || open);
+                on = v;
+            }
+        return open;
     }
     // The master switch a write of the system data carries.
     static BYTE MasterOnIn(const DevsimRequest& r) {
@@ -1768,6 +1774,16 @@ protected:
     void LatePickThenPaste() {
         if (!MapFree())
             return;
+        // A master the user has off is held by nothing: the user switches it on first.
+        bool on = false;
+        {
+            std::lock_guard lock(g_linkLock);
+            on = g_systemData.masterOn != 0;
+        }
+        if (!on) {
+            ClickId(2574);
+            return;
+        }
         const int j = Rand(NUM_OUTPUTS);
         COutRoute_Dlg* s = Strip(j);
         if (!s)
@@ -1780,7 +1796,7 @@ protected:
         ClickOn(&s->m_btnPosition);
     }
     // Runs in Tick once the map's write waits for its answer.
-    void PasteWhileLate(size_t faultedAt) {
+    void PasteWhileLate(size_t faultedAt, bool heldOnDevice) {
         int depth = 0;
         {
             std::lock_guard lock(g_linkLock);
@@ -1790,9 +1806,11 @@ protected:
         if (to == m_latePickOutput)
             to = (to + 1) % NUM_OUTPUTS;
         int from = (to + 1 + Rand(NUM_OUTPUTS - 1)) % NUM_OUTPUTS;
-        Note("while the map's answer is late (hold depth " + std::to_string(depth) + "): output " +
+        Note("while the map's answer is late (hold depth " + std::to_string(depth) +
+             (heldOnDevice ? ", the device's master held off" : "") + "): output " +
              std::to_string(from + 1) + " pasted onto output " + std::to_string(to + 1));
-        m_latePasteTarget = depth > 0 ? to : -1;
+        // The road wants the paste inside the pick's hold, on the device and in the program.
+        m_latePasteTarget = depth > 0 && heldOnDevice ? to : -1;
         m_lateFaultAt = faultedAt;
         CopyThenPaste(from, to);
     }
@@ -2357,7 +2375,10 @@ protected:
         }
     }
     // A held change's frames all reach the device before the master's return: none plays unmuted.
+    // A frame after the return that repeats bytes the device got before it changes no sound.
     void CheckHeldFrames() {
+        PresetImage image = m_devBefore.live;
+        SystemRecord map = m_devBefore.speakerMap;
         BYTE on = m_devBefore.systemData.masterOn;
         bool held = false;
         bool returned = false;
@@ -2373,12 +2394,32 @@ protected:
                 on = v;
                 continue;
             }
-            const bool map = IsWrite(r, GROUP_SYSTEM, CMD_SPEAKER_MAP);
-            if (returned && (IsWrite(r, GROUP_OUTPUT) || map)) {
-                Violation(std::string(map ? "the speaker map"
-                                          : "output " + std::to_string(r.frame[LinkFrame::OFS_INDEX] + 1) +
-                                                "'s record") +
-                          " went to the device after the master's return: the change played unmuted");
+            BYTE* into = nullptr;
+            size_t size = 0;
+            if (IsWrite(r, GROUP_SYSTEM, CMD_SPEAKER_MAP)) {
+                into = reinterpret_cast<BYTE*>(&map);
+                size = sizeof map;
+            } else if (IsWrite(r, GROUP_OUTPUT) && r.frame[LinkFrame::OFS_INDEX] < NUM_OUTPUTS) {
+                const int length = LinkFrame::PayloadLength(r.frame.data());
+                const size_t at = length == static_cast<int>(sizeof(OutputRecord))
+                                      ? 0
+                                      : size_t{r.frame[LinkFrame::OFS_CHUNK]} * LinkFrame::CHUNK_SIZE;
+                if (at + static_cast<size_t>(length) <= sizeof(OutputRecord)) {
+                    into = reinterpret_cast<BYTE*>(&image.outputs[r.frame[LinkFrame::OFS_INDEX]]) + at;
+                    size = static_cast<size_t>(length);
+                }
+            }
+            if (!into || r.frame.size() < LinkFrame::OFS_PAYLOAD + size)
+                continue;
+            const BYTE* bytes = r.frame.data() + LinkFrame::OFS_PAYLOAD;
+            const bool changes = std::memcmp(into, bytes, size) != 0;
+            std::memcpy(into, bytes, size);
+            if (returned && changes) {
+                const bool isMap = IsWrite(r, GROUP_SYSTEM, CMD_SPEAKER_MAP);
+                Violation(std::string(isMap ? "the speaker map"
+                                            : "output " + std::to_string(r.frame[LinkFrame::OFS_INDEX] + 1) +
+                                                  "'s record") +
+                          " changed on the device after the master's return: the change played unmuted");
                 return;
             }
         }
