@@ -132,6 +132,8 @@ enum Road : int {
     kPasteTweeterAfterReconnect,
     kAmpVolumeThenPageWrite,
     kAllPresetsFresh,
+    // Last: No closes the program, which ends the case.
+    kFaultySlotNo,
     kRoadCount
 };
 constexpr const char* kRoadNames[kRoadCount] = {
@@ -172,6 +174,7 @@ constexpr const char* kRoadNames[kRoadCount] = {
     "a paste onto a tweeter after a reconnect",
     "the amplifier's volume set while idle, then a page's write of the system data",
     "all-presets file sent before any stored preset was read",
+    "No to a faulty slot's data question on its load",
 };
 
 bool IsTweeterCode(int code) {
@@ -287,6 +290,7 @@ protected:
         SetShellExecuteHook(nullptr);
         SetFolderPickerHook(nullptr);
         QApplication::clipboard()->clear();
+        m_mainWnd.reset();
         m_services.reset();
         OnlineOutputPageTest::TearDown();
     }
@@ -714,19 +718,24 @@ protected:
                     buttons.push_back(b);
             if (!buttons.empty()) {
                 // A steered step says yes to what it asked for.
-                CWnd* b = m_steered ? buttons.front()
-                                    : buttons[static_cast<size_t>(Rand(static_cast<int>(buttons.size())))];
+                const bool no =
+                    m_answerNo &&
+                    std::string(box->GetText().GetString()).find("File Data Error") != std::string::npos;
+                CWnd* b = no          ? buttons.back()
+                          : m_steered ? buttons.front()
+                                      : buttons[static_cast<size_t>(Rand(static_cast<int>(buttons.size())))];
+                m_answeredNo = m_answeredNo || (no && b->GetDlgCtrlID() == IDCANCEL);
                 Note("  answered " + Describe(b));
                 r9test::WindowClick(b->Widget());
             }
         } else if (auto* slots = dynamic_cast<CProgramDlg*>(&dlg); slots && m_slotAction != 0) {
             // The row the hand takes in the stored presets' grid.
-            const int row = 1 + Rand(CProgramDlg::kRows - 1);
+            const int row = m_slotAction == 3 ? m_faultyRow : 1 + Rand(CProgramDlg::kRows - 1);
             const int action = m_slotAction;
             m_slotAction = 0;
-            Note(std::string("machine presets: ") + (action == 1 ? "load" : "save as") + " row " +
+            Note(std::string("machine presets: ") + (action == 2 ? "save as" : "load") + " row " +
                  std::to_string(row));
-            if (action == 1)
+            if (action != 2)
                 slots->Load(row);
             else
                 slots->SaveAs(row);
@@ -958,14 +967,17 @@ protected:
     // The road a steered step goes for: an own one not reached yet, then any other.
     int NextRoad() {
         std::vector<int> own, other;
-        for (int r = 0; r < kRoadCount; ++r)
+        for (int r = 0; r < kFaultySlotNo; ++r)
             if (!m_reached[r])
                 (Owns(r) ? own : other).push_back(r);
+        // The program closes after it: its owner goes there last.
+        if (own.empty() && Owns(kFaultySlotNo) && !m_reached[kFaultySlotNo])
+            return kFaultySlotNo;
         // Before any stored preset was read, an all-presets file meets a program that never had them.
         if (!m_slotsRead && std::find(own.begin(), own.end(), kAllPresetsFresh) != own.end())
             return kAllPresetsFresh;
         const std::vector<int>& from = own.empty() ? other : own;
-        return from.empty() ? Rand(kRoadCount)
+        return from.empty() ? Rand(kFaultySlotNo)
                             : from[static_cast<size_t>(Rand(static_cast<int>(from.size())))];
     }
     static bool IsWrite(const DevsimRequest& r, int group = -1, int index = -1) {
@@ -1701,11 +1713,84 @@ protected:
             m_wantFile = OneOf({"fronts.jtah", "tweeter.jsah"});
             MenuOn(8801, ID_LOAD_ALL_PRESETS);
             break;
+        case kFaultySlotNo:
+            FaultySlotNo();
+            break;
         default:
             m_cutInBatch = true;
             Batch();
             break;
         }
+    }
+
+    // A slot whose output 3 holds a level out of range, loaded, and No to the data question: the
+    // program closes (a stand-in main window counts it), which ends the case.
+    void FaultySlotNo() {
+        GoTo(PAGE_OUTPUT);
+        bool on = false;
+        {
+            std::lock_guard lock(g_linkLock);
+            on = g_systemData.masterOn != 0;
+        }
+        // A master the user has off would hide a load that left it off.
+        if (!on) {
+            ClickId(2574);
+            return;
+        }
+        const int row = 1 + Rand(std::min(CProgramDlg::kRows - 1, NUM_STORED_PRESETS));
+        Note("device: output 3's level in stored preset " + std::to_string(row) + " out of range");
+        m_dev.ModifyState([row](DeviceState& d) { d.stored[row - 1].outputs[2].levelCode.Set(30000); });
+        m_faultyRow = row;
+        m_mainWnd = std::make_unique<StandInMainWnd>();
+        m_answerNo = true;
+        m_answeredNo = false;
+        m_slotAction = 3;
+        MenuOn(8801, ID_LOAD_MACHINE_PRESET);
+    }
+    // After No: the program closes only with the master the user had given back to the device and
+    // the load's hold and batch ended.
+    void CheckClosedAfterNo() {
+        if (!m_mainWnd)
+            return;
+        const auto end = Clock::now() + std::chrono::milliseconds(r9test::Ms(12000));
+        while (m_answeredNo && m_mainWnd->closes == 0 && Clock::now() < end) {
+            r9::msg::DeliverPending();
+            QApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        const int closes = m_mainWnd->closes;
+        const bool answered = m_answeredNo;
+        m_mainWnd.reset();
+        m_answerNo = false;
+        m_answeredNo = false;
+        if (!answered)
+            return;
+        if (closes == 0) {
+            Violation("No to the faulty slot's data question never closed the program");
+            return;
+        }
+        m_closed = true;
+        Reach(kFaultySlotNo);
+        const DeviceState dev = m_dev.GetState();
+        int depth = 0;
+        bool running = false;
+        {
+            std::lock_guard lock(g_linkLock);
+            depth = m_view->m_command.MasterHold().Depth();
+            running = m_view->Bulk().IsRunning() != FALSE;
+        }
+        if (dev.systemData.masterOn == 0)
+            Violation(
+                "the program closed after No to the faulty slot's data question with the amplifier muted: "
+                "the load's master return never reached the device");
+        else if (depth != 0)
+            Violation(
+                "the program closed after No to the faulty slot's data question with the load's master hold "
+                "still counted");
+        else if (running)
+            Violation(
+                "the program closed after No to the faulty slot's data question with the load's batch not "
+                "ended");
     }
 
     // ---- Roads of several steps --------------------------------------------------------------
@@ -2528,12 +2613,17 @@ protected:
             m_wantFile.clear();
             m_slotAction = 0;
             m_wantDataReset = false;
+            // After No the program closes, settled or not.
+            CheckClosedAfterNo();
             if (!settled) {
                 Violation("the program did not settle within " + std::to_string(kSettleMs) + " ms: " + state);
             } else {
                 CountRoads();
                 CheckAfter(before, m_maxGap);
             }
+            // The program closed: nothing more to do.
+            if (m_closed)
+                break;
             if (!m_violation.empty() && (!goOn || !settled))
                 break;
         }
@@ -2584,7 +2674,12 @@ protected:
     size_t m_stepFirst = 0;
     bool m_steered = false;
     std::string m_wantFile;
-    int m_slotAction = 0; // 1 load, 2 save as
+    int m_slotAction = 0; // 1 load, 2 save as, 3 load of the faulty row
+    int m_faultyRow = 1;
+    std::unique_ptr<StandInMainWnd> m_mainWnd;
+    bool m_answerNo = false; // No to the data question
+    bool m_answeredNo = false;
+    bool m_closed = false; // the program closed
     bool m_wantDataReset = false;
     bool m_positionClicked = false;
     bool m_lockedPick = false;
