@@ -2201,6 +2201,9 @@ protected:
             r9::msg::DeliverPending();
             QApplication::processEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            // The program asked to close: nothing settles after that.
+            if (m_mainWnd && m_mainWnd->closes > 0)
+                return true;
             const bool quiet = CDialog::InnermostModal() == nullptr && !g_bTransferBusy.load() &&
                                m_view->IsWindowEnabled() && !m_view->m_bNetRetryWaiting && !ProgressShown();
             if (!quiet) {
@@ -2613,17 +2616,16 @@ protected:
             m_wantFile.clear();
             m_slotAction = 0;
             m_wantDataReset = false;
-            // After No the program closes, settled or not.
+            // After No the program closes: the case ends with the close's own checks.
             CheckClosedAfterNo();
+            if (m_closed)
+                break;
             if (!settled) {
                 Violation("the program did not settle within " + std::to_string(kSettleMs) + " ms: " + state);
             } else {
                 CountRoads();
                 CheckAfter(before, m_maxGap);
             }
-            // The program closed: nothing more to do.
-            if (m_closed)
-                break;
             if (!m_violation.empty() && (!goOn || !settled))
                 break;
         }
