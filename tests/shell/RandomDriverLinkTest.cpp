@@ -308,6 +308,9 @@ protected:
     void MakeFiles() {
         fs::create_directories(fs::path(m_dir) / "files");
         PresetRecords base = PresetRecords::FromGlobals();
+        // The files bring an input other than the device's.
+        m_fileInputType = static_cast<BYTE>((base.sourceSet.inputType + 2) % NUM_INPUT_TYPES);
+        base.sourceSet.inputType = m_fileInputType;
         // Output 1's lock option: a stray value the program clears on every image it takes.
         LockMarkBlock stray = base.live.outputs[0].GetLockMark();
         stray.lockOption = kStrayLockOption;
@@ -1168,9 +1171,10 @@ protected:
             if (kind == 2) {
                 BYTE pick = type;
                 // Asked for, the pick is another input than the program's.
+                // Asked for, the pick is neither the program's input nor the one the files bring.
                 if (forced == 2) {
                     std::lock_guard lock(g_linkLock);
-                    if (pick == g_pcSourceSet.inputType)
+                    while (pick == g_pcSourceSet.inputType || pick == m_fileInputType)
                         pick = static_cast<BYTE>((pick + 1) % NUM_INPUT_TYPES);
                 }
                 Note("device, while an answer is late: input type " + std::to_string(pick));
@@ -1260,8 +1264,10 @@ protected:
                 if (inBatch)
                     Reach(kAmpChangeInBatch);
                 // The all-presets file's batch ends with a write of the source set.
-                if (inBatch && m_lateKind == 2 && m_batchKind == 1)
+                if (inBatch && m_lateKind == 2 && m_batchKind == 1) {
                     Reach(kAmpInputInBatch);
+                    m_ampInputInBatch = true;
+                }
                 return;
             }
         }
@@ -2301,6 +2307,20 @@ protected:
                 system.masterVolume = dev.systemData.masterVolume;
             }
         }
+        // The amplifier's pick during an all-presets file's batch came after the file's input: the
+        // later choice stays, on the device and in the program.
+        if (m_ampInputInBatch) {
+            m_ampInputInBatch = false;
+            std::lock_guard lock(g_linkLock);
+            if (dev.sourceSet.inputType != m_ampType || g_pcSourceSet.inputType != m_ampType) {
+                Violation("the amplifier's input " + std::to_string(m_ampType) +
+                          " picked during the all-presets file's batch was overwritten: the device holds " +
+                          std::to_string(dev.sourceSet.inputType) + ", the program " +
+                          std::to_string(g_pcSourceSet.inputType) + " (the file's " +
+                          std::to_string(m_fileInputType) + ")");
+                return;
+            }
+        }
         if (m_typeUnseen) {
             std::lock_guard lock(g_linkLock);
             if (g_pcSourceSet.inputType != m_programTypeThen || m_ampType == m_programTypeThen) {
@@ -2678,6 +2698,8 @@ protected:
     std::string m_wantFile;
     int m_slotAction = 0; // 1 load, 2 save as, 3 load of the faulty row
     int m_faultyRow = 1;
+    BYTE m_fileInputType = 0;       // the input the good files bring
+    bool m_ampInputInBatch = false; // the amplifier picked its input in an all-presets batch
     std::unique_ptr<StandInMainWnd> m_mainWnd;
     bool m_answerNo = false; // No to the data question
     bool m_answeredNo = false;
