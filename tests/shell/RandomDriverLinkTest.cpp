@@ -434,6 +434,7 @@ protected:
         return s.str();
     }
     void Violation(const std::string& rule) {
+        ++m_broken;
         // Going on, every broken rule is shown as it is found.
         if (std::getenv("R9_DRIVER_GO_ON"))
             std::printf("[ broken   ] step %zu: %s\n", m_steps.size(), rule.c_str());
@@ -870,7 +871,17 @@ protected:
     // there: no menu, dialog or file dialog opens, the data stay, and (checked after the step)
     // nothing goes to the device.
     // press: a key is one that presses a button (space or return).
-    void AimDisabled(CWnd* w, bool inBatch, bool press = false) {
+    // FALSE when the hand only left a field.
+    bool AimDisabled(CWnd* w, bool inBatch, bool press = false) {
+        // A field still holding typed text takes it when a click anywhere moves the focus, a
+        // disabled control's parent too: the hand leaves the field first, as a step of its own.
+        if (QWidget* focus = QApplication::focusWidget(); !inBatch && focus) {
+            if (CWnd* edit = CWnd::FromWidget(focus); edit && dynamic_cast<CEdit*>(edit)) {
+                m_steps.push_back("leaves the field " + Describe(edit));
+                focus->clearFocus();
+                return false;
+            }
+        }
         QWidget* widget = w->Widget();
         const QPoint at = RandomPoint(widget);
         QWidget* top = widget->window();
@@ -913,6 +924,7 @@ protected:
             Violation("the " + what + " changed the program's data");
         if (!inBatch)
             m_aimedDisabled = what;
+        return true;
     }
 
     // ---- The device's own changes ----------------------------------------------------------
@@ -1670,8 +1682,9 @@ protected:
             }
             if (!off.empty()) {
                 CWnd* w = off[static_cast<size_t>(Rand(static_cast<int>(off.size())))];
-                AimDisabled(w, false, !m_aimedPosition);
-                m_aimedPosition = m_aimedPosition || m_violation.empty();
+                const int broken = m_broken;
+                if (AimDisabled(w, false, !m_aimedPosition))
+                    m_aimedPosition = m_aimedPosition || m_broken == broken;
                 break;
             }
             // The map's lock disables the strips' position buttons.
@@ -2675,6 +2688,7 @@ protected:
     std::vector<std::string> m_files;
     std::vector<std::string> m_steps;
     std::string m_violation;
+    int m_broken = 0; // rules found broken
     unsigned m_seed = 0;
     std::mt19937 m_rng;
     int m_depth = 0;
