@@ -216,7 +216,7 @@ void CBulkTransfer::AddStoredInput(int preset, int input, int inputBytes) {
     AddBatch(BuildRecordFrame(preset, GROUP_INPUT, input, FALSE, TRUE));
 }
 
-void CBulkTransfer::SendAllPresets(int inputBytes) {
+void CBulkTransfer::SendAllPresets(int inputBytes, unsigned storedSet) {
     if (!m_host.IsLinkOpen())
         return;
     std::lock_guard lock(g_linkLock);
@@ -231,6 +231,8 @@ void CBulkTransfer::SendAllPresets(int inputBytes) {
         AddBatch(BuildRecordFrame(0, GROUP_OUTPUT, o, TRUE, FALSE));
 
     for (int p = 1; p <= NUM_STORED_PRESETS; ++p) {
+        if (!(storedSet & (1u << (p - 1))))
+            continue;
         AddBatch(BuildSystemFrame(CMD_PRESET_NAME, p));
         for (int i = 0; i < NUM_INPUTS; ++i)
             AddStoredInput(p, i, inputBytes);

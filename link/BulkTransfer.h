@@ -44,7 +44,9 @@ public:
     // chunks that carry those bytes, and a stored preset's input is read right before its write,
     // whose answer gives the write the device's bytes from there on.
     static constexpr int kWholeInput = static_cast<int>(sizeof(InputRecord));
-    void SendAllPresets(int inputBytes = kWholeInput);
+    // storedSet: the stored presets the data carry (bit k: preset k + 1); the others are not written.
+    static constexpr unsigned kAllStored = (1u << NUM_STORED_PRESETS) - 1;
+    void SendAllPresets(int inputBytes = kWholeInput, unsigned storedSet = kAllStored);
     // The caller names the job a lost link would report cut (Job::None: a plain failure): the
     // defaults that replace a slot's records out of range belong to the slot's load. Only a send
     // of the live preset (0, no store) takes part of the inputs.

@@ -1947,8 +1947,8 @@ void CTRV410View::OnBootSourceMenu() {
 
 // ---- Bulk transfers and channel operations -------------------------------------------------------
 
-void CTRV410View::SendAllPresets(int inputBytes) {
-    Bulk().SendAllPresets(inputBytes);
+void CTRV410View::SendAllPresets(int inputBytes, unsigned storedSet) {
+    Bulk().SendAllPresets(inputBytes, storedSet);
 }
 
 void CTRV410View::SendPreset(int preset, BOOL store, CBulkTransfer::Running job, int inputBytes) {

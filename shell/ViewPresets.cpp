@@ -282,19 +282,20 @@ BOOL CViewPresets::ReadAllPresetsPath(const CString& path) {
             if (auto* input = dynamic_cast<CInPutDlg*>(m_view.m_pInputPage.get()))
                 input->RefreshInputButtons();
         }
-        FinishAllPresetsRead(json, result.inputBytes);
+        FinishAllPresetsRead(json, result.inputBytes,
+                             result.parts & PRESET_PART_STORED ? result.storedSet : 0u);
     });
 }
 
-void CViewPresets::FinishAllPresetsRead(BOOL json, int inputBytes) {
+void CViewPresets::FinishAllPresetsRead(BOOL json, int inputBytes, unsigned storedSet) {
     const int type = g_pcSourceSet.inputType;
     m_view.SetInputType(type, FALSE);
     if (json)
         LinkDocument().LoadFromImage(-1);
     m_view.ClearOutputLinks();
     m_view.ReapplyOutputMap(FALSE);
-    // The input bytes the file does not carry stay as the device holds them.
-    m_view.SendAllPresets(inputBytes);
+    // The input bytes and stored presets the file does not carry stay as the device holds them.
+    m_view.SendAllPresets(inputBytes, storedSet);
     ValidateMapLock();
     g_outCopy.Reset();
     const BOOL locked = g_bDataLocked.load() == 1;

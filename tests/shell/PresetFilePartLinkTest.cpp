@@ -9,10 +9,13 @@
 #include "platform/ui/CommDlg.h"
 #include "presets/JsonPreset.h"
 #include "presets/PresetArchive.h"
+#include "presets/PresetFileIo.h"
 #include "presets/PresetRecords.h"
 #include "shell/ViewMenus.h"
 #include "shell/ViewPresetServices.h"
 #include "shell/ViewPresets.h"
+
+#include <cjson/cJSON.h>
 
 #include <cctype>
 #include <cstring>
@@ -59,13 +62,20 @@ struct PartCase {
     // A preset recalled on the amplifier changed the live inputs after the connect's read, which
     // the program does not learn of (it shows the recalled preset only after a new Connect).
     bool recalled;
+    int groups = 1 + NUM_STORED_PRESETS; // an all-presets JSON file's groups: the live preset, then slots
 };
 constexpr PartCase kPartCases[] = {
-    {"fresh.jtah", true, true, false, false},     {"fresh.jsah", true, true, false, false},
-    {"read-first.jtah", true, true, true, false}, {"recalled.jtah", true, true, false, true},
-    {"fresh.jtsh", false, true, false, false},    {"fresh.jssh", false, true, false, false},
-    {"recalled.jtsh", false, true, false, true},  {"fresh.vtaa", true, false, false, false},
+    {"fresh.jtah", true, true, false, false},
+    {"fresh.jsah", true, true, false, false},
+    {"read-first.jtah", true, true, true, false},
+    {"recalled.jtah", true, true, false, true},
+    {"fresh.jtsh", false, true, false, false},
+    {"fresh.jssh", false, true, false, false},
+    {"recalled.jtsh", false, true, false, true},
+    {"fresh.vtaa", true, false, false, false},
     {"fresh.vtas", false, false, false, false},
+    // A file with the live preset and slots 1 and 2 only: the other slots are no data of the file's.
+    {"three-groups.jtah", true, true, false, false, 3},
 };
 
 void PrintTo(const PartCase& c, std::ostream* os) {
@@ -98,9 +108,9 @@ protected:
             chosen.push_back(m_answer);
             return TRUE;
         });
-        SetMessageBoxAnswer([this](const CString& text, UINT, int) {
+        SetMessageBoxAnswer([this](const CString& text, UINT type, int) {
             m_boxes.emplace_back(text.GetString());
-            return IDOK;
+            return type == MB_YESNO ? IDYES : IDOK;
         });
     }
     void TearDown() override {
@@ -128,6 +138,20 @@ protected:
     }
     static bool WriteFile(const PartCase& c, const std::string& path, const PresetRecords& r) {
         CJsonPreset json;
+        if (c.json && c.all && c.groups <= NUM_STORED_PRESETS) {
+            std::unique_ptr<cJSON, void (*)(cJSON*)> root(cJSON_Parse(json.PrintComplete(r, 0).c_str()),
+                                                          cJSON_Delete);
+            cJSON* data = root ? cJSON_GetObjectItemCaseSensitive(root.get(), "data") : nullptr;
+            if (!data)
+                return false;
+            while (cJSON_GetArraySize(data) > c.groups)
+                cJSON_DeleteItemFromArray(data, cJSON_GetArraySize(data) - 1);
+            char* text = cJSON_Print(root.get());
+            std::vector<BYTE> bytes(text, text + std::strlen(text));
+            cJSON_free(text);
+            CJsonPreset::Scramble(bytes.data(), bytes.size());
+            return CPresetFileIo::WriteFileAtomic(path.c_str(), bytes);
+        }
         if (c.json)
             return c.all ? json.WriteCompleteFile(path.c_str(), r) : json.WriteSingleFile(path.c_str(), r);
         return c.all ? CPresetArchive::WriteAllPresetsFile(path.c_str(), r)
@@ -207,11 +231,17 @@ TEST_P(PresetFilePartLinkTest, InputBytesTheFileDoesNotCarryStayAsTheDeviceHolds
         }
     }
     for (int k = 0; k < NUM_STORED_PRESETS; ++k) {
+        if (!c.all || k + 1 >= c.groups) {
+            EXPECT_TRUE(dev.stored[k] == before.stored[k])
+                << "stored preset " << k + 1 << ", which the file does not carry, was written: its output 1 "
+                << "holds level " << int(WORD(dev.stored[k].outputs[0].levelCode)) << ", the device held "
+                << int(WORD(before.stored[k].outputs[0].levelCode));
+        }
         const std::string where = "stored preset " + std::to_string(k + 1) + "'s";
         for (int i = 0; i < NUM_INPUTS; ++i) {
-            if (!c.all) {
+            if (!c.all || k + 1 >= c.groups) {
                 EXPECT_EQ(dev.stored[k].inputs[i], before.stored[k].inputs[i])
-                    << "a single preset's file changed " << where << " input " << i + 1;
+                    << "a file that does not carry stored preset " << k + 1 << " changed its input " << i + 1;
                 continue;
             }
             ExpectInput(where.c_str(), i, c, dev.stored[k].inputs[i], before.stored[k].inputs[i],
