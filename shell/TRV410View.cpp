@@ -59,6 +59,7 @@
 #include "platform/io/HidBackend.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -159,9 +160,7 @@ public:
     BOOL IsLinkOpen() override { return m_view.m_bLinkOpen.load(); }
     int& BatchCount() override { return m_view.m_nBatchCount; }
     CMasterHold& MasterHold() override { return m_view.m_command.MasterHold(); }
-    std::unique_ptr<CSendData> SourceSetCheckFrame() override {
-        return m_view.m_command.BuildSourceSetCheck();
-    }
+    void QueueRecordWrite(int cmd, BOOL read) override { m_view.m_command.QueueRecordWrite(cmd, 0, read); }
     std::unique_ptr<CSendData> InputCheckFrame(int preset, int index, int kept) override {
         return m_view.m_command.BuildInputCheck(preset, index, kept);
     }
@@ -202,9 +201,7 @@ public:
     explicit CViewLockHost(CTRV410View& view) : m_view(view) {}
     BOOL IsLinkOpen() override { return m_view.m_bLinkOpen.load(); }
     void SendPreset(int preset, BOOL store) override { m_view.SendPreset(preset, store, {}); }
-    void SetOutputMixDefaults(int output, int code, BOOL requestRestore) override {
-        m_view.SetOutputMixDefaults(output, code, requestRestore);
-    }
+    void SetOutputMixDefaults(int output, int code) override { m_view.SetOutputMixDefaults(output, code); }
     void ClearOutputLinks() override { m_view.ClearOutputLinks(); }
     void RefreshPages() override { m_view.RefreshPages(); }
     void SetLockButton(BOOL pressed) override { m_view.SetLockButton(pressed); }
@@ -254,7 +251,7 @@ CTRV410View::CTRV410View()
       m_pPresets(std::make_unique<CViewPresets>(*this)) {
     m_pNetTransport = &m_net;
     m_usb.SetLinkOpenFlag(&m_bLinkOpen);
-    m_command.MasterHold().SetSink([this](std::unique_ptr<CSendData> packet) {
+    m_command.SetSink([this](std::unique_ptr<CSendData> packet) {
         m_command.AddPacket(std::move(packet));
         m_worker.WakeForPacket();
     });
@@ -436,7 +433,7 @@ void CTRV410View::OnInitialUpdate() {
     RegisterHidNotification();
     // Default mixer levels by each output's speaker position.
     for (int i = 0; i < NUM_OUTPUTS; ++i)
-        SetOutputMixDefaults(i, g_posState[POS_STATE_OUTPUTS + i], FALSE);
+        SetOutputMixDefaults(i, g_posState[POS_STATE_OUTPUTS + i]);
     // The link worker starts idle.
     g_bUsbEnabled = 0;
     g_bTransfersStopped = 0;
@@ -1028,6 +1025,11 @@ int CTRV410View::StopLinkThread(BOOL release) {
 void CTRV410View::SendCommand(int cmd, int preset) {
     if (!m_bLinkOpen.load())
         return;
+    // The device keeps one source set and one system data, whatever preset a write names.
+    if (cmd == CMD_SYSTEM_DATA || cmd == CMD_SOURCE_SET) {
+        m_command.QueueRecordWrite(cmd);
+        return;
+    }
     {
         std::lock_guard lock(g_linkLock);
         auto packet = BuildSystemFrame(cmd, preset);
@@ -1091,15 +1093,14 @@ void CTRV410View::ReleaseMasterHold() {
     m_command.MasterHold().Release();
 }
 
-void CTRV410View::HoldMasterForChange(BOOL restore) {
-    if (!restore) {
-        m_bPickReturnScheduled = FALSE;
-        if (m_bLinkOpen.load())
-            m_command.MasterHold().Hold();
-        return;
-    }
-    // A position whose rows the send scheduler sends gets the master back from it, after them.
-    if (!std::exchange(m_bPickReturnScheduled, FALSE))
+void CTRV410View::HoldMasterForPick() {
+    if (m_bLinkOpen.load())
+        m_command.MasterHold().Hold();
+}
+
+void CTRV410View::ReturnMasterAfterPick(int output) {
+    CKTV_OutData* out = Bulk().Output(output);
+    if (!out || !out->RequestVolumeRestore())
         m_command.MasterHold().Release();
 }
 
@@ -1146,20 +1147,15 @@ void CTRV410View::SaveOutputMapFile() {
 }
 
 void CTRV410View::SetSystemDataDirty(BOOL set) {
-    g_bSystemDataDirty = set ? m_bLinkOpen.load() : 0;
-    if (!g_bSystemDataDirty.load())
-        return;
-    // Marked first: from here the worker builds the write before any poll.
-    g_devStateSerials.RecordChanged(CMD_SYSTEM_DATA);
-    CLinkWorker::NotifyChange();
+    // Every page's write of the record goes through the gate: what the page changed, behind a
+    // read of the device's record; nothing when it changed nothing.
+    if (set)
+        SendCommand(CMD_SYSTEM_DATA, 0);
 }
 
 void CTRV410View::SetSourceSetDirty(BOOL set) {
-    g_bSourceSetDirty = set ? m_bLinkOpen.load() : 0;
-    if (!g_bSourceSetDirty.load())
-        return;
-    g_devStateSerials.RecordChanged(CMD_SOURCE_SET);
-    CLinkWorker::NotifyChange();
+    if (set)
+        SendCommand(CMD_SOURCE_SET, 0);
 }
 
 void CTRV410View::RefreshInputSourceButton() {
@@ -1232,12 +1228,8 @@ LRESULT CTRV410View::OnLiveDataReceived(WPARAM wParam, LPARAM) {
         SendPreset(0, TRUE, {preset != 0 ? CBulkTransfer::Job::LoadSlot : CBulkTransfer::Job::None, preset});
         // The system data go behind a read of the device's: the write changes only the bytes the
         // reset changed, and keeps a volume the amplifier's own controls set since the last read.
-        if (m_bLinkOpen.load()) {
-            std::lock_guard lock(g_linkLock);
-            m_command.AddPacket(m_command.BuildSystemDataCheck());
-            m_command.AddPacket(BuildSystemFrame(CMD_SYSTEM_DATA, 0));
-            m_worker.WakeForPacket();
-        }
+        if (m_bLinkOpen.load())
+            m_command.QueueRecordWrite(CMD_SYSTEM_DATA);
     } else if (m_bLinkOpen.load()) {
         // A tweeter's raised crossover goes to the device at once, ahead of the load's master
         // return; the load cleared the marks, so nothing sends it twice.
@@ -1338,10 +1330,12 @@ LRESULT CTRV410View::OnDeviceState(WPARAM wParam, LPARAM) {
                     continue;
                 }
                 source[i] = static_cast<BYTE>(state[i]);
+                m_command.AdoptDeviceBytes(CMD_SOURCE_SET, 1u << i);
                 levelsChanged = true;
             }
         if (masterShown && g_devStateSerials.Shows(14, poll) && state[14] != g_systemData.masterOn) {
             g_systemData.masterOn = static_cast<BYTE>(state[14]);
+            m_command.AdoptDeviceBytes(CMD_SYSTEM_DATA, 1u << offsetof(SystemDataRecord, masterOn));
             levelsChanged = true;
             masterChanged = true;
         }
@@ -1364,6 +1358,7 @@ LRESULT CTRV410View::OnDeviceState(WPARAM wParam, LPARAM) {
         {
             std::lock_guard lock(g_linkLock);
             g_pcSourceSet.inputType = static_cast<BYTE>(state[0]);
+            m_command.AdoptDeviceBytes(CMD_SOURCE_SET, 1u << offsetof(SourceSetRecord, inputType));
         }
         SetInputType(state[0], FALSE);
         if (state[0] >= 0 && state[0] < NUM_INPUT_TYPES)
@@ -1378,8 +1373,8 @@ LRESULT CTRV410View::OnDeviceState(WPARAM wParam, LPARAM) {
 }
 
 LRESULT CTRV410View::OnSystemDataReceived(WPARAM wParam, LPARAM) {
-    // 1: a cut ended a master hold; both pages' master show the switch the device holds.
-    if (wParam == 1) {
+    // Both pages' master show the switch the device holds, with or without a link.
+    if (wParam == SYSTEM_DATA_HOLD_CUT) {
         OutputPageServices().ShowSourceLevel();
         if (CLevel_Delay_Dlg* level = LevelPageWindow())
             level->ShowMaster();
@@ -1406,6 +1401,7 @@ LRESULT CTRV410View::OnSourceSetReceived(WPARAM, LPARAM) {
 }
 
 void CTRV410View::ResetDeviceStateLevels() {
+    unsigned reset = 0;
     {
         std::lock_guard lock(g_linkLock);
         SourceSetRecord defaults{};
@@ -1413,18 +1409,17 @@ void CTRV410View::ResetDeviceStateLevels() {
         BYTE* source = reinterpret_cast<BYTE*>(&g_pcSourceSet);
         const BYTE* fallback = reinterpret_cast<const BYTE*>(&defaults);
         for (int i = 2; i <= 7; ++i)
-            if (!RecordRanges::SourceLevel(g_devStateBytes[i].load()))
+            if (!RecordRanges::SourceLevel(g_devStateBytes[i].load())) {
                 source[i] = fallback[i];
+                reset |= 1u << i;
+            }
     }
     // The device holds the faulty level still. The write goes behind a read of the device's set:
     // it changes only the levels reset here and keeps an input the amplifier picked meanwhile (the
     // question is modal, and the report's own input type is taken only after it).
-    if (m_bLinkOpen.load()) {
-        std::lock_guard lock(g_linkLock);
-        m_command.AddPacket(m_command.BuildSourceSetCheck());
-        m_command.AddPacket(BuildSystemFrame(CMD_SOURCE_SET, 0));
-        m_worker.WakeForPacket();
-    }
+    // The program's copy may hold the default already: the reset levels are the write's anyway.
+    if (m_bLinkOpen.load())
+        m_command.QueueRecordWrite(CMD_SOURCE_SET, reset);
 }
 
 LRESULT CTRV410View::OnLockRecordReceived(WPARAM, LPARAM) {
@@ -1602,9 +1597,9 @@ void CTRV410View::ShowLinkState(BOOL connected) {
 // ---- Input type and phone lists ----
 
 void CTRV410View::SetInputType(int type, BOOL user) {
-    const int item = InputTypeToItem(type);
-    if (item >= 0 && m_btnInputType.GetSafeHwnd())
-        m_btnInputType.SetCurSel(item);
+    // An input the list has no item for (AUX2) shows no item, not the last one's name.
+    if (m_btnInputType.GetSafeHwnd())
+        m_btnInputType.SetCurSel(InputTypeToItem(type));
     if (user) {
         {
             std::lock_guard lock(g_linkLock);
@@ -1638,8 +1633,7 @@ void CTRV410View::FillInputTypeList() {
         std::lock_guard lock(g_linkLock);
         type = g_pcSourceSet.inputType;
     }
-    if (InputTypeToItem(type) >= 0)
-        m_btnInputType.SetCurSel(InputTypeToItem(type));
+    m_btnInputType.SetCurSel(InputTypeToItem(type));
 }
 
 void CTRV410View::FillPhoneList(BOOL) {
@@ -2004,9 +1998,8 @@ void CTRV410View::ResetInputEq(int input) {
     Bulk().ResetInputEq(input);
 }
 
-void CTRV410View::SetOutputMixDefaults(int output, int code, BOOL requestRestore) {
-    if (Bulk().SetOutputMixDefaults(output, code, requestRestore) && requestRestore)
-        m_bPickReturnScheduled = TRUE;
+void CTRV410View::SetOutputMixDefaults(int output, int code) {
+    Bulk().SetOutputMixDefaults(output, code);
 }
 
 // ---- USB link ------------------------------------------------------------------------------------
