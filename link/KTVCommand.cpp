@@ -671,7 +671,7 @@ void CKTVCommand::TakeSystemDataCheck() {
     // go out with the device's values in the bytes their roads did not set.
     constexpr int master = offsetof(SystemDataRecord, masterOn);
     const unsigned pending = MergeWaitingWrites(CMD_SYSTEM_DATA, device, CRecordGate::kAll);
-    BOOL changed = m_systemGate.TakeDevice(device, RecordBytes(g_systemData), pending);
+    m_systemGate.TakeDevice(device, RecordBytes(g_systemData), pending);
     // The master's return gives back a switch the amplifier turned on: the program holds it too.
     m_queue.ForEachWaiting([&](CSendData& packet) {
         BYTE* written = SystemRecordWritten(packet, CMD_SYSTEM_DATA);
@@ -683,14 +683,11 @@ void CKTVCommand::TakeSystemDataCheck() {
             return;
         BYTE* f = packet.GetData();
         f[packet.GetSize() - 2] = LinkFrame::Checksum(f, packet.GetSize());
-        changed = changed || g_systemData.masterOn != written[master];
         g_systemData.masterOn = written[master];
         m_systemGate.Adopt(RecordBytes(g_systemData), 1u << master);
     });
     m_systemData.Learn(device);
-    // The pages redraw only what the device changed: a field the user is typing in stays.
-    if (changed)
-        Post(WM_SYSTEM_DATA_RECEIVED, SYSTEM_DATA_READ, 0);
+    Post(WM_SYSTEM_DATA_RECEIVED, SYSTEM_DATA_READ, 0);
 }
 
 std::unique_ptr<CSendData> CKTVCommand::BuildInputCheck(int preset, int index, int kept) {
@@ -746,6 +743,6 @@ void CKTVCommand::TakeSourceSetCheck() {
         if (!RecordRanges::SourceLevel(taken[i]))
             taken[i] = mine[i];
     const unsigned pending = MergeWaitingWrites(CMD_SOURCE_SET, taken, CRecordGate::kAll);
-    if (m_sourceGate.TakeDevice(taken, mine, pending))
-        Post(WM_SOURCE_SET_RECEIVED, 0, 0);
+    m_sourceGate.TakeDevice(taken, mine, pending);
+    Post(WM_SOURCE_SET_RECEIVED, 0, 0);
 }

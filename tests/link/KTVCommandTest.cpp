@@ -507,8 +507,8 @@ TEST_F(ReplyTest, ARecordTheDeviceChangedIsReadBeforeTheQueuedWritesGoOut) {
     EXPECT_EQ(g_systemData.advOption2, 5);
     EXPECT_EQ(g_systemData.masterOn, 1);
     m_sink.Pump();
-    EXPECT_EQ(m_sink.Count(WM_SYSTEM_DATA_RECEIVED), 2)
-        << "the view is not told of the reported switch and of the read that brought the volume";
+    EXPECT_EQ(m_sink.Count(WM_SYSTEM_DATA_RECEIVED), 3)
+        << "the view is not told of the reported switch and of both reads";
     ASSERT_EQ(m_cmd.GetQueueCount(), 1);
     const CSendData* write = m_cmd.GetHeadPacket();
     const BYTE* f = write->GetData();

@@ -59,6 +59,9 @@ protected:
             Click(m_level->MasterButton());
         // Typed twice: the program may still hold -3 dB over an older change of the amplifier's.
         r9test::TypeInto(m_level->MasterEdit(), "-4");
+        ASSERT_TRUE(Pump([&] { return m_dev.GetState().systemData.masterVolume.Get() == kMinus3 - 1; }))
+            << "the typed -4 dB never reached the device";
+        ASSERT_TRUE(WaitLinkIdle());
         r9test::TypeInto(m_level->MasterEdit(), "-3");
         ASSERT_TRUE(Pump([&] {
             const SystemDataRecord s = m_dev.GetState().systemData;
