@@ -23,6 +23,9 @@ public:
     // A read of the device's source settings queued just before a batch's closing write of them:
     // the write then keeps an input the amplifier's own controls picked meanwhile. Null: no read.
     virtual std::unique_ptr<CSendData> SourceSetCheckFrame() { return nullptr; }
+    // A read of stored preset's input record queued just before a write of it that sets only its
+    // first `kept` bytes: the answer fills the rest of the write with the device's bytes.
+    virtual std::unique_ptr<CSendData> InputCheckFrame(int preset, int index, int kept) = 0;
     // Appends to the send queue (which then owns the packet).
     virtual void AddPacket(std::unique_ptr<CSendData> packet) = 0;
     // The connection-failure message of the current link.

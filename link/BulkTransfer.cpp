@@ -12,6 +12,7 @@
 #include "platform/core/SingleLock.h"
 #include "wire/LinkFrame.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -198,7 +199,24 @@ CString CBulkTransfer::CutText(const Running& running, BOOL chinese) {
     return text;
 }
 
-void CBulkTransfer::SendAllPresets() {
+void CBulkTransfer::AddLiveInput(int input, int inputBytes) {
+    if (inputBytes >= kWholeInput) {
+        AddBatch(BuildRecordFrame(0, GROUP_INPUT, input, TRUE, FALSE));
+        return;
+    }
+    // A chunk only partly set carries the program's live bytes beside them, as every page's chunk
+    // write does.
+    for (int c = 0; c * LinkFrame::CHUNK_SIZE < inputBytes; ++c)
+        AddBatch(BuildChunkFrame(GROUP_INPUT, input, c));
+}
+
+void CBulkTransfer::AddStoredInput(int preset, int input, int inputBytes) {
+    if (inputBytes < kWholeInput)
+        AddBatch(m_host.InputCheckFrame(preset, input, std::max(inputBytes, 0)));
+    AddBatch(BuildRecordFrame(preset, GROUP_INPUT, input, FALSE, TRUE));
+}
+
+void CBulkTransfer::SendAllPresets(int inputBytes, unsigned storedSet) {
     if (!m_host.IsLinkOpen())
         return;
     std::lock_guard lock(g_linkLock);
@@ -208,14 +226,16 @@ void CBulkTransfer::SendAllPresets() {
 
     Add(BuildSystemFrame(CMD_SPEAKER_MAP, 0));
     for (int i = 0; i < NUM_INPUTS; ++i)
-        AddBatch(BuildRecordFrame(0, GROUP_INPUT, i, TRUE, FALSE));
+        AddLiveInput(i, inputBytes);
     for (int o = 0; o < NUM_OUTPUTS; ++o)
         AddBatch(BuildRecordFrame(0, GROUP_OUTPUT, o, TRUE, FALSE));
 
     for (int p = 1; p <= NUM_STORED_PRESETS; ++p) {
+        if (!(storedSet & (1u << (p - 1))))
+            continue;
         AddBatch(BuildSystemFrame(CMD_PRESET_NAME, p));
         for (int i = 0; i < NUM_INPUTS; ++i)
-            AddBatch(BuildRecordFrame(p, GROUP_INPUT, i, FALSE, TRUE));
+            AddStoredInput(p, i, inputBytes);
         for (int o = 0; o < NUM_OUTPUTS; ++o)
             AddBatch(BuildRecordFrame(p, GROUP_OUTPUT, o, FALSE, TRUE));
     }
@@ -228,7 +248,7 @@ void CBulkTransfer::SendAllPresets() {
     m_host.ShowProgress(1);
 }
 
-void CBulkTransfer::SendPreset(int preset, BOOL store, Running job) {
+void CBulkTransfer::SendPreset(int preset, BOOL store, Running job, int inputBytes) {
     if (!m_host.IsLinkOpen()) {
         if (preset != 0)
             m_host.ShowConnectFailure();
@@ -254,8 +274,12 @@ void CBulkTransfer::SendPreset(int preset, BOOL store, Running job) {
         AddBatch(BuildSystemFrame(CMD_PRESET_NAME, 0));
         AddBatch(BuildSystemFrame(CMD_PRESET_NUMBER, 0));
     }
-    for (int i = 0; i < NUM_INPUTS; ++i)
-        AddBatch(BuildRecordFrame(preset, GROUP_INPUT, i, TRUE, FALSE));
+    for (int i = 0; i < NUM_INPUTS; ++i) {
+        if (preset == 0 && !store)
+            AddLiveInput(i, inputBytes);
+        else
+            AddBatch(BuildRecordFrame(preset, GROUP_INPUT, i, TRUE, FALSE));
+    }
     for (int o = 0; o < NUM_OUTPUTS - 1; ++o)
         AddBatch(BuildRecordFrame(preset, GROUP_OUTPUT, o, TRUE, FALSE));
     std::unique_ptr<CSendData> last = BuildRecordFrame(preset, GROUP_OUTPUT, NUM_OUTPUTS - 1, TRUE, FALSE);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "link/BulkHost.h"
+#include "model/DataDefine.h"
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
 
@@ -38,10 +39,18 @@ public:
     // for Job::None.
     static CString CutText(const Running& running, BOOL chinese);
 
-    void SendAllPresets();
+    // inputBytes: how much of each input record the sent data set, from its start (a JSON preset
+    // file carries 112 bytes). The rest stays as the device holds it: the live inputs go out as the
+    // chunks that carry those bytes, and a stored preset's input is read right before its write,
+    // whose answer gives the write the device's bytes from there on.
+    static constexpr int kWholeInput = static_cast<int>(sizeof(InputRecord));
+    // storedSet: the stored presets the data carry (bit k: preset k + 1); the others are not written.
+    static constexpr unsigned kAllStored = (1u << NUM_STORED_PRESETS) - 1;
+    void SendAllPresets(int inputBytes = kWholeInput, unsigned storedSet = kAllStored);
     // The caller names the job a lost link would report cut (Job::None: a plain failure): the
-    // defaults that replace a slot's records out of range belong to the slot's load.
-    void SendPreset(int preset, BOOL store, Running job);
+    // defaults that replace a slot's records out of range belong to the slot's load. Only a send
+    // of the live preset (0, no store) takes part of the inputs.
+    void SendPreset(int preset, BOOL store, Running job, int inputBytes = kWholeInput);
     void SendInputChannel(int input);
     void SendOutputChannel(int output);
     BOOL ReadAllDevicePresets();
@@ -83,6 +92,12 @@ private:
     void ResetOutputBands(int output);
     void QueueOutputRecord(int output);
     void QueueInputRecord(int input);
+    // The live input's chunks that hold its first inputBytes bytes; the whole record when that is
+    // all of it.
+    void AddLiveInput(int input, int inputBytes);
+    // Stored preset's input with its first inputBytes bytes from the program, the rest from the
+    // device (a read first).
+    void AddStoredInput(int preset, int input, int inputBytes);
 
     CBulkHost& m_host;
     Running m_running;

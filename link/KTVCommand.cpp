@@ -232,7 +232,14 @@ void CKTVCommand::StoreInputRecord() {
         return; // no such record: the answer is consumed, nothing stored
     PresetImage& image = TargetImage(m_nBank, m_nPreset);
     const int n = PayloadBytes(static_cast<int>(sizeof(InputRecord)));
-    std::memcpy(&image.inputs[m_nIndex], Payload(), static_cast<size_t>(n));
+    BYTE* record = RecordBytes(image.inputs[m_nIndex]);
+    const CSendData* head = m_queue.GetHeadPacket();
+    const int kept = head ? m_inputChecks.Take(head->GetSerial()) : -1;
+    if (kept >= 0) {
+        CRecordChecks::Merge(m_queue, m_nPreset, GROUP_INPUT, m_nIndex, kept, Payload(), n, record);
+        return;
+    }
+    std::memcpy(record, Payload(), static_cast<size_t>(n));
 }
 
 void CKTVCommand::StoreOutputRecord() {
@@ -517,6 +524,7 @@ void CKTVCommand::ClearQueue() {
     m_queue.ClearQueue();
     m_systemChecks.Clear();
     m_sourceChecks.Clear();
+    m_inputChecks.Clear();
     m_systemData.Forget();
     m_sourceSet.Forget();
     ResetParser();
@@ -590,6 +598,14 @@ std::unique_ptr<CSendData> CKTVCommand::BuildSourceSetCheck() {
     std::lock_guard lock(g_linkLock);
     if (frame)
         m_sourceChecks.Add(frame->GetSerial());
+    return frame;
+}
+
+std::unique_ptr<CSendData> CKTVCommand::BuildInputCheck(int preset, int index, int kept) {
+    auto frame = BuildReadFrame(preset, GROUP_INPUT, index, FALSE, TRUE);
+    std::lock_guard lock(g_linkLock);
+    if (frame)
+        m_inputChecks.Add(frame->GetSerial(), kept);
     return frame;
 }
 

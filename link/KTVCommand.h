@@ -6,6 +6,7 @@
 
 #include "link/CheckReads.h"
 #include "link/MasterHold.h"
+#include "link/RecordChecks.h"
 #include "link/SendDataQueue.h"
 #include "link/SourceSetSync.h"
 #include "link/SystemDataSync.h"
@@ -69,6 +70,9 @@ public:
     // amplifier's own controls may have picked another input while no poll ran. Caller holds
     // g_linkLock.
     std::unique_ptr<CSendData> BuildSourceSetCheck();
+    // A read of stored preset's input record whose answer fills the whole-record writes of it
+    // queued behind it from byte `kept` on (see CRecordChecks). Caller holds g_linkLock.
+    std::unique_ptr<CSendData> BuildInputCheck(int preset, int index, int kept);
     // Whether a write or read of the system record cmd waits in the queue or is on the wire
     // unanswered: until its answer, a state report shows the device's bytes from before it, and
     // the answer brings the record anyway.
@@ -147,7 +151,8 @@ private:
     CSystemDataSync m_systemData;
     CCheckReads m_systemChecks; // the BuildSystemDataCheck reads
     CSourceSetSync m_sourceSet;
-    CCheckReads m_sourceChecks; // the BuildSourceSetCheck reads
+    CCheckReads m_sourceChecks;  // the BuildSourceSetCheck reads
+    CRecordChecks m_inputChecks; // the BuildInputCheck reads
     CMasterHold m_masterHold{[this](std::unique_ptr<CSendData> p) { AddPacket(std::move(p)); },
                              [this] { return BuildSystemDataCheck(); }};
 };

@@ -453,11 +453,14 @@ PresetReadResult DecodeTree(JsonPresetHeader& stored, const N* root, const Prese
         if (!IsArray(groups))
             return PresetReadResult::Refused(refusal);
         r.parts = kSystemParts;
+        r.storedSet = 0;
         int g = 0;
         for (const N* group = groups->child; group && g <= NUM_STORED_PRESETS; group = group->next, ++g) {
             if (!ReadGroup(group, g == 0 ? v.live : v.stored[g - 1]))
                 return PresetReadResult::Refused(refusal);
             r.parts |= g == 0 ? PRESET_PART_LIVE | PRESET_PART_LOCK : PRESET_PART_STORED;
+            if (g > 0)
+                r.storedSet |= 1u << (g - 1);
         }
         if (r.parts & PRESET_PART_LIVE)
             TakeLiveLock(v);

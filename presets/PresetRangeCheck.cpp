@@ -52,8 +52,9 @@ void CPresetRangeCheck::CompleteInputs(PresetReadResult& read) {
     if (read.parts & PRESET_PART_LIVE)
         CompleteImageInputs(read.records.live, fileBytes);
     if (read.parts & PRESET_PART_STORED)
-        for (PresetImage& image : read.records.stored)
-            CompleteImageInputs(image, fileBytes);
+        for (int k = 0; k < NUM_STORED_PRESETS; ++k)
+            if (read.storedSet & (1u << k))
+                CompleteImageInputs(read.records.stored[k], fileBytes);
 }
 
 bool PresetRangeFaults::Any() const {
@@ -74,7 +75,8 @@ PresetRangeFaults CPresetRangeCheck::Find(const PresetReadResult& read) {
     }
     if (read.parts & PRESET_PART_STORED)
         for (int k = 0; k < NUM_STORED_PRESETS; ++k)
-            FindInImage(r.stored[k], read.inputBytes, f.inputs[1 + k], f.outputs[1 + k]);
+            if (read.storedSet & (1u << k))
+                FindInImage(r.stored[k], read.inputBytes, f.inputs[1 + k], f.outputs[1 + k]);
     f.sourceSet = (read.parts & PRESET_PART_SOURCE_SET) && !RecordRanges::SourceSet(r.sourceSet);
     f.systemData = (read.parts & PRESET_PART_SYSTEM_DATA) && !RecordRanges::SystemData(r.systemData);
     f.speakerMap =

@@ -14,6 +14,9 @@ struct PresetReadResult {
     // and no mic; the rest stays as the base had it.
     int inputBytes = static_cast<int>(sizeof(InputRecord));
     bool micSet = true;
+    // Under PRESET_PART_STORED, the stored presets the file carries (bit k: preset k + 1); the
+    // others keep the base's records, which are no data of the file's.
+    unsigned storedSet = (1u << NUM_STORED_PRESETS) - 1;
     PresetFileText error; // why it was refused
 
     explicit operator bool() const { return ok; }

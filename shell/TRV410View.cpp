@@ -162,6 +162,9 @@ public:
     std::unique_ptr<CSendData> SourceSetCheckFrame() override {
         return m_view.m_command.BuildSourceSetCheck();
     }
+    std::unique_ptr<CSendData> InputCheckFrame(int preset, int index, int kept) override {
+        return m_view.m_command.BuildInputCheck(preset, index, kept);
+    }
     void AddPacket(std::unique_ptr<CSendData> packet) override {
         m_view.m_command.AddPacket(std::move(packet));
         m_view.m_worker.WakeForPacket();
@@ -1944,12 +1947,12 @@ void CTRV410View::OnBootSourceMenu() {
 
 // ---- Bulk transfers and channel operations -------------------------------------------------------
 
-void CTRV410View::SendAllPresets() {
-    Bulk().SendAllPresets();
+void CTRV410View::SendAllPresets(int inputBytes, unsigned storedSet) {
+    Bulk().SendAllPresets(inputBytes, storedSet);
 }
 
-void CTRV410View::SendPreset(int preset, BOOL store, CBulkTransfer::Running job) {
-    Bulk().SendPreset(preset, store, job);
+void CTRV410View::SendPreset(int preset, BOOL store, CBulkTransfer::Running job, int inputBytes) {
+    Bulk().SendPreset(preset, store, job, inputBytes);
 }
 
 BOOL CTRV410View::IsTransferRunning() {

@@ -450,8 +450,11 @@ public:
 
     // ---- Bulk transfers and channel operations ----
     CBulkTransfer& Bulk() { return *m_pBulk; }
-    void SendAllPresets();
-    void SendPreset(int preset, BOOL store, CBulkTransfer::Running job);
+    // inputBytes: the first bytes of each input record the data set (see CBulkTransfer).
+    void SendAllPresets(int inputBytes = CBulkTransfer::kWholeInput,
+                        unsigned storedSet = CBulkTransfer::kAllStored);
+    void SendPreset(int preset, BOOL store, CBulkTransfer::Running job,
+                    int inputBytes = CBulkTransfer::kWholeInput);
     // A bulk transfer (or the module's reset) runs: no other may start.
     BOOL IsTransferRunning();
     void SendInputChannel(int input) override;

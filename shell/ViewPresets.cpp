@@ -223,7 +223,7 @@ BOOL CViewPresets::ReadPresetPath(const CString& path, const CString& title) {
         if (json)
             m_view.ReapplyOutputMap(FALSE);
         SetPresetName(title);
-        m_view.SendPreset(0, FALSE, {CBulkTransfer::Job::PresetFile, 0});
+        m_view.SendPreset(0, FALSE, {CBulkTransfer::Job::PresetFile, 0}, result.inputBytes);
         ValidateMapLock();
         g_outCopy.Reset();
         g_nCurInput = g_pcSourceSet.inputType;
@@ -282,18 +282,20 @@ BOOL CViewPresets::ReadAllPresetsPath(const CString& path) {
             if (auto* input = dynamic_cast<CInPutDlg*>(m_view.m_pInputPage.get()))
                 input->RefreshInputButtons();
         }
-        FinishAllPresetsRead(json);
+        FinishAllPresetsRead(json, result.inputBytes,
+                             result.parts & PRESET_PART_STORED ? result.storedSet : 0u);
     });
 }
 
-void CViewPresets::FinishAllPresetsRead(BOOL json) {
+void CViewPresets::FinishAllPresetsRead(BOOL json, int inputBytes, unsigned storedSet) {
     const int type = g_pcSourceSet.inputType;
     m_view.SetInputType(type, FALSE);
     if (json)
         LinkDocument().LoadFromImage(-1);
     m_view.ClearOutputLinks();
     m_view.ReapplyOutputMap(FALSE);
-    m_view.SendAllPresets();
+    // The input bytes and stored presets the file does not carry stay as the device holds them.
+    m_view.SendAllPresets(inputBytes, storedSet);
     ValidateMapLock();
     g_outCopy.Reset();
     const BOOL locked = g_bDataLocked.load() == 1;

@@ -122,7 +122,8 @@ private:
     void ValidateMapLock();
     void RememberFolder(int kind, const CString& path);
     // The follow-up of an all-presets read; the caller holds g_linkLock.
-    void FinishAllPresetsRead(BOOL json);
+    // What the file carried: the first inputBytes of each input, the stored presets of storedSet.
+    void FinishAllPresetsRead(BOOL json, int inputBytes, unsigned storedSet);
 
     CTRV410View& m_view;
     // The JSON module keeps the header of the last file read for the next save.

@@ -47,6 +47,9 @@ struct FakeHost : CBulkHost {
     std::unique_ptr<CSendData> SourceSetCheckFrame() override {
         return BuildSystemReadFrame(CMD_SOURCE_SET, 0);
     }
+    std::unique_ptr<CSendData> InputCheckFrame(int preset, int index, int) override {
+        return BuildReadFrame(preset, GROUP_INPUT, index, FALSE, TRUE);
+    }
     void AddPacket(std::unique_ptr<CSendData> p) override { packets.push_back(std::move(p)); }
     void ShowConnectFailure() override { ++failures; }
     BOOL ChooseAllPresetsFile() override { return chooseFile; }

@@ -4,29 +4,13 @@
 // input and level, and the screen shows them, on every batch.
 #include "BatchLinkFixture.h"
 
-#include "platform/ui/CommDlg.h"
-#include "presets/JsonPreset.h"
-#include "presets/PresetRecords.h"
-#include "presets/ProgramDlg.h"
-#include "shell/DisplayDlg.h"
 #include "shell/ViewMenus.h"
-#include "shell/ViewPresetServices.h"
 #include "support/UiEvents.h"
 #include "wire/LinkFrame.h"
 
-#include <QTimer>
-
-#include <atomic>
-#include <filesystem>
-#include <memory>
-#include <ostream>
-#include <string>
-#include <thread>
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 using namespace batchtest;
 
@@ -40,9 +24,9 @@ BYTE StartLevel(int type) {
 }
 
 const BatchCase kCases[] = {
-    {"PresetFile", ID_LOAD_PC_PRESET, "tune.jtsh", FRAME_WRITE},
-    {"AllPresetsFile", ID_LOAD_ALL_PRESETS, "every.jtah", FRAME_WRITE},
-    {"MachinePreset", ID_LOAD_MACHINE_PRESET, nullptr, FRAME_READ},
+    {"PresetFile", ID_LOAD_PC_PRESET, FRAME_WRITE},
+    {"AllPresetsFile", ID_LOAD_ALL_PRESETS, FRAME_WRITE},
+    {"MachinePreset", ID_LOAD_MACHINE_PRESET, FRAME_READ},
 };
 
 bool IsSourceSet(const DevsimRequest& r, BYTE type) {
@@ -62,8 +46,6 @@ protected:
                m_page->InputTypePicture().LookBitmap(TRUE) == kLabelEn + static_cast<UINT>(type) &&
                m_page->SourceFader().GetPos() == level - 20;
     }
-
-    std::atomic<long> m_pickedAt{-1}; // the request log's size when the amplifier acted
 };
 
 } // namespace
@@ -90,44 +72,19 @@ TEST_P(AmplifierInputLinkTest, AnInputPickedOnTheAmplifierDuringTheBatchSurvives
     // Set under the program, as no user does: a state report polled from here on lets the link
     // know the device holds the start's settings, as an acknowledged write would.
     ASSERT_TRUE(WaitLinkIdle());
-    if (c.file) {
-        m_file = (fs::path(m_dir) / c.file).string();
-        PresetRecords records = PresetRecords::FromGlobals();
-        for (PresetImage& s : records.stored)
-            s = records.live;
-        CJsonPreset json;
-        if (c.command == ID_LOAD_PC_PRESET)
-            ASSERT_TRUE(json.WriteSingleFile(m_file.c_str(), records));
-        else
-            ASSERT_TRUE(json.WriteCompleteFile(m_file.c_str(), records));
-    }
-
-    LinkTimings& timings = m_view->m_worker.Timings();
-    const LinkTimings before = timings;
-    // A late answer is late, not lost, also on a loaded machine in the sanitizer build.
-    timings.netReceive = r9test::Ms(8000);
-    timings.netAnswer = r9test::Ms(8000);
-    m_dev.InjectFault(
-        {DevsimFaultKind::LateAnswer, c.slowType, GROUP_OUTPUT, NUM_OUTPUTS - 1, 1, r9test::Ms(500)});
-    const size_t from = m_dev.GetRequestCount();
-    m_amplifier = std::thread([this, from] {
-        if (m_dev.WaitForRequest(IsSlowRequest, r9test::Ms(10000), from) < 0)
-            return;
-        m_dev.ModifyState([](DeviceState& s) {
-            s.sourceSet.inputType = kPickedType;
-            s.sourceSet.sourceLevel[kPickedType] = kPickedLevel;
-        });
-        m_pickedAt = static_cast<long>(m_dev.GetRequestCount());
+    WriteFileFor(c.command);
+    WidenAnswerWindows(8000);
+    const size_t from = AnswerLate(c.slowType, GROUP_OUTPUT, NUM_OUTPUTS - 1, 500);
+    ActWhileLate(from, [](DeviceState& s) {
+        s.sourceSet.inputType = kPickedType;
+        s.sourceSet.sourceLevel[kPickedType] = kPickedLevel;
     });
 
     m_popupChoice = [&c](CMenu&) { return c.command; };
     r9test::WindowClick(m_view->m_btnPresets.Widget());
     m_popupChoice = nullptr;
-    const bool ended = Pump([&] { return !Busy() && CDialog::InnermostModal() == nullptr; }, 15000);
-    m_amplifier.join();
-    timings = before;
-    ASSERT_TRUE(ended) << "the batch never ended";
-    ASSERT_GE(m_pickedAt.load(), 0) << "the batch's slow record never went out";
+    ASSERT_TRUE(WaitEnded()) << "the batch never ended";
+    ASSERT_GE(m_actedAt.load(), 0) << "the batch's slow record never went out";
     ASSERT_TRUE(WaitLinkIdle());
 
     const SourceSetRecord dev = m_dev.GetState().sourceSet;
@@ -147,7 +104,7 @@ TEST_P(AmplifierInputLinkTest, AnInputPickedOnTheAmplifierDuringTheBatchSurvives
             writes.push_back(k);
     }
     ASSERT_EQ(writes.size(), 1u) << "the batch wrote the source settings " << writes.size() << " times";
-    EXPECT_GE(from + writes[0], static_cast<size_t>(m_pickedAt.load()))
+    EXPECT_GE(from + writes[0], static_cast<size_t>(m_actedAt.load()))
         << "the source settings were written before the batch's end";
     EXPECT_TRUE(writes[0] > 0 && IsSourceSet(log[writes[0] - 1], FRAME_READ))
         << "no read of the device's source settings right before their write";

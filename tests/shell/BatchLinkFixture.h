@@ -1,13 +1,15 @@
-// A batch started from the preset menu online: a file dialog that answers m_file, the machine-preset
-// dialog that loads slot kBatchSlot and closes once the batch is through (OnDialog: a fixture may
-// answer dialogs otherwise), and a thread that plays the amplifier's own controls while one answer
-// of the batch is late.
+// A batch started from the preset menu online: a file dialog that answers m_file (WriteFile writes
+// it), the machine-preset dialog that loads slot kBatchSlot and closes once the batch is through
+// (OnDialog: a fixture may answer dialogs otherwise), and a thread that plays the amplifier's own
+// controls while one answer of the batch is late (AnswerLate, ActWhileLate, WaitEnded).
 #pragma once
 
 #include "OutputPageLinkFixture.h"
 
 #include "devsim/DevsimRequestLog.h"
 #include "platform/ui/CommDlg.h"
+#include "presets/JsonPreset.h"
+#include "presets/PresetRecords.h"
 #include "presets/ProgramDlg.h"
 #include "shell/DisplayDlg.h"
 #include "shell/ViewMenus.h"
@@ -17,6 +19,9 @@
 
 #include <QTimer>
 
+#include <atomic>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -29,19 +34,17 @@ constexpr int kBatchSlot = 2;
 
 struct BatchCase {
     const char* name;
-    UINT command;     // the preset menu's item
-    const char* file; // the file the file dialog answers (nullptr: none asked)
-    BYTE slowType;    // the batch's last output record, answered late: the device changes meanwhile
+    UINT command;  // the preset menu's item
+    BYTE slowType; // the batch's last output record, answered late: the device changes meanwhile
 };
 
 inline void PrintTo(const BatchCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-// The request devsim answered late: the last output's record.
-inline bool IsSlowRequest(const DevsimRequest& r) {
-    return r.faulted && r.frame.size() > LinkFrame::OFS_INDEX &&
-           r.frame[LinkFrame::OFS_GROUP] == GROUP_OUTPUT && r.frame[LinkFrame::OFS_INDEX] == NUM_OUTPUTS - 1;
+// The request devsim answered late.
+inline bool IsLateRequest(const DevsimRequest& r) {
+    return r.faulted;
 }
 
 class BatchLinkFixture : public OnlineOutputPageTest {
@@ -82,14 +85,69 @@ protected:
     void TearDown() override {
         if (m_amplifier.joinable())
             m_amplifier.join();
+        if (m_widened && m_view)
+            m_view->m_worker.Timings() = m_timings;
         CDialog::SetModalHook(nullptr);
         SetFileDialogHook(nullptr);
         m_services.reset();
         OnlineOutputPageTest::TearDown();
     }
 
-    bool Busy() const {
+    virtual bool Busy() const {
         return g_bTransferBusy.load() || (g_pDisplayDlg && g_pDisplayDlg->IsWindowVisible());
+    }
+
+    // Writes m_file from the program's records, every stored preset the live one: an all-presets
+    // file or a single preset file, with this master volume (-1: the program's).
+    void WriteFile(bool all, int volume = -1) {
+        m_file = (std::filesystem::path(m_dir) / (all ? "every.jtah" : "tune.jtsh")).string();
+        PresetRecords records = PresetRecords::FromGlobals();
+        if (volume >= 0)
+            records.systemData.masterVolume.Set(static_cast<SHORT>(volume));
+        for (PresetImage& s : records.stored)
+            s = records.live;
+        CJsonPreset json;
+        ASSERT_TRUE(all ? json.WriteCompleteFile(m_file.c_str(), records)
+                        : json.WriteSingleFile(m_file.c_str(), records));
+    }
+    // The file a preset menu item loads, written; nothing for the machine preset.
+    void WriteFileFor(UINT command) {
+        if (command == ID_LOAD_PC_PRESET || command == ID_LOAD_ALL_PRESETS)
+            WriteFile(command == ID_LOAD_ALL_PRESETS);
+    }
+
+    // Answer windows wide enough that a late answer is late, not lost, also on a loaded machine in
+    // the sanitizer build; the case's own come back at its end.
+    void WidenAnswerWindows(int ms) {
+        LinkTimings& timings = m_view->m_worker.Timings();
+        if (!m_widened)
+            m_timings = timings;
+        m_widened = true;
+        timings.netReceive = r9test::Ms(ms);
+        timings.netAnswer = r9test::Ms(ms);
+    }
+    // The next request of this type, group and index is answered ms late; the request log's
+    // position to look for it from.
+    size_t AnswerLate(BYTE type, BYTE group, BYTE index, int ms) {
+        m_dev.InjectFault({DevsimFaultKind::LateAnswer, type, group, index, 1, r9test::Ms(ms)});
+        return m_dev.GetRequestCount();
+    }
+    // The amplifier's own controls change the device once the late request, logged at from or
+    // later, reached it (its answer still waits); m_actedAt gets the log's size then.
+    void ActWhileLate(size_t from, std::function<void(DeviceState&)> act) {
+        m_amplifier = std::thread([this, from, act = std::move(act)] {
+            if (m_dev.WaitForRequest(IsLateRequest, r9test::Ms(10000), from) < 0)
+                return;
+            m_dev.ModifyState(act);
+            m_actedAt = static_cast<long>(m_dev.GetRequestCount());
+        });
+    }
+    // The change ended and no dialog is open; the amplifier's thread is through.
+    bool WaitEnded(int timeoutMs = 15000) {
+        const bool ended = Pump([&] { return !Busy() && CDialog::InnermostModal() == nullptr; }, timeoutMs);
+        if (m_amplifier.joinable())
+            m_amplifier.join();
+        return ended;
     }
 
     std::unique_ptr<CViewPresetServices> m_services;
@@ -97,6 +155,9 @@ protected:
     int m_fileAsks = 0; // times the file dialog was answered
     QTimer m_quit;
     std::thread m_amplifier;
+    std::atomic<long> m_actedAt{-1}; // the request log's size when the amplifier acted
+    LinkTimings m_timings;           // the case's own answer windows
+    bool m_widened = false;
 };
 
 } // namespace batchtest

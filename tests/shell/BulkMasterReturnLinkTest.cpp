@@ -5,37 +5,19 @@
 #include "BatchLinkFixture.h"
 
 #include "pages/level/LevelBindings.h"
-#include "platform/ui/CommDlg.h"
-#include "presets/JsonPreset.h"
-#include "presets/PresetRecords.h"
-#include "presets/ProgramDlg.h"
-#include "shell/DisplayDlg.h"
 #include "shell/ViewMenus.h"
-#include "shell/ViewPresetServices.h"
 #include "support/UiEvents.h"
-#include "wire/LinkFrame.h"
-
-#include <QTimer>
-
-#include <filesystem>
-#include <memory>
-#include <ostream>
-#include <string>
-#include <thread>
-#include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 using namespace batchtest;
 
 constexpr int kMinus10 = 50; // the master code of -10 dB
 
 const BatchCase kCases[] = {
-    {"PresetFile", ID_LOAD_PC_PRESET, "tune.jtsh", FRAME_WRITE},
-    {"MachinePreset", ID_LOAD_MACHINE_PRESET, nullptr, FRAME_READ},
-    {"AllPresetsFile", ID_LOAD_ALL_PRESETS, "every.jtah", FRAME_WRITE},
+    {"PresetFile", ID_LOAD_PC_PRESET, FRAME_WRITE},
+    {"MachinePreset", ID_LOAD_MACHINE_PRESET, FRAME_READ},
+    {"AllPresetsFile", ID_LOAD_ALL_PRESETS, FRAME_WRITE},
 };
 
 class BulkMasterReturnLinkTest : public BatchLinkFixture, public ::testing::WithParamInterface<BatchCase> {};
@@ -52,43 +34,20 @@ TEST_P(BulkMasterReturnLinkTest, TheBatchsEndGivesBackTheMasterTheAmplifierSetMe
         << "the master switched off never reached the device";
     ASSERT_TRUE(WaitLinkIdle());
     ASSERT_NE(m_dev.GetState().systemData.masterVolume.Get(), kMinus10);
-    if (c.file) {
-        m_file = (fs::path(m_dir) / c.file).string();
-        PresetRecords records = PresetRecords::FromGlobals();
-        for (PresetImage& s : records.stored)
-            s = records.live;
-        CJsonPreset json;
-        if (c.command == ID_LOAD_PC_PRESET)
-            ASSERT_TRUE(json.WriteSingleFile(m_file.c_str(), records));
-        else
-            ASSERT_TRUE(json.WriteCompleteFile(m_file.c_str(), records));
-    }
-
-    LinkTimings& timings = m_view->m_worker.Timings();
-    const LinkTimings before = timings;
-    timings.netReceive = r9test::Ms(3000);
-    timings.netAnswer = r9test::Ms(3000);
-    m_dev.InjectFault(
-        {DevsimFaultKind::LateAnswer, c.slowType, GROUP_OUTPUT, NUM_OUTPUTS - 1, 1, r9test::Ms(500)});
-    const size_t from = m_dev.GetRequestCount();
+    WriteFileFor(c.command);
+    WidenAnswerWindows(3000);
+    const size_t from = AnswerLate(c.slowType, GROUP_OUTPUT, NUM_OUTPUTS - 1, 500);
     // The amplifier's own controls act while the slow record waits for its answer.
-    m_amplifier = std::thread([this, from] {
-        if (m_dev.WaitForRequest(IsSlowRequest, r9test::Ms(10000), from) < 0)
-            return;
-        m_dev.ModifyState([](DeviceState& s) {
-            s.systemData.masterOn = 1;
-            s.systemData.masterVolume.Set(kMinus10);
-        });
+    ActWhileLate(from, [](DeviceState& s) {
+        s.systemData.masterOn = 1;
+        s.systemData.masterVolume.Set(kMinus10);
     });
 
     m_popupChoice = [&c](CMenu&) { return c.command; };
     r9test::WindowClick(m_view->m_btnPresets.Widget());
     m_popupChoice = nullptr;
-    const bool ended = Pump([&] { return !Busy() && CDialog::InnermostModal() == nullptr; }, 15000);
-    m_amplifier.join();
-    timings = before;
-    ASSERT_TRUE(ended) << "the batch never ended";
-    ASSERT_GE(m_dev.WaitForRequest(IsSlowRequest, 0, from), 0) << "the batch's slow record went out";
+    ASSERT_TRUE(WaitEnded()) << "the batch never ended";
+    ASSERT_GE(m_actedAt.load(), 0) << "the batch's slow record never went out";
     ASSERT_TRUE(WaitLinkIdle());
 
     const SystemDataRecord dev = m_dev.GetState().systemData;

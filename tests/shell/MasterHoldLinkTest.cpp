@@ -6,26 +6,15 @@
 #include "BatchLinkFixture.h"
 
 #include "pages/level/LevelBindings.h"
-#include "platform/ui/CommDlg.h"
-#include "presets/JsonPreset.h"
-#include "presets/PresetRecords.h"
 #include "presets/ProgramDlg.h"
-#include "shell/DisplayDlg.h"
 #include "shell/ViewMenus.h"
-#include "shell/ViewPresetServices.h"
 #include "wire/LinkFrame.h"
 
-#include <filesystem>
-#include <functional>
-#include <memory>
+#include <algorithm>
 #include <ostream>
 #include <string>
-#include <thread>
-#include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kMinus10 = 50;  // the master code of -10 dB
 constexpr int kOut = 4;       // output 5
@@ -90,10 +79,7 @@ protected:
         BatchLinkFixture::SetUp();
         if (HasFatalFailure())
             return;
-        m_timings = m_view->m_worker.Timings();
-        // A late answer is late, not lost.
-        m_view->m_worker.Timings().netReceive = r9test::Ms(3000);
-        m_view->m_worker.Timings().netAnswer = r9test::Ms(3000);
+        WidenAnswerWindows(3000);
     }
     // The machine-preset dialog loads slot 1 and is closed at once.
     void OnDialog(CDialog& dlg) override {
@@ -103,15 +89,13 @@ protected:
         }
     }
     void TearDown() override {
-        if (m_amplifier.joinable())
-            m_amplifier.join();
-        if (m_view)
-            m_view->m_worker.Timings() = m_timings;
         g_lrPairs[0] = {};
         BatchLinkFixture::TearDown();
     }
 
-    bool Busy() const { return BatchLinkFixture::Busy() || m_view->m_command.Queue().GetQueueCount() != 0; }
+    bool Busy() const override {
+        return BatchLinkFixture::Busy() || m_view->m_command.Queue().GetQueueCount() != 0;
+    }
     void Command(UINT id) { m_view->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0); }
 
     void SetMaster(int on) {
@@ -120,18 +104,6 @@ protected:
         ASSERT_TRUE(Pump([&] { return m_dev.GetState().systemData.masterOn == on; }, 3000))
             << "the master switch never reached the device";
         ASSERT_TRUE(WaitLinkIdle());
-    }
-
-    void WriteFile(bool all, int volume = -1) {
-        m_file = (fs::path(m_dir) / (all ? "every.jtah" : "tune.jtsh")).string();
-        PresetRecords records = PresetRecords::FromGlobals();
-        if (volume >= 0)
-            records.systemData.masterVolume.Set(static_cast<SHORT>(volume));
-        for (PresetImage& s : records.stored)
-            s = records.live;
-        CJsonPreset json;
-        ASSERT_TRUE(all ? json.WriteCompleteFile(m_file.c_str(), records)
-                        : json.WriteSingleFile(m_file.c_str(), records));
     }
 
     void Travel(Road road) {
@@ -190,8 +162,6 @@ protected:
                 << " was written after the master's return";
         }
     }
-
-    LinkTimings m_timings;
 };
 
 class MasterHoldRoadTest : public MasterHoldLinkTest, public ::testing::WithParamInterface<HoldCase> {};
@@ -203,23 +173,14 @@ TEST_P(MasterHoldRoadTest, TheAmplifiersSwitchAndVolumeSurviveAndTheChangePreced
     SetMaster(0);
     ASSERT_NE(m_dev.GetState().systemData.masterVolume.Get(), kMinus10);
 
-    m_dev.InjectFault(
-        {DevsimFaultKind::LateAnswer, c.slowType, c.slowGroup, c.slowIndex, 1, r9test::Ms(400)});
-    const size_t from = m_dev.GetRequestCount();
-    const auto slow = [](const DevsimRequest& r) { return r.faulted; };
-    m_amplifier = std::thread([this, from, slow] {
-        if (m_dev.WaitForRequest(slow, r9test::Ms(10000), from) < 0)
-            return;
-        m_dev.ModifyState([](DeviceState& s) {
-            s.systemData.masterOn = 1;
-            s.systemData.masterVolume.Set(kMinus10);
-        });
+    const size_t from = AnswerLate(c.slowType, c.slowGroup, c.slowIndex, 400);
+    ActWhileLate(from, [](DeviceState& s) {
+        s.systemData.masterOn = 1;
+        s.systemData.masterVolume.Set(kMinus10);
     });
     Travel(c.road);
-    const bool ended = Pump([&] { return !Busy() && CDialog::InnermostModal() == nullptr; }, 15000);
-    m_amplifier.join();
-    ASSERT_TRUE(ended) << "the change never ended";
-    ASSERT_GE(m_dev.WaitForRequest(slow, 0, from), 0) << "no frame of the change was answered late";
+    ASSERT_TRUE(WaitEnded()) << "the change never ended";
+    ASSERT_GE(m_actedAt.load(), 0) << "no frame of the change was answered late";
     ASSERT_TRUE(WaitLinkIdle());
 
     const SystemDataRecord dev = m_dev.GetState().systemData;
@@ -238,12 +199,9 @@ INSTANTIATE_TEST_SUITE_P(Roads, MasterHoldRoadTest, ::testing::ValuesIn(kCases),
 // user had it, after both changes.
 TEST_F(MasterHoldLinkTest, APasteInsideAPickGivesBackTheMasterTheUserHad) {
     SetMaster(1);
-    m_dev.InjectFault(
-        {DevsimFaultKind::LateAnswer, FRAME_WRITE, GROUP_SYSTEM, CMD_SPEAKER_MAP, 1, r9test::Ms(400)});
-    const size_t from = m_dev.GetRequestCount();
+    const size_t from = AnswerLate(FRAME_WRITE, GROUP_SYSTEM, CMD_SPEAKER_MAP, 400);
     Travel(Road::Pick);
-    ASSERT_GE(m_dev.WaitForRequest([](const DevsimRequest& r) { return r.faulted; }, r9test::Ms(5000), from),
-              0)
+    ASSERT_GE(m_dev.WaitForRequest(batchtest::IsLateRequest, r9test::Ms(5000), from), 0)
         << "the pick's map write never went out";
     Travel(Road::Paste);
     ASSERT_TRUE(Pump([&] { return !Busy(); }, 15000)) << "the changes never ended";
@@ -286,8 +244,7 @@ TEST_P(MasterHoldIdleVolumeTest, AVolumeTheAmplifierSetBeforeTheChangeStays) {
     m_dev.ModifyState([](DeviceState& s) { s.systemData.masterVolume.Set(kMinus10); });
     const size_t from = m_dev.GetRequestCount();
     Travel(c.road);
-    ASSERT_TRUE(Pump([&] { return !Busy() && CDialog::InnermostModal() == nullptr; }, 15000))
-        << "the change never ended";
+    ASSERT_TRUE(WaitEnded()) << "the change never ended";
     ASSERT_TRUE(WaitLinkIdle());
 
     for (const DevsimRequest& r : RequestsFrom(from)) {
@@ -317,8 +274,7 @@ TEST_F(MasterHoldLinkTest, AFilesVolumeReachesTheDeviceAndStaysTheProgramsOnBoth
         m_dev.ModifyState([](DeviceState& s) { s.systemData.masterVolume.Set(kMinus10); });
         WriteFile(all, kFileVolume);
         Command(all ? ID_LOAD_ALL_PRESETS : ID_LOAD_PC_PRESET);
-        ASSERT_TRUE(Pump([&] { return !Busy() && CDialog::InnermostModal() == nullptr; }, 15000))
-            << "the file's send never ended";
+        ASSERT_TRUE(WaitEnded()) << "the file's send never ended";
         ASSERT_TRUE(WaitLinkIdle());
         EXPECT_EQ(m_dev.GetState().systemData.masterVolume.Get(), kFileVolume)
             << "the device does not hold the file's volume";
@@ -332,18 +288,10 @@ TEST_F(MasterHoldLinkTest, AFilesVolumeReachesTheDeviceAndStaysTheProgramsOnBoth
 TEST_F(MasterHoldLinkTest, AnInputTheAmplifierPicksDuringAFileSendStays) {
     const BYTE type = static_cast<BYTE>((m_dev.GetState().sourceSet.inputType + 1) % NUM_INPUT_TYPES);
     WriteFile(false);
-    m_dev.InjectFault(
-        {DevsimFaultKind::LateAnswer, FRAME_WRITE, GROUP_SYSTEM, CMD_PRESET_NAME, 1, r9test::Ms(400)});
-    const size_t from = m_dev.GetRequestCount();
-    m_amplifier = std::thread([this, from, type] {
-        if (m_dev.WaitForRequest([](const DevsimRequest& r) { return r.faulted; }, r9test::Ms(10000), from) >=
-            0)
-            m_dev.ModifyState([type](DeviceState& s) { s.sourceSet.inputType = type; });
-    });
+    const size_t from = AnswerLate(FRAME_WRITE, GROUP_SYSTEM, CMD_PRESET_NAME, 400);
+    ActWhileLate(from, [type](DeviceState& s) { s.sourceSet.inputType = type; });
     Command(ID_LOAD_PC_PRESET);
-    const bool ended = Pump([&] { return !Busy() && CDialog::InnermostModal() == nullptr; }, 15000);
-    m_amplifier.join();
-    ASSERT_TRUE(ended) << "the file's send never ended";
+    ASSERT_TRUE(WaitEnded()) << "the file's send never ended";
     ASSERT_TRUE(WaitLinkIdle());
     EXPECT_EQ(m_dev.GetState().sourceSet.inputType, type)
         << "the file's send put back the input the amplifier left";
@@ -366,18 +314,10 @@ TEST_F(MasterHoldLinkTest, AVolumeTheAmplifierSetsDuringAFaultySlotsLoadStaysThr
     SetMaster(1);
     ASSERT_NE(CLevelBindings::MasterVolume(), kMinus10);
     m_dev.ModifyState([](DeviceState& s) { s.stored[0].outputs[kFaultyOut].levelCode.Set(30000); });
-    m_dev.InjectFault(
-        {DevsimFaultKind::LateAnswer, FRAME_READ, GROUP_OUTPUT, NUM_OUTPUTS - 1, 1, r9test::Ms(400)});
-    const size_t from = m_dev.GetRequestCount();
-    m_amplifier = std::thread([this, from] {
-        if (m_dev.WaitForRequest([](const DevsimRequest& r) { return r.faulted; }, r9test::Ms(10000), from) >=
-            0)
-            m_dev.ModifyState([](DeviceState& s) { s.systemData.masterVolume.Set(kMinus10); });
-    });
+    const size_t from = AnswerLate(FRAME_READ, GROUP_OUTPUT, NUM_OUTPUTS - 1, 400);
+    ActWhileLate(from, [](DeviceState& s) { s.systemData.masterVolume.Set(kMinus10); });
     Travel(Road::SlotLoad);
-    const bool ended = Pump([&] { return !Busy() && CDialog::InnermostModal() == nullptr; }, 15000);
-    m_amplifier.join();
-    ASSERT_TRUE(ended) << "the load never ended";
+    ASSERT_TRUE(WaitEnded()) << "the load never ended";
     ASSERT_TRUE(WaitLinkIdle());
     ASSERT_EQ(rangeQuestions, 1) << "the slot's faulty record was not asked about";
     ASSERT_EQ(m_dev.GetState().live.outputs[kFaultyOut].levelCode.Get(),
