@@ -143,6 +143,9 @@ function(r9_test name dir)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} r9_test_main GTest::gtest GTest::gmock)
   endif()
   r9_warnings(${name})
+  # The tests' own code at -O1 in an optimised build: most of their compile is the optimiser's, and
+  # the code under test keeps the build's level.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
   # A test's fixture in an anonymous namespace is no fault in a merged source.
   r9_unity(${name} 8 ${_src})
   if(R9_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
