@@ -136,8 +136,6 @@ void CBulkTransfer::ReleaseLoadHold() {
     if (!m_bLoadHeld)
         return;
     m_bLoadHeld = FALSE;
-    // The load's end was counted when it was queued.
-    --m_nEnds;
     ReturnMasterAtEnd();
 }
 
@@ -150,7 +148,8 @@ void CBulkTransfer::SetTransferRange() {
 BOOL CBulkTransfer::EndAnswered() {
     if (m_nEnds > 0)
         --m_nEnds;
-    if (m_nEnds > 0)
+    // A machine preset's load ends with its master's return, not queued before ReleaseLoadHold.
+    if (m_nEnds > 0 || m_bLoadHeld)
         return FALSE;
     EndRunning();
     WriteSourceSetAtEnd();
@@ -385,7 +384,6 @@ void CBulkTransfer::ReadDevicePreset(int preset) {
         // it has the data (ReleaseLoadHold), and the batch ends with it.
         AddBatch(std::move(last));
         AddBatch(BuildSystemFrame(CMD_PRESET_NAME, 0));
-        ++m_nEnds;
         m_bLoadHeld = TRUE;
     }
     SetTransferRange();
@@ -516,18 +514,17 @@ BOOL CBulkTransfer::DefaultMixLevels(int code, int deviceType, BYTE levels[14]) 
     return TRUE;
 }
 
-BOOL CBulkTransfer::SetOutputMixDefaults(int output, int code, BOOL requestRestore) {
+void CBulkTransfer::SetOutputMixDefaults(int output, int code) {
     BYTE levels[14];
     if (output < 0 || output >= NUM_OUTPUTS || !DefaultMixLevels(code, g_nDeviceType.load(), levels))
-        return FALSE;
+        return;
     CKTV_OutData* out = m_host.GetOutput(output);
     if (!out) {
         std::lock_guard lock(g_linkLock);
         OutputRecord& rec = g_curImage.outputs[output];
         std::memcpy(rec.mix1, levels, 8);
         std::memcpy(rec.mix2, levels + 8, 6);
-        return FALSE;
+        return;
     }
     out->SetMixLevels(levels);
-    return requestRestore && out->RequestVolumeRestore();
 }

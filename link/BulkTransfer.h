@@ -64,8 +64,9 @@ public:
     void DoResetLinkedOutputEq();
     void ResetOutputEq(int output);
     void ResetInputEq(int input);
-    // TRUE when the output took a request to end a master hold once its rows went out.
-    BOOL SetOutputMixDefaults(int output, int code, BOOL requestRestore);
+    void SetOutputMixDefaults(int output, int code);
+    // Output n's object (null when there is none).
+    CKTV_OutData* Output(int output) { return m_host.GetOutput(output); }
     // A machine preset's load gives the master back, after the frames its data brought (a raised
     // tweeter's crossover, the defaults of records out of range) were queued; the load ends there.
     void ReleaseLoadHold();

@@ -390,7 +390,7 @@ void CKTVCommand::StoreDeviceState() {
             m_systemData.Merge(reported.data(), RecordBytes(g_systemData));
             m_systemData.StartReread(reported.data());
             m_queue.InsertAfterHead(BuildSystemReadFrame(CMD_SYSTEM_DATA, 0));
-            Post(WM_SYSTEM_DATA_RECEIVED, 0, 0);
+            Post(WM_SYSTEM_DATA_RECEIVED, SYSTEM_DATA_READ, 0);
         }
     }
     if (!DeviceStateDiffersFromImage())
@@ -519,7 +519,7 @@ void CKTVCommand::ClearQueue() {
     // the device acknowledged last, not the one the return would have brought.
     if (m_masterHold.Drop(m_queue) && m_systemData.KnownMasterOn() >= 0) {
         g_systemData.masterOn = static_cast<BYTE>(m_systemData.KnownMasterOn());
-        Post(WM_SYSTEM_DATA_RECEIVED, 1, 0);
+        Post(WM_SYSTEM_DATA_RECEIVED, SYSTEM_DATA_HOLD_CUT, 0);
     }
     m_queue.ClearQueue();
     m_systemChecks.Clear();
@@ -590,7 +590,7 @@ void CKTVCommand::TakeRereadSystemData() {
     MergeWaitingWrites(device);
     m_systemData.Merge(device, RecordBytes(g_systemData));
     m_systemData.Learn(device);
-    Post(WM_SYSTEM_DATA_RECEIVED, 0, 0);
+    Post(WM_SYSTEM_DATA_RECEIVED, SYSTEM_DATA_READ, 0);
 }
 
 std::unique_ptr<CSendData> CKTVCommand::BuildSourceSetCheck() {

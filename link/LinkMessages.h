@@ -8,7 +8,7 @@ constexpr UINT WM_LIVE_DATA_RECEIVED = 0x46E;     // wParam preset; the live rea
 constexpr UINT WM_PRESETS_RECEIVED = 0x46F;       // wParam 6; the read of presets 1..6 ended
 constexpr UINT WM_SYSTEM_RECORD_RECEIVED = 0x470; // speaker map, boot source or slot table
 constexpr UINT WM_DEVICE_STATE = 0x471;           // wParam poll serial, lParam payload length
-constexpr UINT WM_SYSTEM_DATA_RECEIVED = 0x472;   // the system data the device changed itself, or its reread
+constexpr UINT WM_SYSTEM_DATA_RECEIVED = 0x472;   // wParam SYSTEM_DATA_READ or SYSTEM_DATA_HOLD_CUT
 constexpr UINT WM_SOURCE_SET_RECEIVED = 0x473;    // the source settings read before a batch's closing write
 constexpr UINT WM_EFFECT_RECEIVED = 0x477;        // no poster
 constexpr UINT WM_VIEW_SPARE = 0x478;             // no poster
@@ -22,3 +22,10 @@ constexpr UINT WM_VERSION_RECEIVED = 0x4A1;
 constexpr UINT WM_PRESET_NAME_CHANGED = 0x4A2; // posted by the send scheduler
 constexpr UINT WM_WIFI_RESET_DONE = 0x52C;     // lParam result
 constexpr UINT WM_NET_DATA = 0x658;            // lParam byte count in g_netRecvBuf; no poster
+
+// WM_SYSTEM_DATA_RECEIVED's wParam.
+// The device's system data were read: its own change, or a reread.
+constexpr WPARAM SYSTEM_DATA_READ = 0;
+// A cut ended a master hold: the program's switch is the one the device acknowledged last. Shown
+// also when the link is gone.
+constexpr WPARAM SYSTEM_DATA_HOLD_CUT = 1;

@@ -65,6 +65,11 @@ constexpr BYTE POS_TAKEN = 2;
 constexpr BYTE POS_FREE = 3;
 extern BYTE g_posState[POS_STATE_SIZE];
 extern BYTE g_posStateInit[POS_STATE_SIZE];
+// The map's speaker-position code of output 0..7 (0 outside): the one place of an output's
+// position. Every output record that goes to the device or a file carries it in its position byte.
+inline BYTE OutputMapCode(int output) {
+    return output >= 0 && output < NUM_OUTPUTS ? g_posState[POS_STATE_OUTPUTS + output] : 0;
+}
 extern SpeakerGroupTable g_spkGroups;
 extern LRPair g_lrPairCand[4];
 extern LRPair g_lrPairs[4];

@@ -300,7 +300,7 @@ void CKTV_OutData::SetPosition(int code) {
     std::lock_guard lock(g_linkLock);
     if (code < SPEAKER_CODE_NONE || code > SPEAKER_CODE_MAX)
         return;
-    m_nPosition = static_cast<BYTE>(code);
+    WriteMapCode(code);
     CFilter* hp = GetHPF();
     CFilter* lp = GetLPF();
     if (!hp || !lp)
@@ -325,12 +325,17 @@ XoverRecord CKTV_OutData::PositionDefaultXover(int code) {
 
 void CKTV_OutData::SetPositionXover(int code, const XoverRecord& rec) {
     std::lock_guard lock(g_linkLock);
-    m_nPosition = static_cast<BYTE>(code);
+    WriteMapCode(code);
     CFilter* hp = GetHPF();
     CFilter* lp = GetLPF();
     if (!hp || !lp)
         return;
     SetXoverFilters(*hp, *lp, rec);
+}
+
+void CKTV_OutData::WriteMapCode(int code) {
+    if (m_nIndex < NUM_OUTPUTS)
+        g_posState[POS_STATE_OUTPUTS + m_nIndex] = static_cast<BYTE>(code);
 }
 
 bool CKTV_OutData::ApplyTweeterRule(BOOL mark) {
@@ -343,7 +348,7 @@ bool CKTV_OutData::ApplyTweeterRule(BOOL mark) {
     x.hpFreq.Set(hp->GetFreq());
     x.hpSlope = static_cast<BYTE>(hp->GetSlope());
     x.lpFreq.Set(lp->GetFreq());
-    if (!CTweeterRule::Apply(m_nPosition, x))
+    if (!CTweeterRule::Apply(GetPositionCode(), x))
         return false;
     if (x.lpFreq != lp->GetFreq())
         lp->SetFreq(x.lpFreq, mark);
@@ -425,7 +430,7 @@ void CKTV_OutData::SetIn3Off(int flag) {
 
 void CKTV_OutData::SetPositionCode(int code) {
     std::lock_guard lock(g_linkLock);
-    m_nPosition = static_cast<BYTE>(code);
+    WriteMapCode(code);
     if (CFilter* hp = GetHPF())
         hp->SetRangeMode(CTweeterRule::IsTweeter(code) ? kRangeTweeter : kRangeDefault);
 }
@@ -518,7 +523,7 @@ void CKTV_OutData::PackLevelBlock(OutputRecord& rec) const {
     rec.levelCode = static_cast<WORD>(m_bLevelZero ? 0 : m_nLevel);
     rec.delay = m_nDelay;
     rec.geqMode = m_nGeqMode;
-    rec.position = m_nPosition;
+    rec.position = OutputMapCode(m_nIndex);
 }
 
 void CKTV_OutData::PackMix1(OutputRecord& rec) const {
@@ -642,7 +647,8 @@ void CKTV_OutData::LoadLevelBlock(const OutputRecord* rec) {
     m_nGeqMode = rec->geqMode;
     const int type = g_nDeviceType.load();
     PassGeqMode(m_nIndex < FIRST_SHORT_OUTPUT || type == 3 || type == 4 ? OUTPUT_BANDS : OUTPUT_BANDS_SHORT);
-    m_nPosition = rec->position;
+    // The record's position byte is not read: a device read or a file brings the byte a pick
+    // never sent; the output's position is the map's.
 }
 
 // ---- Texts -----------------------------------------------------------------------------------
@@ -750,12 +756,14 @@ void CKTV_OutData::UpdateBandCurve(int index) {
 
 void CKTV_OutData::Serialize(CArchive& ar) {
     CObject::Serialize(ar);
+    // The archive keeps its position byte (the map's on storing, skipped on loading).
+    BYTE position = OutputMapCode(m_nIndex);
     if (ar.IsStoring()) {
-        ar << m_strName << m_nOn << m_nPolarity << m_nLevel << m_nDelay << m_nPosition << m_nInLevelL
+        ar << m_strName << m_nOn << m_nPolarity << m_nLevel << m_nDelay << position << m_nInLevelL
            << m_nInLevelR << m_nInLevel3 << m_nInBalance << m_nLimAttack << m_nLimThreshold << m_nLimRelease
            << m_bAllBypassed;
     } else {
-        ar >> m_strName >> m_nOn >> m_nPolarity >> m_nLevel >> m_nDelay >> m_nPosition >> m_nInLevelL >>
+        ar >> m_strName >> m_nOn >> m_nPolarity >> m_nLevel >> m_nDelay >> position >> m_nInLevelL >>
             m_nInLevelR >> m_nInLevel3 >> m_nInBalance >> m_nLimAttack >> m_nLimThreshold >> m_nLimRelease >>
             m_bAllBypassed;
         m_bLevelZero = (m_nLevel == 0);

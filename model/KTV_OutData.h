@@ -77,9 +77,11 @@ public:
     // One master hold more ends once this output's marked rows went out; FALSE offline (no
     // request, the caller ends its hold itself).
     BOOL RequestVolumeRestore();
+    // The output keeps no position of its own: these write this output's code into the map
+    // (g_posState; the pick's states and the wire map are the map page's) and the crossover.
     void SetPosition(int code);
     void SetPositionXover(int code, const XoverRecord& rec);
-    // The tweeter rule on this output's crossover by its position code; the filters it raised
+    // The tweeter rule on this output's crossover by the map's code; the filters it raised
     // are marked (sent) when mark is set and the device is online. True when anything changed.
     bool ApplyTweeterRule(BOOL mark);
     // Sends the crossover as it stands, the way a user's change of it is sent (marks while
@@ -185,7 +187,7 @@ public:
     int GetEnabled() const { return m_nOn; }
     int GetPolarity() const { return m_nPolarity; }
     int GetGEQMode() const { return m_nGeqMode; }
-    int GetPositionCode() const { return m_nPosition; }
+    int GetPositionCode() const { return OutputMapCode(m_nIndex); } // the map's
     int GetLimThreshold() const { return m_nLimThreshold; }
     int GetLimAttack() const { return m_nLimAttack; }
     int GetLimRelease() const { return m_nLimRelease; }
@@ -260,6 +262,7 @@ public:
 
 private:
     OutputRecord* Record() const;
+    void WriteMapCode(int code);
     void SetMix1Byte(int i, BYTE v);
     void SetMix2Byte(int i, BYTE v);
     void PassGeqMode(int nBands);
@@ -284,7 +287,6 @@ private:
     int m_bLevelZero = 0;
     SHORT m_nDelay = 0;
     BYTE m_nGeqMode = 0;
-    BYTE m_nPosition = 0;
     BYTE m_nLevelChunk = CHUNK_OUT_LEVEL;
     SHORT m_nLimThreshold = 420;
     SHORT m_nLimAttack = 56;

@@ -14,6 +14,7 @@ namespace {
 constexpr int kLockMarkerByte = offsetof(OutputRecord, name); // LockMarkBlock of output 1
 constexpr int kLockCodeByte = kLockMarkerByte + offsetof(LockMarkBlock, code);
 constexpr int kLockCodeLength = 6;
+constexpr int kPositionByte = offsetof(OutputRecord, position);
 
 // Start of the record of (group, index) in an image, with its size; nullptr
 // when out of range.
@@ -55,10 +56,23 @@ void Scramble(BYTE* p, int n) {
         p[i] ^= LOCK_MASK;
 }
 
+// An image's position byte may be a file's or a read's: every output record goes out with the
+// map's code.
+void StampMapCode(BYTE* record, int index) {
+    record[kPositionByte] = OutputMapCode(index);
+}
+
+// A stored preset's position byte as the preset holds it: scrambled under a lock marker.
+BYTE StoredMapCode(const PresetImage& image, int index) {
+    const BYTE code = OutputMapCode(index);
+    return IsLockedMarker(image.outputs[0].GetLockMark().marker) ? static_cast<BYTE>(code ^ LOCK_MASK) : code;
+}
+
 // Live output record into the payload with the data-lock rules.
 void PackLiveOutput(BYTE* payload, const BYTE* record, int index) {
     constexpr int kOutputSize = sizeof(OutputRecord);
     std::memcpy(payload, record, kOutputSize);
+    StampMapCode(payload, index);
     if (g_bDataLocked) {
         ScrambleLockedOutput(payload, index, CString(g_strLockPassword));
     } else if (g_bDataUnlocked && index == 0) {
@@ -79,6 +93,11 @@ void ScrambleLockedOutput(BYTE* record, int index, const CString& code) {
         record[kLockMarkerByte] = '!';
 }
 
+void StampStoredMapCodes(PresetImage& image) {
+    for (int j = 0; j < NUM_OUTPUTS; ++j)
+        image.outputs[j].position = StoredMapCode(image, j);
+}
+
 std::unique_ptr<CSendData> BuildChunkFrame(int group, int index, int chunk) {
     std::lock_guard lock(g_linkLock);
     if (group == GROUP_POLL)
@@ -92,6 +111,9 @@ std::unique_ptr<CSendData> BuildChunkFrame(int group, int index, int chunk) {
     std::memcpy(payload, record + chunk * LinkFrame::CHUNK_SIZE, LinkFrame::CHUNK_SIZE);
     int linkFlag = 0;
     if (group == GROUP_OUTPUT) {
+        const int first = chunk * LinkFrame::CHUNK_SIZE;
+        if (kPositionByte >= first && kPositionByte < first + LinkFrame::CHUNK_SIZE)
+            payload[kPositionByte - first] = OutputMapCode(index);
         if (g_bDataLocked)
             Scramble(payload, LinkFrame::CHUNK_SIZE);
         if (chunk <= 30 || chunk == 32 || chunk == 33)
@@ -122,10 +144,13 @@ std::unique_ptr<CSendData> BuildRecordFrame(int preset, int group, int index, BO
     int linkFlag = 0;
     if (group == GROUP_OUTPUT) {
         linkFlag = GetOutLinkFlag(index);
-        if (bLive)
+        if (bLive) {
             PackLiveOutput(payload, source, index);
-        else
+        } else {
             std::memcpy(payload, source, static_cast<size_t>(length));
+            if (const PresetImage* stored = StoredPreset(preset))
+                payload[kPositionByte] = StoredMapCode(*stored, index);
+        }
     } else {
         std::memcpy(payload, source, static_cast<size_t>(length));
     }

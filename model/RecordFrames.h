@@ -28,3 +28,7 @@ std::unique_ptr<CSendData> BuildSystemFrame(int cmd, int preset);
 // output 1 gets the code's first six bytes, every byte is scrambled, then output 1's marker is
 // '!' in the clear.
 void ScrambleLockedOutput(BYTE* record, int index, const CString& code);
+// Puts the map's code of each output into a stored preset's output records, scrambled when the
+// preset is held as a locked device keeps it (output 1's marker '!').
+struct PresetImage;
+void StampStoredMapCodes(PresetImage& image);

@@ -3,6 +3,7 @@
 #include "model/Conversions.h"
 #include "model/Globals.h"
 #include "model/KTV_Data.h"
+#include "model/RecordFrames.h"
 
 #include <cstring>
 #include <mutex>
@@ -39,7 +40,13 @@ PresetRecords PresetRecords::TakeForSave(CKTV_Data* doc) {
     std::lock_guard lock(g_linkLock);
     if (doc)
         doc->StoreToImage();
+    // The image's and a slot's records hold the bytes a file or a read brought; the file carries
+    // the map's code in each.
+    for (int j = 0; j < NUM_OUTPUTS; ++j)
+        g_curImage.outputs[j].position = OutputMapCode(j);
     PresetRecords r = CopyGlobals();
+    for (PresetImage& slot : r.stored)
+        StampStoredMapCodes(slot);
     r.ApplyLockMark();
     g_curImage.outputs[0].SetLockMark(r.live.outputs[0].GetLockMark());
     return r;

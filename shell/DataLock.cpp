@@ -160,7 +160,7 @@ void CDataLock::ResetLockedData() {
             ApplyResetXover(i, code);
         }
         for (int i = 0; i < NUM_OUTPUTS; ++i)
-            m_host.SetOutputMixDefaults(i, g_posState[POS_STATE_OUTPUTS + i], FALSE);
+            m_host.SetOutputMixDefaults(i, g_posState[POS_STATE_OUTPUTS + i]);
     }
     m_host.RefreshPages();
     m_host.SetLockButton(FALSE);

@@ -25,7 +25,7 @@ public:
     virtual BOOL IsLinkOpen() = 0;
     // The caller holds g_linkLock.
     virtual void SendPreset(int preset, BOOL store) = 0;
-    virtual void SetOutputMixDefaults(int output, int code, BOOL requestRestore) = 0;
+    virtual void SetOutputMixDefaults(int output, int code) = 0;
     virtual void ClearOutputLinks() = 0;
     virtual void RefreshPages() = 0;
     virtual void SetLockButton(BOOL pressed) = 0;

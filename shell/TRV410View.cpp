@@ -202,9 +202,7 @@ public:
     explicit CViewLockHost(CTRV410View& view) : m_view(view) {}
     BOOL IsLinkOpen() override { return m_view.m_bLinkOpen.load(); }
     void SendPreset(int preset, BOOL store) override { m_view.SendPreset(preset, store, {}); }
-    void SetOutputMixDefaults(int output, int code, BOOL requestRestore) override {
-        m_view.SetOutputMixDefaults(output, code, requestRestore);
-    }
+    void SetOutputMixDefaults(int output, int code) override { m_view.SetOutputMixDefaults(output, code); }
     void ClearOutputLinks() override { m_view.ClearOutputLinks(); }
     void RefreshPages() override { m_view.RefreshPages(); }
     void SetLockButton(BOOL pressed) override { m_view.SetLockButton(pressed); }
@@ -436,7 +434,7 @@ void CTRV410View::OnInitialUpdate() {
     RegisterHidNotification();
     // Default mixer levels by each output's speaker position.
     for (int i = 0; i < NUM_OUTPUTS; ++i)
-        SetOutputMixDefaults(i, g_posState[POS_STATE_OUTPUTS + i], FALSE);
+        SetOutputMixDefaults(i, g_posState[POS_STATE_OUTPUTS + i]);
     // The link worker starts idle.
     g_bUsbEnabled = 0;
     g_bTransfersStopped = 0;
@@ -1091,15 +1089,14 @@ void CTRV410View::ReleaseMasterHold() {
     m_command.MasterHold().Release();
 }
 
-void CTRV410View::HoldMasterForChange(BOOL restore) {
-    if (!restore) {
-        m_bPickReturnScheduled = FALSE;
-        if (m_bLinkOpen.load())
-            m_command.MasterHold().Hold();
-        return;
-    }
-    // A position whose rows the send scheduler sends gets the master back from it, after them.
-    if (!std::exchange(m_bPickReturnScheduled, FALSE))
+void CTRV410View::HoldMasterForPick() {
+    if (m_bLinkOpen.load())
+        m_command.MasterHold().Hold();
+}
+
+void CTRV410View::ReturnMasterAfterPick(int output) {
+    CKTV_OutData* out = Bulk().Output(output);
+    if (!out || !out->RequestVolumeRestore())
         m_command.MasterHold().Release();
 }
 
@@ -1378,8 +1375,8 @@ LRESULT CTRV410View::OnDeviceState(WPARAM wParam, LPARAM) {
 }
 
 LRESULT CTRV410View::OnSystemDataReceived(WPARAM wParam, LPARAM) {
-    // 1: a cut ended a master hold; both pages' master show the switch the device holds.
-    if (wParam == 1) {
+    // Both pages' master show the switch the device holds, with or without a link.
+    if (wParam == SYSTEM_DATA_HOLD_CUT) {
         OutputPageServices().ShowSourceLevel();
         if (CLevel_Delay_Dlg* level = LevelPageWindow())
             level->ShowMaster();
@@ -1602,9 +1599,9 @@ void CTRV410View::ShowLinkState(BOOL connected) {
 // ---- Input type and phone lists ----
 
 void CTRV410View::SetInputType(int type, BOOL user) {
-    const int item = InputTypeToItem(type);
-    if (item >= 0 && m_btnInputType.GetSafeHwnd())
-        m_btnInputType.SetCurSel(item);
+    // An input the list has no item for (AUX2) shows no item, not the last one's name.
+    if (m_btnInputType.GetSafeHwnd())
+        m_btnInputType.SetCurSel(InputTypeToItem(type));
     if (user) {
         {
             std::lock_guard lock(g_linkLock);
@@ -1638,8 +1635,7 @@ void CTRV410View::FillInputTypeList() {
         std::lock_guard lock(g_linkLock);
         type = g_pcSourceSet.inputType;
     }
-    if (InputTypeToItem(type) >= 0)
-        m_btnInputType.SetCurSel(InputTypeToItem(type));
+    m_btnInputType.SetCurSel(InputTypeToItem(type));
 }
 
 void CTRV410View::FillPhoneList(BOOL) {
@@ -2004,9 +2000,8 @@ void CTRV410View::ResetInputEq(int input) {
     Bulk().ResetInputEq(input);
 }
 
-void CTRV410View::SetOutputMixDefaults(int output, int code, BOOL requestRestore) {
-    if (Bulk().SetOutputMixDefaults(output, code, requestRestore) && requestRestore)
-        m_bPickReturnScheduled = TRUE;
+void CTRV410View::SetOutputMixDefaults(int output, int code) {
+    Bulk().SetOutputMixDefaults(output, code);
 }
 
 // ---- USB link ------------------------------------------------------------------------------------

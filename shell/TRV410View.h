@@ -471,16 +471,16 @@ public:
     void DoResetLinkedOutputEq();
     void ResetOutputEq(int output) override;
     void ResetInputEq(int input) override;
-    void SetOutputMixDefaults(int output, int code, BOOL requestRestore) override;
-    // The output map's changes: the master volume held once while a link is open.
-    void HoldMasterForChange(BOOL restore) override;
+    void SetOutputMixDefaults(int output, int code) override;
+    void HoldMasterForPick() override;
+    // The send scheduler gives the master back after the output's marked rows; at once when
+    // nothing can be marked (offline).
+    void ReturnMasterAfterPick(int output) override;
     int AskMapReset() override;
     int AskLinkDirection() override;
     // The output-map file commands (kind-3 folder); errors shown here.
     BOOL ReadOutputMapFile() override;
     void SaveOutputMapFile() override;
-    // The position pick running now left its master's return to the send scheduler.
-    BOOL m_bPickReturnScheduled = FALSE;
     BOOL m_bAskingStateRange = FALSE; // the question about a device state report is open
     // Shell hooks of the bulk transfers (the progress dialog, the lock button).
     virtual void ShowProgress(int mode);

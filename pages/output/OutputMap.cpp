@@ -236,14 +236,14 @@ void COutputMap::OnOutputSetPosition(int output, int code) {
         return;
     COutputPageHost* host = m_page.m_pHost;
     if (host)
-        host->HoldMasterForChange(FALSE);
+        host->HoldMasterForPick();
     const int old = CodeOf(output);
     ReleaseSpeakerPos(old, output);
     HidePositionIcon(old);
     SetCode(output, code);
     if (host) {
         host->SendSpeakerMap(output, 0);
-        host->SetOutputMixDefaults(output, code, TRUE);
+        host->SetOutputMixDefaults(output, code);
     }
     ApplyXover(output, AssignXover(code));
     if (output == g_nCurOut.load())
@@ -251,7 +251,7 @@ void COutputMap::OnOutputSetPosition(int output, int code) {
     g_spkGroups.Rebuild();
     m_page.m_graph.RefreshCurve(-1);
     if (host)
-        host->HoldMasterForChange(TRUE);
+        host->ReturnMasterAfterPick(output);
 }
 
 void COutputMap::SelectFromIcon(int output) {
@@ -373,7 +373,7 @@ void COutputMap::OnResetMap() {
             if (i == g_nCurOut.load())
                 m_page.ReloadCrossover();
             if (host)
-                host->SetOutputMixDefaults(i, 0, FALSE);
+                host->SetOutputMixDefaults(i, 0);
         }
         g_spkGroups.Rebuild();
     } else {
@@ -386,7 +386,7 @@ void COutputMap::OnResetMap() {
                 out->SetPosition(codes[i]);
             ApplyXover(i, ResetXover(codes[i], i));
             if (host)
-                host->SetOutputMixDefaults(i, codes[i], FALSE);
+                host->SetOutputMixDefaults(i, codes[i]);
             sub = sub || codes[i] > 21;
         }
         if (sub) {

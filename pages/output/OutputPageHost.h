@@ -26,12 +26,13 @@ public:
     virtual int AskPage(LPCTSTR text, LPCTSTR caption, UINT type, int code) = 0;
 
     // ---- The speaker map (no-ops without a view)
-    // While a link is open: FALSE saves the master volume once and sends it off, TRUE queues the
-    // saved value back after the changes queued meanwhile.
-    virtual void HoldMasterForChange(BOOL /*restore*/) {}
+    // A position pick switches the master off around its frames while a link is open.
+    virtual void HoldMasterForPick() {}
+    // The pick's frames are queued and output n's rows marked: the master comes back after them.
+    virtual void ReturnMasterAfterPick(int /*output*/) {}
     // Output n takes its code; mode 0 queues the map and n's crossover, 1 the map and all eight.
     virtual void SendSpeakerMap(int /*output*/, int /*mode*/) {}
-    virtual void SetOutputMixDefaults(int /*output*/, int /*code*/, BOOL /*requestRestore*/) {}
+    virtual void SetOutputMixDefaults(int /*output*/, int /*code*/) {}
     virtual void ClearOutputLinks() {}
     // Copies each left/right pair in the direction (0 left to right) and joins it; TRUE when any.
     virtual BOOL ApplyChannelLinks(int /*direction*/) { return FALSE; }

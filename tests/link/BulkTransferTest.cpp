@@ -249,20 +249,28 @@ TEST_F(BulkTransferTest, ReadsOfDevicePresets) {
     EXPECT_EQ(host->progressMode, 0);
 }
 
-// The defaults sent after a slot's read found records out of range join the load: its own end mark
-// answered first leaves the batch running and named, the defaults' last one ends it.
+// The defaults sent after a slot's read found records out of range join the load, in the view's
+// order: the defaults' end mark answered first leaves the batch running and named, the master's
+// return ends it. The load counts no end before that return is queued: an end answered while the
+// load waits for its data (an earlier batch's) leaves it running.
 TEST_F(BulkTransferTest, ABatchQueuedWhileAnotherRunsEndsWithTheLastEndMark) {
     bulk->ReadDevicePreset(3);
     bulk->SendPreset(0, TRUE, {CBulkTransfer::Job::LoadSlot, 3});
-    EXPECT_FALSE(bulk->EndAnswered()) << "the load's own end mark ended the batch";
+    bulk->ReleaseLoadHold();
+    EXPECT_FALSE(bulk->EndAnswered()) << "the defaults' end mark ended the load before its master's return";
     EXPECT_TRUE(bulk->IsRunning());
-    EXPECT_TRUE(bulk->EndAnswered());
+    EXPECT_TRUE(bulk->EndAnswered()) << "the master's return did not end the load";
     EXPECT_FALSE(bulk->IsRunning());
+    EXPECT_EQ(host->hold.Depth(), 0) << "the load left the master held";
 
-    // Queued after the load ended, the defaults still name it, and their end mark alone ends them.
     bulk->ReadDevicePreset(3);
-    EXPECT_TRUE(bulk->EndAnswered());
-    bulk->SendPreset(0, TRUE, {CBulkTransfer::Job::LoadSlot, 3});
+    EXPECT_FALSE(bulk->EndAnswered()) << "an end answered while the slot's load waited for its data ended it";
+    EXPECT_TRUE(bulk->IsRunning());
+    bulk->ReleaseLoadHold();
+    EXPECT_TRUE(bulk->EndAnswered()) << "the master's return did not end the load";
+
+    // A lost link cuts the load while it waits for its data; nothing of it stays counted.
+    bulk->ReadDevicePreset(3);
     const CBulkTransfer::Running running = bulk->TakeRunning();
     EXPECT_EQ(running.job, CBulkTransfer::Job::LoadSlot);
     EXPECT_EQ(running.preset, 3);
@@ -299,6 +307,7 @@ TEST_F(BulkTransferTest, EveryBatchEndsWithOneReadAndOneWriteOfTheSourceSettings
          [](CBulkTransfer& b) {
              b.ReadDevicePreset(3);
              b.SendPreset(0, TRUE, {CBulkTransfer::Job::LoadSlot, 3});
+             b.ReleaseLoadHold();
          },
          2},
         {"live read", [](CBulkTransfer& b) { b.ReadDevicePreset(0); }, 1},
@@ -323,6 +332,11 @@ TEST_F(BulkTransferTest, EveryBatchEndsWithOneReadAndOneWriteOfTheSourceSettings
         std::vector<int> types;
         sourceSetFrames(types);
         EXPECT_TRUE(types.empty()) << "the batch itself carries " << types.size() << " source-set frames";
+        const auto queued0 = Decode(*host);
+        EXPECT_EQ(std::count_if(queued0.begin(), queued0.end(),
+                                [](const Pkt& p) { return p.sendEnd || p.readEnd; }),
+                  c.ends)
+            << "the batch does not queue an end mark for each end it waits for";
         for (int k = 1; k < c.ends; ++k)
             ASSERT_FALSE(bulk->EndAnswered());
         const size_t queued = host->packets.size();
@@ -331,6 +345,7 @@ TEST_F(BulkTransferTest, EveryBatchEndsWithOneReadAndOneWriteOfTheSourceSettings
         EXPECT_EQ(types, (std::vector<int>{FRAME_READ, FRAME_WRITE}))
             << "the batch's end does not read and then write the source settings once";
         EXPECT_EQ(host->packets.size(), queued + 2) << "the end's read and write are not queued last";
+        EXPECT_EQ(host->hold.Depth(), 0) << "the batch left the master held";
     }
     host->packets.clear();
     host->linkOpen = FALSE;
@@ -464,9 +479,9 @@ TEST(BulkMixDefaults, LevelsByCodeAndDeviceType) {
 
 TEST_F(BulkTransferTest, MixDefaultsReachTheRecordAndTheOutput) {
     OutputRecord before = g_curImage.outputs[5];
-    bulk->SetOutputMixDefaults(5, 27, TRUE);
+    bulk->SetOutputMixDefaults(5, 27);
     EXPECT_TRUE(before == g_curImage.outputs[5]) << "code 27 leaves the record alone";
-    bulk->SetOutputMixDefaults(5, 20, TRUE);
+    bulk->SetOutputMixDefaults(5, 20);
     const BYTE want[14] = {50, 50, 0, 0, 50, 50, 50, 50, 50, 50, 0, 0, 50, 50};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(g_curImage.outputs[5].mix1[i], want[i]);
@@ -517,7 +532,7 @@ TEST_F(BulkTransferTest, APositionsMixIsWholeAtEveryMarkAndReachesTheDevice) {
         out->SetMix2Changed(0);
         g_rowsAtMark.clear();
         SetChangeNotifier(&TakeRowsAtMark);
-        bulk->SetOutputMixDefaults(3, 24, FALSE);
+        bulk->SetOutputMixDefaults(3, 24);
         SetChangeNotifier(nullptr);
         EXPECT_TRUE(out->GetMix1Changed() && out->GetMix2Changed()) << c.name << ": both rows are marked";
         ASSERT_FALSE(g_rowsAtMark.empty()) << c.name;

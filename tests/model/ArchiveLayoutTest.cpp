@@ -153,6 +153,12 @@ void ExpectLayout(T& ch, const std::string& gbkName, const char* name, const Fie
 
 class ArchiveLayoutTest : public ChannelTest {};
 
+// An output keeps no position of its own: its archive byte is the map's when stored and skipped
+// when loaded. The map holds the field's value for output j.
+void MapHoldsThePositionField(int output, int seed) {
+    g_posState[POS_STATE_OUTPUTS + output] = static_cast<BYTE>(ValueOf(1, 4, seed));
+}
+
 // Names are stored as GBK bytes, not UTF-8.
 TEST_F(ArchiveLayoutTest, ChannelFieldsInOrderAndWidth) {
     CMIC_InData mic;
@@ -163,6 +169,7 @@ TEST_F(ArchiveLayoutTest, ChannelFieldsInOrderAndWidth) {
     ExpectLayout(music, "\xD2\xF4\xC0\xD6", "音乐", kMusicFields, 2);
     CKTV_OutData out;
     out.BuildBands(30, 32, 11, 20, 20000);
+    MapHoldsThePositionField(0, 3);
     ExpectLayout(out, "FL-Sub", "FL-Sub", kOutFields, 3);
     CEffect_Data effect;
     ExpectLayout(effect, "Echo", "Echo", kEffectFields, 4);
@@ -238,6 +245,8 @@ TEST_F(ArchiveLayoutTest, DocumentIsItsChannelsInOrder) {
         l.Append(ChannelBytes("Out" + std::to_string(j), kOutFields, 8 + j, ref.GetOut(j)->GetEQ()));
 
     CKTV_Data doc;
+    for (int j = 0; j < 8; ++j)
+        MapHoldsThePositionField(j, 8 + j);
     LoadArchive(doc, l.bytes());
     ExpectFields(*doc.GetEffect(), kEffectFields, 0);
     ExpectFields(*doc.GetMic(0), kMicFields, 1);

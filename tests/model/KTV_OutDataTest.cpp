@@ -236,6 +236,35 @@ TEST_F(OutDataTest, SpeakerPositionSetsDefaultCrossover) {
     EXPECT_EQ(out[1].GetHPF()->GetRangeMode(), 12);
 }
 
+// A device read or a map-less file brings the record's position byte, which a pick never sends:
+// the output's position, the tweeter rule and every record packed follow the map.
+TEST_F(OutDataTest, ThePositionIsTheMapsWhateverARecordSays) {
+    constexpr BYTE kTweeter = 7; // FR-Tweeter in the map
+    constexpr BYTE kFull = 12;   // FR-Full in the record
+    CKTV_OutData& o = out[1];
+    g_posState[POS_STATE_OUTPUTS + 1] = kTweeter;
+    OutputRecord rec = g_curImage.outputs[1];
+    rec.position = kFull;
+    rec.xover.hpFreq.Set(80);
+    rec.xover.hpSlope = 1;
+    rec.xover.lpFreq.Set(20000);
+    o.LoadFromRecord(&rec);
+    EXPECT_EQ(o.GetPositionCode(), kTweeter) << "output 2 took the record's position " << o.GetPositionCode();
+    EXPECT_TRUE(o.ApplyTweeterRule(FALSE)) << "the tweeter rule judged output 2 by the record's byte";
+    EXPECT_EQ(o.GetHPF()->GetFreq(), 1000)
+        << "tweeter output 2 (FR-Tweeter) keeps a high-pass of " << o.GetHPF()->GetFreq() << " Hz";
+    g_curImage.outputs[1].position = kFull;
+    o.StoreToImage();
+    EXPECT_EQ(g_curImage.outputs[1].position, kTweeter)
+        << "output 2's record was packed with another position";
+
+    // An archive's byte neither: storing writes the map's code, loading leaves the map.
+    const std::vector<BYTE> bytes = ArchiveBytes(o);
+    g_posState[POS_STATE_OUTPUTS + 1] = kFull;
+    LoadArchive(o, bytes);
+    EXPECT_EQ(o.GetPositionCode(), kFull) << "an archive's position byte moved output 2 in the map";
+}
+
 TEST_F(OutDataTest, ChunkPackersWriteExactBytes) {
     OutputRecord& rec = g_curImage.outputs[2];
     std::memset(&rec, 0xEE, sizeof rec);
@@ -334,6 +363,7 @@ TEST_F(OutDataTest, DefaultRecordsRoundTripByteForByte) {
         g_bOnline = 1;
         out[j].SetLevelChanged(1);
         out[j].SetMix1Changed(0);
+        g_posState[POS_STATE_OUTPUTS + j] = g_defOutRecords[j].position; // the map agrees
         out[j].LoadFromRecord(&g_defOutRecords[j]);
         // Loading marks nothing and leaves the object's own marks alone.
         EXPECT_EQ(Marks(out[j]) & ~kName, kLevel) << j;
@@ -503,6 +533,7 @@ TEST_F(OutDataTest, ArchiveRoundTrip) {
 
     CKTV_OutData copy;
     BuildRouted(copy, 2);
+    g_posState[POS_STATE_OUTPUTS + 2] = 9; // the position is the map's, not the archive's
     LoadArchive(copy, bytes);
     EXPECT_EQ(copy.GetName(), "SL");
     EXPECT_EQ(copy.GetLevelZero(), 1);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <vector>
 
@@ -129,6 +130,7 @@ TEST_F(RecordFramesTest, WholeRecordFramesCarryTheirRecord) {
     Pattern(g_curImage.outputs[6], 3);
     Pattern(g_curImage.system.effect, 4);
     Pattern(g_storedPresets[1].inputs[0], 5);
+    g_posState[POS_STATE_OUTPUTS + 6] = g_curImage.outputs[6].position; // the map agrees
     struct Case {
         int preset, group, index;
         BOOL live, stored;
@@ -171,6 +173,10 @@ TEST_F(RecordFramesTest, LockedLiveOutputRecords) {
     Pattern(g_curImage.outputs[0], 9);
     Pattern(g_curImage.outputs[1], 10);
     Pattern(g_storedPresets[0].outputs[0], 11);
+    // The map agrees with the records: the frames carry the map's code.
+    g_posState[POS_STATE_OUTPUTS + 0] = g_curImage.outputs[0].position;
+    g_posState[POS_STATE_OUTPUTS + 1] = g_curImage.outputs[1].position;
+    g_storedPresets[0].outputs[0].position = g_curImage.outputs[0].position;
     g_strLockPassword = "123456";
     g_bDataLocked = 1;
 
@@ -210,6 +216,38 @@ TEST_F(RecordFramesTest, LockedLiveOutputRecords) {
     Bytes fl = FrameOf(BuildRecordFrame(0, GROUP_OUTPUT, 0, TRUE, FALSE));
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(fl[14 + 290 + i], 0x5D);
+}
+
+// The image's position byte may be a map-less file's or a device read's: every output frame
+// carries the map's code, scrambled wherever the record is.
+TEST_F(RecordFramesTest, OutputFramesCarryTheMapsPosition) {
+    constexpr BYTE kMap = 7;     // FR-Tweeter
+    constexpr BYTE kRecord = 12; // FR-Full, as a file's record says
+    constexpr size_t kPos = 14 + offsetof(OutputRecord, position);
+    constexpr size_t kChunkPos = 14 + offsetof(OutputRecord, position) - CHUNK_OUT_LEVEL * 8;
+    g_posState[POS_STATE_OUTPUTS + 1] = kMap;
+    g_curImage.outputs[1].position = kRecord;
+    g_storedPresets[2].outputs[1].position = kRecord;
+    auto live = [] { return FrameOf(BuildRecordFrame(0, GROUP_OUTPUT, 1, TRUE, FALSE)); };
+    auto stored = [] { return FrameOf(BuildRecordFrame(3, GROUP_OUTPUT, 1, FALSE, TRUE)); };
+    auto chunk = [] { return FrameOf(BuildChunkFrame(GROUP_OUTPUT, 1, CHUNK_OUT_LEVEL)); };
+    EXPECT_EQ(live()[kPos], kMap) << "output 2's record went out with its own position byte, not the map's";
+    EXPECT_EQ(stored()[kPos], kMap) << "slot 3's output 2 went out with its own position byte, not the map's";
+    EXPECT_EQ(chunk()[kChunkPos], kMap) << "output 2's level chunk went out with its own position byte";
+    g_bDataLocked = 1;
+    g_strLockPassword = "123456";
+    EXPECT_EQ(live()[kPos], kMap ^ LOCK_MASK) << "a locked record carries the map's code scrambled";
+    EXPECT_EQ(chunk()[kChunkPos], kMap ^ LOCK_MASK) << "a locked chunk carries the map's code scrambled";
+    g_bDataLocked = 0;
+    // A stored preset a locked device keeps holds scrambled bytes, its code too.
+    LockMarkBlock mark = g_storedPresets[2].outputs[0].GetLockMark();
+    mark.marker = LOCK_MARKER_LOCKED;
+    g_storedPresets[2].outputs[0].SetLockMark(mark);
+    EXPECT_EQ(stored()[kPos], kMap ^ LOCK_MASK) << "a locked slot's output 2 went out with a plain code";
+    PresetImage copy = g_storedPresets[2];
+    StampStoredMapCodes(copy);
+    EXPECT_EQ(copy.outputs[1].position, kMap ^ LOCK_MASK) << "a locked slot written to a file";
+    EXPECT_EQ(g_curImage.outputs[1].position, kRecord) << "building a frame changed the image";
 }
 
 TEST_F(RecordFramesTest, UnlockedFirstOutputCarriesABlankMarker) {

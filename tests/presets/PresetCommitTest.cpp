@@ -6,6 +6,7 @@
 #include "presets/PresetArchive.h"
 #include "presets/PresetCommit.h"
 #include "presets/PresetFileIo.h"
+#include "wire/LinkFrame.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -141,6 +142,8 @@ TEST_F(PresetCommit, SingleArchiveReadRunsTheTweeterFixUp) {
 TEST_F(PresetCommit, TakeForSaveLeavesTheMarkerInTheLiveImageButNeverScrambles) {
     g_bDataLocked = 1;
     g_strLockPassword = "55AA";
+    for (int j = 0; j < NUM_OUTPUTS; ++j)
+        g_curImage.outputs[j].position = OutputMapCode(j); // records that agree with the map
     const PresetImage before = g_curImage;
     const PresetRecords r = PresetRecords::TakeForSave(nullptr);
     EXPECT_EQ(g_curImage.outputs[0].GetLockMark().marker, '!');
@@ -151,6 +154,24 @@ TEST_F(PresetCommit, TakeForSaveLeavesTheMarkerInTheLiveImageButNeverScrambles) 
     g_strLockPassword = "123456789";
     PresetRecords::TakeForSave(nullptr);
     EXPECT_EQ(std::string(g_curImage.outputs[0].GetLockMark().code, 6), std::string(6, '\0'));
+}
+
+// A map-less file or a slot read leaves another position byte in a record: a saved file carries
+// the map's code in every output record, scrambled in a slot a locked device keeps.
+TEST_F(PresetCommit, ASavedFileCarriesTheMapsPositionInEveryRecord) {
+    constexpr BYTE kMap = 7; // FR-Tweeter
+    g_posState[POS_STATE_OUTPUTS + 1] = kMap;
+    g_curImage.outputs[1].position = 12;
+    g_storedPresets[0].outputs[1].position = 12;
+    g_storedPresets[1].outputs[1].position = 12 ^ LOCK_MASK;
+    LockMarkBlock mark = g_storedPresets[1].outputs[0].GetLockMark();
+    mark.marker = LOCK_MARKER_LOCKED;
+    g_storedPresets[1].outputs[0].SetLockMark(mark);
+    const PresetRecords r = PresetRecords::TakeForSave(nullptr);
+    EXPECT_EQ(r.live.outputs[1].position, kMap) << "the file's output 2 names another position than the map";
+    EXPECT_EQ(r.stored[0].outputs[1].position, kMap) << "the file's slot 1 output 2 names another position";
+    EXPECT_EQ(r.stored[1].outputs[1].position, kMap ^ LOCK_MASK)
+        << "the file's locked slot 2 output 2 names another position";
 }
 
 TEST_F(PresetCommit, RefusedOrUnreadableFilesChangeNoGlobal) {

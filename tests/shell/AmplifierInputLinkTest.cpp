@@ -24,9 +24,9 @@ BYTE StartLevel(int type) {
 }
 
 const BatchCase kCases[] = {
-    {"PresetFile", ID_LOAD_PC_PRESET, FRAME_WRITE},
-    {"AllPresetsFile", ID_LOAD_ALL_PRESETS, FRAME_WRITE},
-    {"MachinePreset", ID_LOAD_MACHINE_PRESET, FRAME_READ},
+    {"PresetFile", ID_LOAD_PC_PRESET, kLastOutputWrite},
+    {"AllPresetsFile", ID_LOAD_ALL_PRESETS, kLastOutputWrite},
+    {"MachinePreset", ID_LOAD_MACHINE_PRESET, kLiveNameWrite},
 };
 
 bool IsSourceSet(const DevsimRequest& r, BYTE type) {
@@ -74,7 +74,7 @@ TEST_P(AmplifierInputLinkTest, AnInputPickedOnTheAmplifierDuringTheBatchSurvives
     ASSERT_TRUE(WaitLinkIdle());
     WriteFileFor(c.command);
     WidenAnswerWindows(8000);
-    const size_t from = AnswerLate(c.slowType, GROUP_OUTPUT, NUM_OUTPUTS - 1, 500);
+    const size_t from = AnswerLate(c.late, 500);
     ActWhileLate(from, [](DeviceState& s) {
         s.sourceSet.inputType = kPickedType;
         s.sourceSet.sourceLevel[kPickedType] = kPickedLevel;
@@ -96,7 +96,7 @@ TEST_P(AmplifierInputLinkTest, AnInputPickedOnTheAmplifierDuringTheBatchSurvives
             EXPECT_EQ(dev.sourceLevel[t], StartLevel(t)) << "input " << t << "'s level changed";
         }
     }
-    // The batch writes the source settings once, at its end, right behind a read of the device's.
+    // The batch writes the source settings once, at its end, with the amplifier's input.
     const std::vector<DevsimRequest> log = RequestsFrom(from);
     std::vector<size_t> writes;
     for (size_t k = 0; k < log.size(); ++k) {
@@ -106,8 +106,6 @@ TEST_P(AmplifierInputLinkTest, AnInputPickedOnTheAmplifierDuringTheBatchSurvives
     ASSERT_EQ(writes.size(), 1u) << "the batch wrote the source settings " << writes.size() << " times";
     EXPECT_GE(from + writes[0], static_cast<size_t>(m_actedAt.load()))
         << "the source settings were written before the batch's end";
-    EXPECT_TRUE(writes[0] > 0 && IsSourceSet(log[writes[0] - 1], FRAME_READ))
-        << "no read of the device's source settings right before their write";
     EXPECT_EQ(log[writes[0]].frame[LinkFrame::OFS_PAYLOAD], kPickedType)
         << "the source-set write carried another input than the amplifier's";
     {

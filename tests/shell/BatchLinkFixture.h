@@ -32,10 +32,22 @@ namespace batchtest {
 
 constexpr int kBatchSlot = 2;
 
+// The frame of a batch answered late: the amplifier's own controls act meanwhile.
+struct LateFrame {
+    BYTE type;
+    BYTE group;
+    BYTE index;
+};
+// A file's last output record; the live name, a slot load's last frame before the master's return:
+// no idle poll runs between that name and the return to tell the program what the amplifier did,
+// only the batch's own reads can.
+constexpr LateFrame kLastOutputWrite{FRAME_WRITE, GROUP_OUTPUT, NUM_OUTPUTS - 1};
+constexpr LateFrame kLiveNameWrite{FRAME_WRITE, GROUP_SYSTEM, CMD_PRESET_NAME};
+
 struct BatchCase {
     const char* name;
-    UINT command;  // the preset menu's item
-    BYTE slowType; // the batch's last output record, answered late: the device changes meanwhile
+    UINT command; // the preset menu's item
+    LateFrame late;
 };
 
 inline void PrintTo(const BatchCase& c, std::ostream* os) {
@@ -128,8 +140,9 @@ protected:
     }
     // The next request of this type, group and index is answered ms late; the request log's
     // position to look for it from.
-    size_t AnswerLate(BYTE type, BYTE group, BYTE index, int ms) {
-        m_dev.InjectFault({DevsimFaultKind::LateAnswer, type, group, index, 1, r9test::Ms(ms)});
+    size_t AnswerLate(const LateFrame& late, int ms) {
+        m_dev.InjectFault(
+            {DevsimFaultKind::LateAnswer, late.type, late.group, late.index, 1, r9test::Ms(ms)});
         return m_dev.GetRequestCount();
     }
     // The amplifier's own controls change the device once the late request, logged at from or

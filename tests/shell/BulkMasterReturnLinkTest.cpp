@@ -15,9 +15,9 @@ using namespace batchtest;
 constexpr int kMinus10 = 50; // the master code of -10 dB
 
 const BatchCase kCases[] = {
-    {"PresetFile", ID_LOAD_PC_PRESET, FRAME_WRITE},
-    {"MachinePreset", ID_LOAD_MACHINE_PRESET, FRAME_READ},
-    {"AllPresetsFile", ID_LOAD_ALL_PRESETS, FRAME_WRITE},
+    {"PresetFile", ID_LOAD_PC_PRESET, kLastOutputWrite},
+    {"MachinePreset", ID_LOAD_MACHINE_PRESET, kLiveNameWrite},
+    {"AllPresetsFile", ID_LOAD_ALL_PRESETS, kLastOutputWrite},
 };
 
 class BulkMasterReturnLinkTest : public BatchLinkFixture, public ::testing::WithParamInterface<BatchCase> {};
@@ -36,7 +36,7 @@ TEST_P(BulkMasterReturnLinkTest, TheBatchsEndGivesBackTheMasterTheAmplifierSetMe
     ASSERT_NE(m_dev.GetState().systemData.masterVolume.Get(), kMinus10);
     WriteFileFor(c.command);
     WidenAnswerWindows(3000);
-    const size_t from = AnswerLate(c.slowType, GROUP_OUTPUT, NUM_OUTPUTS - 1, 500);
+    const size_t from = AnswerLate(c.late, 500);
     // The amplifier's own controls act while the slow record waits for its answer.
     ActWhileLate(from, [](DeviceState& s) {
         s.systemData.masterOn = 1;

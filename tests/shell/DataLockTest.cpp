@@ -49,9 +49,9 @@ public:
         log.push_back("SendPreset");
         sends.push_back({preset, store, LinkLockHeld(), ImagePositions()});
     }
-    void SetOutputMixDefaults(int output, int code, BOOL requestRestore) override {
+    void SetOutputMixDefaults(int output, int code) override {
         log.push_back("Mix");
-        mixes.push_back({output, code, requestRestore});
+        mixes.push_back({output, code});
     }
     void ClearOutputLinks() override { log.push_back("ClearOutputLinks"); }
     void RefreshPages() override { log.push_back("RefreshPages"); }
@@ -98,7 +98,6 @@ public:
     };
     struct Mix {
         int output, code;
-        BOOL restore;
     };
     BOOL linkOpen = TRUE;
     BOOL lockButton = FALSE;
@@ -320,7 +319,6 @@ TEST_F(DataLockTest, ResetOfLockedDataRestoresRecordsMapCrossoversAndMixes) {
         for (int i = 0; i < NUM_OUTPUTS; ++i) {
             EXPECT_EQ(m_host.mixes[static_cast<size_t>(i)].output, i);
             EXPECT_EQ(m_host.mixes[static_cast<size_t>(i)].code, c.codes[static_cast<size_t>(i)]);
-            EXPECT_FALSE(m_host.mixes[static_cast<size_t>(i)].restore);
         }
         EXPECT_LT(IndexOf("ClearOutputLinks"), IndexOf("SendPreset"));
         EXPECT_LT(IndexOf("SendPreset"), IndexOf("RestoreDefaultMap"));

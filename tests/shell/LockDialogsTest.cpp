@@ -34,7 +34,7 @@ class MessageHost : public CDataLockHost {
 public:
     BOOL IsLinkOpen() override { return FALSE; }
     void SendPreset(int, BOOL) override {}
-    void SetOutputMixDefaults(int, int, BOOL) override {}
+    void SetOutputMixDefaults(int, int) override {}
     void ClearOutputLinks() override {}
     void RefreshPages() override {}
     void SetLockButton(BOOL) override {}

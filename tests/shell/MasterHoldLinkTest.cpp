@@ -36,21 +36,19 @@ enum class Road {
 struct HoldCase {
     const char* name;
     Road road;
-    BYTE slowType; // the frame of the change answered late
-    BYTE slowGroup;
-    BYTE slowIndex;
+    batchtest::LateFrame late; // the frame of the change answered late
 };
 
 const HoldCase kCases[] = {
-    {"Pick", Road::Pick, FRAME_WRITE, GROUP_SYSTEM, CMD_SPEAKER_MAP},
-    {"Paste", Road::Paste, FRAME_WRITE, GROUP_OUTPUT, kOut},
-    {"OutputEqReset", Road::OutputEqReset, FRAME_WRITE, GROUP_OUTPUT, 0},
-    {"InputEqReset", Road::InputEqReset, FRAME_WRITE, GROUP_INPUT, 0},
-    {"InputSend", Road::InputSend, FRAME_WRITE, GROUP_INPUT, 0},
-    {"LrLink", Road::LrLink, FRAME_WRITE, GROUP_OUTPUT, 1},
-    {"SlotLoad", Road::SlotLoad, FRAME_READ, GROUP_OUTPUT, NUM_OUTPUTS - 1},
-    {"PresetFile", Road::PresetFile, FRAME_WRITE, GROUP_OUTPUT, NUM_OUTPUTS - 1},
-    {"AllPresetsFile", Road::AllPresets, FRAME_WRITE, GROUP_OUTPUT, NUM_OUTPUTS - 1},
+    {"Pick", Road::Pick, {FRAME_WRITE, GROUP_SYSTEM, CMD_SPEAKER_MAP}},
+    {"Paste", Road::Paste, {FRAME_WRITE, GROUP_OUTPUT, kOut}},
+    {"OutputEqReset", Road::OutputEqReset, {FRAME_WRITE, GROUP_OUTPUT, 0}},
+    {"InputEqReset", Road::InputEqReset, {FRAME_WRITE, GROUP_INPUT, 0}},
+    {"InputSend", Road::InputSend, {FRAME_WRITE, GROUP_INPUT, 0}},
+    {"LrLink", Road::LrLink, {FRAME_WRITE, GROUP_OUTPUT, 1}},
+    {"SlotLoad", Road::SlotLoad, batchtest::kLiveNameWrite},
+    {"PresetFile", Road::PresetFile, {FRAME_WRITE, GROUP_OUTPUT, NUM_OUTPUTS - 1}},
+    {"AllPresetsFile", Road::AllPresets, {FRAME_WRITE, GROUP_OUTPUT, NUM_OUTPUTS - 1}},
 };
 
 void PrintTo(const HoldCase& c, std::ostream* os) {
@@ -173,7 +171,7 @@ TEST_P(MasterHoldRoadTest, TheAmplifiersSwitchAndVolumeSurviveAndTheChangePreced
     SetMaster(0);
     ASSERT_NE(m_dev.GetState().systemData.masterVolume.Get(), kMinus10);
 
-    const size_t from = AnswerLate(c.slowType, c.slowGroup, c.slowIndex, 400);
+    const size_t from = AnswerLate(c.late, 400);
     ActWhileLate(from, [](DeviceState& s) {
         s.systemData.masterOn = 1;
         s.systemData.masterVolume.Set(kMinus10);
@@ -199,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(Roads, MasterHoldRoadTest, ::testing::ValuesIn(kCases),
 // user had it, after both changes.
 TEST_F(MasterHoldLinkTest, APasteInsideAPickGivesBackTheMasterTheUserHad) {
     SetMaster(1);
-    const size_t from = AnswerLate(FRAME_WRITE, GROUP_SYSTEM, CMD_SPEAKER_MAP, 400);
+    const size_t from = AnswerLate({FRAME_WRITE, GROUP_SYSTEM, CMD_SPEAKER_MAP}, 400);
     Travel(Road::Pick);
     ASSERT_GE(m_dev.WaitForRequest(batchtest::IsLateRequest, r9test::Ms(5000), from), 0)
         << "the pick's map write never went out";
@@ -288,7 +286,7 @@ TEST_F(MasterHoldLinkTest, AFilesVolumeReachesTheDeviceAndStaysTheProgramsOnBoth
 TEST_F(MasterHoldLinkTest, AnInputTheAmplifierPicksDuringAFileSendStays) {
     const BYTE type = static_cast<BYTE>((m_dev.GetState().sourceSet.inputType + 1) % NUM_INPUT_TYPES);
     WriteFile(false);
-    const size_t from = AnswerLate(FRAME_WRITE, GROUP_SYSTEM, CMD_PRESET_NAME, 400);
+    const size_t from = AnswerLate(batchtest::kLiveNameWrite, 400);
     ActWhileLate(from, [type](DeviceState& s) { s.sourceSet.inputType = type; });
     Command(ID_LOAD_PC_PRESET);
     ASSERT_TRUE(WaitEnded()) << "the file's send never ended";
@@ -314,7 +312,7 @@ TEST_F(MasterHoldLinkTest, AVolumeTheAmplifierSetsDuringAFaultySlotsLoadStaysThr
     SetMaster(1);
     ASSERT_NE(CLevelBindings::MasterVolume(), kMinus10);
     m_dev.ModifyState([](DeviceState& s) { s.stored[0].outputs[kFaultyOut].levelCode.Set(30000); });
-    const size_t from = AnswerLate(FRAME_READ, GROUP_OUTPUT, NUM_OUTPUTS - 1, 400);
+    const size_t from = AnswerLate({FRAME_READ, GROUP_OUTPUT, NUM_OUTPUTS - 1}, 400);
     ActWhileLate(from, [](DeviceState& s) { s.systemData.masterVolume.Set(kMinus10); });
     Travel(Road::SlotLoad);
     ASSERT_TRUE(WaitEnded()) << "the load never ended";

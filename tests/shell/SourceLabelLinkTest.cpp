@@ -22,6 +22,7 @@ namespace {
 
 constexpr UINT kLabelEn = 452; // + input type; the Chinese set from 459
 constexpr UINT kLabelZh = 459;
+constexpr BYTE kAux2 = 4; // the input with no item in the main view's list
 
 class SourceLabelLink : public OnlineOutputPageTest {
 protected:
@@ -104,8 +105,18 @@ TEST_F(SourceLabelLink, TheLevelGroupNamesTheInputItShowsAfterEveryRoad) {
         ExpectShows(2);
         ASSERT_TRUE(DeviceHas(2));
 
-        // A device report: the device's own choice.
+        // A device report: the device's own choice. AUX2 has no item in the list (nor a level of
+        // its own on the page): the list names no input.
         m_view->OnTimer(TIMER_INPUT_TYPE_BUSY);
+        m_dev.ModifyState([](DeviceState& s) { s.sourceSet.inputType = kAux2; });
+        const UINT aux2 = (chinese ? kLabelZh : kLabelEn) + kAux2;
+        ASSERT_TRUE(Pump([&] { return m_page->InputTypePicture().LookBitmap(TRUE) == aux2; }))
+            << "the report of AUX2 never reached the page";
+        CString caption;
+        m_view->m_btnInputType.GetWindowText(caption);
+        EXPECT_EQ(std::string(caption.GetString()), "")
+            << "the input list names " << caption.GetString() << " while the device is on AUX2";
+        EXPECT_EQ(m_view->m_btnInputType.GetCurSel(), -1) << "the input list selects an item for AUX2";
         m_dev.ModifyState([](DeviceState& s) { s.sourceSet.inputType = 0; });
         const UINT spdif = chinese ? kLabelZh : kLabelEn;
         ASSERT_TRUE(Pump([&] { return m_page->InputTypePicture().LookBitmap(TRUE) == spdif; }))

@@ -1,7 +1,9 @@
 // The tweeter rule on every road into an output's crossover or speaker code, online against the
 // emulator: a road that leaves a tweeter below 1000 Hz or with its high-pass off raises it on the
 // screen and on the device (scrambled while the data are locked), judged by the map the road
-// itself brings; an output on any other position keeps what the road gave it.
+// itself brings; an output on any other position keeps what the road gave it. A paste judges by
+// the map, whatever position byte a map-less file or a device read left in the output's record,
+// and its record goes out with the map's code.
 #include "OutputPageLinkFixture.h"
 
 #include "model/KTV_OutData.h"
@@ -31,6 +33,7 @@ constexpr BYTE kFull = 21;       // C-Full
 constexpr BYTE kNone = 0;        // no speaker
 constexpr size_t kXoverAt = 256; // the crossover in an output record
 constexpr char kCode[] = "ab12cd";
+constexpr SHORT kArchiveDelay = 123; // output 2's delay in a map-less file: shows it reached the device
 
 enum class Way {
     Connect,       // the device read at connect
@@ -45,7 +48,13 @@ enum class Way {
     Typing,        // the high-pass field typed
     Dragging,      // the high-pass handle dragged to the graph's left end
     Paste,         // output 1 pasted onto output 5
+    MaplessPaste,  // a .vtas whose output 5 record says C-Full, then the paste
+    ReadPaste,     // the position picked, Disconnect, Connect, then the paste
 };
+
+bool IsPaste(Way way) {
+    return way == Way::Paste || way == Way::MaplessPaste || way == Way::ReadPaste;
+}
 
 XoverRecord Xover(int hpFreq, int hpSlope, int lpFreq) {
     XoverRecord x{};
@@ -111,6 +120,8 @@ const Road kRoads[] = {
     {"DraggingOnFull", Way::Dragging, kFull, kFull, kAt2000, Xover(20, 1, 20000), false},
     {"PasteOntoTweeter", Way::Paste, kTweeter, kTweeter, kAt70, kRaised, false},
     {"PasteOntoFull", Way::Paste, kFull, kFull, kAt70, kAt70, false},
+    {"PasteOntoTweeterAfterAMaplessArchive", Way::MaplessPaste, kTweeter, kTweeter, kAt70, kRaised, false},
+    {"PasteOntoAPickedTweeterAfterAReconnect", Way::ReadPaste, kNone, kTweeter, kAt70, kRaised, false},
 };
 
 class TweeterXoverLinkTest : public ViewLinkTest, public ::testing::WithParamInterface<Road> {
@@ -323,7 +334,48 @@ protected:
         case Way::Paste:
             m_page->SendMessage(WM_OUTPUT_PASTE, 0, kOut);
             return;
+        case Way::MaplessPaste:
+            // The file's record of output 5 names another position and carries the device's
+            // crossover; the map in use stays.
+            WriteFile({r.name, Way::ArchivePreset, r.deviceCode, r.code, r.xover, r.want, false},
+                      [](PresetRecords& rec) {
+                          rec.live.outputs[kOut].position = kFull;
+                          rec.live.outputs[kOut].xover = kAt2000;
+                          rec.live.outputs[1].delay.Set(kArchiveDelay);
+                      });
+            if (HasFatalFailure())
+                return;
+            Command(ID_LOAD_PC_PRESET);
+            ASSERT_TRUE(
+                Pump([&] { return m_dev.GetState().live.outputs[1].delay.Get() == kArchiveDelay; }, 8000) &&
+                Idle())
+                << "the preset file never reached the device";
+            m_page->SendMessage(WM_OUTPUT_PASTE, 0, kOut);
+            return;
+        case Way::ReadPaste:
+            // The pick sends the map and the crossover, never the record's position byte: the device
+            // read at the reconnect brings back the byte of before.
+            m_page->SendMessage(WM_OUTPUT_SET_POSITION, kOut, r.code);
+            ASSERT_TRUE(Pump([&] { return m_dev.GetState().speakerMap[kOut] == r.code; }, 8000) && Idle())
+                << "the pick never reached the device";
+            Reconnect();
+            if (HasFatalFailure())
+                return;
+            ASSERT_TRUE(Idle());
+            m_page->SendMessage(WM_OUTPUT_PASTE, 0, kOut);
+            return;
         }
+    }
+
+    // Disconnect and Connect with the Connect button.
+    void Reconnect() {
+        r9test::WindowClick(m_view->m_btnConnect.Widget());
+        ASSERT_TRUE(
+            Pump([&] { return !m_view->m_bLinkOpen.load() && g_nLinkState.load() == LINK_NONE; }, 8000))
+            << "the click on Connect did not close the link";
+        r9test::WindowClick(m_view->m_btnConnect.Widget());
+        ASSERT_TRUE(WaitOnline()) << "the second click on Connect did not connect";
+        ASSERT_TRUE(Pump([&] { return m_view->IsWindowEnabled() != 0; }));
     }
 
     std::unique_ptr<CViewPresetServices> m_services;
@@ -350,7 +402,7 @@ TEST_P(TweeterXoverLinkTest, TheScreenAndTheDeviceHoldTheRulesCrossover) {
             s.stored[0].outputs[kOut].xover = r.xover;
             s.presetNumber = 2;
         });
-    } else if (r.way == Way::Paste) {
+    } else if (IsPaste(r.way)) {
         PutOnDevice(r.deviceCode, kAt2000, false);
         m_dev.ModifyState([&](DeviceState& s) { s.live.outputs[0].xover = r.xover; });
     } else {
@@ -380,6 +432,13 @@ TEST_P(TweeterXoverLinkTest, TheScreenAndTheDeviceHoldTheRulesCrossover) {
     EXPECT_EQ(m_page->Xover().Slope(CXoverBlock::HPF).GetCurSel(), want.hpSlope);
     EXPECT_EQ(m_page->Xover().Spin(CXoverBlock::LPF).GetPos(), want.lpFreq.Get());
     EXPECT_EQ(g_bDataLocked.load(), r.locked ? 1 : 0);
+    if (IsPaste(r.way)) {
+        const int sent = m_dev.GetState().live.outputs[kOut].position;
+        EXPECT_EQ(sent, r.code) << "output 5's pasted record went out with position " << sent
+                                << ", where the map holds " << static_cast<int>(r.code);
+        EXPECT_EQ(m_doc->GetOut(kOut)->GetPositionCode(), r.code)
+            << "output 5 names a position of its own beside the map";
+    }
     if (r.slot1) {
         const XoverRecord slot = m_dev.GetState().stored[0].outputs[kOut].xover;
         EXPECT_TRUE(slot == want) << "slot 1 on the device holds " << Text(slot) << ", not " << Text(want);

@@ -76,9 +76,12 @@ TEST_P(ViewBulkTransfer, SendAllPresetsLeavesEveryPresetOnTheDevice) {
     for (int p = 0; p < NUM_STORED_PRESETS; ++p) {
         for (int i = 0; i < NUM_INPUTS; ++i)
             EXPECT_TRUE(SameBytes(dev.stored[p].inputs[i], g_storedPresets[p].inputs[i])) << p << " in " << i;
-        for (int j = 0; j < NUM_OUTPUTS; ++j)
-            EXPECT_TRUE(SameBytes(dev.stored[p].outputs[j], g_storedPresets[p].outputs[j]))
-                << p << " out " << j;
+        for (int j = 0; j < NUM_OUTPUTS; ++j) {
+            // Every record goes out with the map's position.
+            OutputRecord want = g_storedPresets[p].outputs[j];
+            want.position = OutputMapCode(j);
+            EXPECT_TRUE(SameBytes(dev.stored[p].outputs[j], want)) << p << " out " << j;
+        }
         EXPECT_EQ(std::string(dev.stored[p].system.name, 8), std::string(g_storedPresets[p].system.name, 8));
     }
     for (int j = 0; j < NUM_OUTPUTS; ++j)

@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <set>
+#include <string>
 
 namespace {
 
@@ -519,7 +520,9 @@ TEST_F(ViewFormTest, ChoosingAnInputTypeSendsItOnceAfterTheBusyWindowStarted) {
     v.m_bLinkOpen = 0;
 }
 
-TEST_F(ViewFormTest, InputTypesWithoutAnItemKeepTheSelection) {
+// An input the list has no item for (AUX2, a byte out of range) is named by none: the list shows
+// no selection rather than the last input's name.
+TEST_F(ViewFormTest, InputTypesWithoutAnItemShowNoSelection) {
     StartUp();
     CTRV410View& v = *m_view;
     v.SetInputType(2, FALSE);
@@ -533,7 +536,12 @@ TEST_F(ViewFormTest, InputTypesWithoutAnItemKeepTheSelection) {
         v.SetInputType(2, FALSE);
         m_spy.sourceLevels = 0;
         v.SetInputType(c.type, FALSE);
-        EXPECT_EQ(v.m_btnInputType.GetCurSel(), c.type == 5 ? 4 : 2);
+        EXPECT_EQ(v.m_btnInputType.GetCurSel(), c.type == 5 ? 4 : -1)
+            << "the input list names item " << v.m_btnInputType.GetCurSel() << " for input " << c.type;
+        CString caption;
+        v.m_btnInputType.GetWindowText(caption);
+        EXPECT_EQ(std::string(caption.GetString()), c.type == 5 ? "Player" : "")
+            << "the input list's caption names another input than the device's";
         EXPECT_EQ(m_spy.sourceLevels, c.levels);
     }
     // A device byte without a level is stored as it came, and shown nowhere.
@@ -847,7 +855,7 @@ TEST_F(ViewFormTest, ADeviceInputTypeWithoutALevelIsKeptButShowsNoLevel) {
     m_spy.sourceLevels = 0;
     v.OnDeviceState(0, 30);
     EXPECT_EQ(g_pcSourceSet.inputType, 9);
-    EXPECT_EQ(v.m_btnInputType.GetCurSel(), InputTypeToItem(3));
+    EXPECT_EQ(v.m_btnInputType.GetCurSel(), -1) << "the input list names an input the device is not on";
     EXPECT_EQ(m_spy.sourceLevels, 0);
     EXPECT_EQ(g_bSourceTypeMatch.load(), ComputeSourceTypeMatch(g_bootSource.phoneMode, 9));
     // New levels under that type are stored, and still no level is shown.

@@ -59,8 +59,9 @@ TEST_F(OutputMapTest, AssignmentGivesThePositionsCrossoverAndKeepsEverythingInSt
         EXPECT_EQ(hp->GetSlope(), c.slope >= 0 ? c.slope : 2);
         EXPECT_EQ(hp->GetFamily(), XOVER_BUTTERWORTH);
         EXPECT_EQ(lp->GetFamily(), XOVER_BUTTERWORTH);
-        const std::vector<std::string> sent = {"Hold(0)", "SendSpeakerMap(4,0)",
-                                               "Mix(4," + std::to_string(c.code) + ",1)", "Hold(1)"};
+        const std::vector<std::string> sent = {"HoldMasterForPick()", "SendSpeakerMap(4,0)",
+                                               "Mix(4," + std::to_string(c.code) + ")",
+                                               "ReturnMasterAfterPick(4)"};
         EXPECT_EQ(host.mapLog, sent);
         if (c.code) {
             const int icon = COutputMap::IconOf(c.code);
@@ -194,7 +195,7 @@ TEST_F(OutputMapTest, ResetAsksAndEndsUnlocked) {
     for (int i = 0; i < NUM_OUTPUTS; ++i) {
         EXPECT_EQ(CodeOf(i), 0);
         EXPECT_EQ(g_speakerMap[i], 0);
-        EXPECT_TRUE(Logged("Mix(" + std::to_string(i) + ",0,0)"));
+        EXPECT_TRUE(Logged("Mix(" + std::to_string(i) + ",0)"));
     }
     EXPECT_TRUE(Logged("SendSpeakerMap(0,1)"));
     EXPECT_EQ(g_bOutMapLocked.load(), 0);

@@ -41,13 +41,15 @@ public:
     }
 
     // The speaker map's calls, in order, as "Name(args)".
-    void HoldMasterForChange(BOOL restore) override { Log("Hold(" + std::to_string(restore) + ")"); }
+    void HoldMasterForPick() override { Log("HoldMasterForPick()"); }
+    void ReturnMasterAfterPick(int output) override {
+        Log("ReturnMasterAfterPick(" + std::to_string(output) + ")");
+    }
     void SendSpeakerMap(int output, int mode) override {
         Log("SendSpeakerMap(" + std::to_string(output) + "," + std::to_string(mode) + ")");
     }
-    void SetOutputMixDefaults(int output, int code, BOOL restore) override {
-        Log("Mix(" + std::to_string(output) + "," + std::to_string(code) + "," + std::to_string(restore) +
-            ")");
+    void SetOutputMixDefaults(int output, int code) override {
+        Log("Mix(" + std::to_string(output) + "," + std::to_string(code) + ")");
     }
     void ClearOutputLinks() override {
         Log("ClearOutputLinks()");
