@@ -1,5 +1,6 @@
 // What the bulk transfers need of their owner (the main view, or a test's stand-in): the link-open
-// flag, the batch counter it shares with the start-up reads, the master hold, the send queue, the
+// flag, the batch counter it shares with the start-up reads, the master hold, the system records'
+// gate, the send queue, the
 // document's channel objects and the all-presets file choice. UI thread only.
 #pragma once
 
@@ -20,9 +21,10 @@ public:
     virtual int& BatchCount() = 0;
     // The one master hold of the link, queueing into the same queue as AddPacket.
     virtual CMasterHold& MasterHold() = 0;
-    // A read of the device's source settings queued just before a batch's closing write of them:
-    // the write then keeps an input the amplifier's own controls picked meanwhile. Null: no read.
-    virtual std::unique_ptr<CSendData> SourceSetCheckFrame() { return nullptr; }
+    // The link's gate of the system records (CKTVCommand::QueueRecordWrite): the write of what the
+    // program changed in record cmd, behind a read of the device's; read queues the read even
+    // with nothing to write.
+    virtual void QueueRecordWrite(int cmd, BOOL read) = 0;
     // A read of stored preset's input record queued just before a write of it that sets only its
     // first `kept` bytes: the answer fills the rest of the write with the device's bytes.
     virtual std::unique_ptr<CSendData> InputCheckFrame(int preset, int index, int kept) = 0;

@@ -95,8 +95,7 @@ void CBulkTransfer::Begin(Job job, int preset) {
         m_nEnds = 0;
     m_running = {job, preset};
     m_bBatch = TRUE;
-    // The batch writes the source settings only at its end: a state report polled before it must
-    // not replace the input the batch brings while it runs.
+    // A state report polled before the batch must not replace the input the batch brings.
     g_devStateSerials.RecordChanged(CMD_SOURCE_SET);
 }
 
@@ -156,16 +155,21 @@ BOOL CBulkTransfer::EndAnswered() {
     return TRUE;
 }
 
+void CBulkTransfer::WriteSourceSetAtStart() {
+    // What the program's copy brings (a file's input) goes out first: an input the amplifier picks
+    // while the batch runs is the later choice, and the end's read keeps it.
+    if (m_host.IsLinkOpen())
+        m_host.QueueRecordWrite(CMD_SOURCE_SET, FALSE);
+}
+
 void CBulkTransfer::WriteSourceSetAtEnd() {
     if (!m_host.IsLinkOpen())
         return;
     // No poll ran during the batch: the amplifier's own controls may have picked another input and
-    // level. The write goes right behind a read of the device's settings and takes them where the
-    // program changed nothing; it is built from the program's copy, never from a value taken
-    // before that read could answer.
+    // level. The read learns them; a write behind it carries only what the program changed since
+    // the batch's start.
     std::lock_guard lock(g_linkLock);
-    Add(m_host.SourceSetCheckFrame());
-    Add(BuildSystemFrame(CMD_SOURCE_SET, 0));
+    m_host.QueueRecordWrite(CMD_SOURCE_SET, TRUE);
 }
 
 CBulkTransfer::Running CBulkTransfer::TakeRunning() {
@@ -220,6 +224,7 @@ void CBulkTransfer::SendAllPresets(int inputBytes, unsigned storedSet) {
         return;
     std::lock_guard lock(g_linkLock);
     Begin(Job::AllPresets, 0);
+    WriteSourceSetAtStart();
     m_host.BatchCount() = 0;
     m_host.MasterHold().Hold();
 
@@ -255,6 +260,7 @@ void CBulkTransfer::SendPreset(int preset, BOOL store, Running job, int inputByt
     }
     std::lock_guard lock(g_linkLock);
     Begin(job.job, job.preset);
+    WriteSourceSetAtStart();
     m_host.BatchCount() = 0;
     if (store)
         m_host.StoreDocumentToImage();

@@ -86,7 +86,9 @@ private:
     void MarkLast(CSendData& packet, BOOL readEnd);
     // Ends the batch's master hold; the batch ends with the return.
     void ReturnMasterAtEnd();
-    // The source-settings read and write every batch ends with.
+    // A send's source settings, as far as the program changed them, before the batch's frames.
+    void WriteSourceSetAtStart();
+    // The source-settings read every batch ends with, and the write of what changed since.
     void WriteSourceSetAtEnd();
     void Add(std::unique_ptr<CSendData> packet);
     // Resets the output's bands to its default frequencies; with a link stores and queues it.

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace {
 // Frame-buffer indices (frame byte k + 3 is at index k).
@@ -276,7 +277,7 @@ void CKTVCommand::DispatchSystemRecord() {
         break;
     }
     case CMD_SOURCE_SET:
-        if (PayloadBytes(CSourceSetSync::kBytes) < CSourceSetSync::kBytes) {
+        if (PayloadBytes(CRecordGate::kBytes) < CRecordGate::kBytes) {
             copy(&g_pcSourceSet, sizeof g_pcSourceSet);
             break;
         }
@@ -286,7 +287,7 @@ void CKTVCommand::DispatchSystemRecord() {
             break;
         }
         copy(&g_pcSourceSet, sizeof g_pcSourceSet);
-        m_sourceSet.Learn(p);
+        m_sourceGate.Reset(p);
         break;
     case CMD_SYSTEM_DATA:
         if (PayloadBytes(CSystemDataSync::kBytes) < CSystemDataSync::kBytes) {
@@ -294,12 +295,13 @@ void CKTVCommand::DispatchSystemRecord() {
             break;
         }
         if (m_systemData.IsRereading() || HeadIsSystemDataCheck()) {
-            TakeRereadSystemData();
+            TakeSystemDataCheck();
             EndCheck(m_systemChecks);
             break;
         }
         copy(&g_systemData, sizeof g_systemData);
         m_systemData.Learn(p);
+        m_systemGate.Reset(p);
         break;
     case CMD_SPEAKER_MAP:
         copy(&g_speakerMap, sizeof g_speakerMap);
@@ -374,8 +376,14 @@ void CKTVCommand::StoreDeviceState() {
     const bool poll = f && head->GetSize() > LinkFrame::OFS_INDEX && f[LinkFrame::OFS_TYPE] == FRAME_READ &&
                       f[LinkFrame::OFS_GROUP] == GROUP_SYSTEM && f[LinkFrame::OFS_INDEX] == CMD_DEVICE_STATE;
     const std::uint64_t serial = poll ? head->GetSerial() : 0;
-    if (n > kStateLastLevelByte)
-        LearnReportedSourceSet(p, serial);
+    // A source-settings byte the device shows as the program holds it is no change of the
+    // program's to write (a write on its way is not in the report yet).
+    if (n > kStateLastLevelByte && !IsRecordQueued(CMD_SOURCE_SET)) {
+        const BYTE* mine = RecordBytes(g_pcSourceSet);
+        for (int i = 0; i <= kStateLastLevelByte; ++i)
+            if (i != 1 && g_devStateSerials.Shows(i, serial) && p[i] == mine[i])
+                m_sourceGate.Adopt(mine, 1u << i);
+    }
     // The amplifier's own controls changed the master switch or the input type, and maybe the
     // volume the report does not carry: the record is read before anything queued after this
     // poll goes out, and those writes take the device's values when it answers.
@@ -384,10 +392,11 @@ void CKTVCommand::StoreDeviceState() {
         if (m_systemData.NeedsReread(p[kStateMasterOnByte], typeDiffers ? p[0] : -1)) {
             // Writes queued while the poll was out were built before the program saw the switch.
             const auto reported = m_systemData.Reported(p[kStateMasterOnByte]);
-            MergeWaitingWrites(reported.data());
+            constexpr unsigned master = 1u << offsetof(SystemDataRecord, masterOn);
+            const unsigned pending = MergeWaitingWrites(CMD_SYSTEM_DATA, reported.data(), master);
             // So does the program's copy: the view may take this report after the read's answer
             // or never (a write queued after the poll), and a switch left as it was is no press.
-            m_systemData.Merge(reported.data(), RecordBytes(g_systemData));
+            m_systemGate.TakeDevice(reported.data(), RecordBytes(g_systemData), pending, master);
             m_systemData.StartReread(reported.data());
             m_queue.InsertAfterHead(BuildSystemReadFrame(CMD_SYSTEM_DATA, 0));
             Post(WM_SYSTEM_DATA_RECEIVED, SYSTEM_DATA_READ, 0);
@@ -526,7 +535,9 @@ void CKTVCommand::ClearQueue() {
     m_sourceChecks.Clear();
     m_inputChecks.Clear();
     m_systemData.Forget();
-    m_sourceSet.Forget();
+    m_systemGate.Forget();
+    m_sourceGate.Forget();
+    m_nOpenWrite[0] = m_nOpenWrite[1] = 0;
     ResetParser();
 }
 
@@ -553,29 +564,89 @@ void CKTVCommand::LearnAcknowledgedWrite() {
     if (const CSendData* head = m_queue.GetHeadPacket())
         if (const BYTE* written = SystemDataWritten(*head))
             m_systemData.Learn(written);
-    // The device keeps one source set, whatever preset the write names.
-    if (const CSendData* head = m_queue.GetHeadPacket())
-        if (const BYTE* written = SystemRecordWritten(*head, CMD_SOURCE_SET))
-            m_sourceSet.Learn(written);
 }
 
-void CKTVCommand::MergeWaitingWrites(const BYTE* device) {
+unsigned CKTVCommand::MergeWaitingWrites(int cmd, const BYTE* device, unsigned only) {
+    unsigned carried = 0;
     m_queue.ForEachWaiting([&](CSendData& packet) {
-        BYTE* written = SystemDataWritten(packet);
+        BYTE* written = SystemRecordWritten(packet, cmd);
         if (!written)
             return;
-        m_systemData.Merge(device, written);
+        const unsigned mask = packet.GetWriteMask();
+        carried |= mask;
+        CRecordGate::MergeWrite(device, written, mask | ~only);
         BYTE* f = packet.GetData();
         f[packet.GetSize() - 2] = LinkFrame::Checksum(f, packet.GetSize());
     });
+    return carried & CRecordGate::kAll;
 }
 
-std::unique_ptr<CSendData> CKTVCommand::BuildSystemDataCheck() {
-    auto frame = BuildSystemReadFrame(CMD_SYSTEM_DATA, 0);
+std::unique_ptr<CSendData> CKTVCommand::BuildCheck(int cmd) {
+    auto frame = BuildSystemReadFrame(cmd, 0);
     std::lock_guard lock(g_linkLock);
     if (frame)
-        m_systemChecks.Add(frame->GetSerial());
+        (cmd == CMD_SYSTEM_DATA ? m_systemChecks : m_sourceChecks).Add(frame->GetSerial());
     return frame;
+}
+
+std::uint64_t CKTVCommand::QueueRecordWrite(int cmd, unsigned forced, BOOL read, const Mark& mark) {
+    if (cmd != CMD_SYSTEM_DATA && cmd != CMD_SOURCE_SET)
+        return 0;
+    std::lock_guard lock(g_linkLock);
+    BYTE* copy = cmd == CMD_SYSTEM_DATA ? RecordBytes(g_systemData) : RecordBytes(g_pcSourceSet);
+    const unsigned mask = Gate(cmd).Changes(copy, forced);
+    std::uint64_t& open = m_nOpenWrite[cmd == CMD_SYSTEM_DATA ? 0 : 1];
+    if (mask == 0 && !read)
+        return 0;
+    if (mask != 0 && forced == 0 && !read && !mark) {
+        // A page's write still waiting last in the queue takes the change: a fader's steps go out
+        // as one write, and nothing queued after it passes it.
+        CSendData* last = nullptr;
+        m_queue.ForEachWaiting([&](CSendData& packet) { last = &packet; });
+        if (last && last->GetSerial() == open)
+            if (BYTE* written = SystemRecordWritten(*last, cmd)) {
+                for (int i = 0; i < CRecordGate::kBytes; ++i)
+                    if (mask >> i & 1u)
+                        written[i] = copy[i];
+                last->SetWriteMask(last->GetWriteMask() | mask);
+                BYTE* f = last->GetData();
+                f[last->GetSize() - 2] = LinkFrame::Checksum(f, last->GetSize());
+                return open;
+            }
+    }
+    // Marked first: a state report polled before the write shows the device's old bytes.
+    if (mask != 0)
+        g_devStateSerials.RecordChanged(cmd);
+    std::unique_ptr<CSendData> check = BuildCheck(cmd);
+    std::unique_ptr<CSendData> write = mask != 0 ? BuildSystemFrame(cmd, 0) : nullptr;
+    if (write)
+        write->SetWriteMask(mask);
+    if (mark) {
+        if (write)
+            mark(*write);
+        else if (check)
+            mark(*check);
+    }
+    const std::uint64_t serial = write ? write->GetSerial() : 0;
+    open = forced == 0 && !read && !mark ? serial : 0;
+    auto add = [this](std::unique_ptr<CSendData> p) {
+        if (!p)
+            return;
+        if (m_sink)
+            m_sink(std::move(p));
+        else
+            AddPacket(std::move(p));
+    };
+    add(std::move(check));
+    add(std::move(write));
+    return serial;
+}
+
+void CKTVCommand::AdoptDeviceBytes(int cmd, unsigned mask) {
+    if (cmd != CMD_SYSTEM_DATA && cmd != CMD_SOURCE_SET)
+        return;
+    std::lock_guard lock(g_linkLock);
+    Gate(cmd).Adopt(cmd == CMD_SYSTEM_DATA ? RecordBytes(g_systemData) : RecordBytes(g_pcSourceSet), mask);
 }
 
 bool CKTVCommand::HeadIsSystemDataCheck() const {
@@ -583,22 +654,29 @@ bool CKTVCommand::HeadIsSystemDataCheck() const {
     return head && m_systemChecks.IsCheck(head->GetSerial());
 }
 
-void CKTVCommand::TakeRereadSystemData() {
+void CKTVCommand::TakeSystemDataCheck() {
     const BYTE* device = Payload();
-    // Writes queued since the report were built from the program's copy: they go out with the
-    // device's values in the bytes the program did not change.
-    MergeWaitingWrites(device);
-    m_systemData.Merge(device, RecordBytes(g_systemData));
+    // Writes queued since the report or behind the read were built from the program's copy: they
+    // go out with the device's values in the bytes their roads did not set.
+    constexpr int master = offsetof(SystemDataRecord, masterOn);
+    const unsigned pending = MergeWaitingWrites(CMD_SYSTEM_DATA, device, CRecordGate::kAll);
+    m_systemGate.TakeDevice(device, RecordBytes(g_systemData), pending);
+    // The master's return gives back a switch the amplifier turned on: the program holds it too.
+    m_queue.ForEachWaiting([&](CSendData& packet) {
+        BYTE* written = SystemRecordWritten(packet, CMD_SYSTEM_DATA);
+        if (!written)
+            return;
+        const BYTE before = written[master];
+        m_masterHold.TakeCheck(packet.GetSerial(), device[master], written[master]);
+        if (written[master] == before)
+            return;
+        BYTE* f = packet.GetData();
+        f[packet.GetSize() - 2] = LinkFrame::Checksum(f, packet.GetSize());
+        g_systemData.masterOn = written[master];
+        m_systemGate.Adopt(RecordBytes(g_systemData), 1u << master);
+    });
     m_systemData.Learn(device);
     Post(WM_SYSTEM_DATA_RECEIVED, SYSTEM_DATA_READ, 0);
-}
-
-std::unique_ptr<CSendData> CKTVCommand::BuildSourceSetCheck() {
-    auto frame = BuildSystemReadFrame(CMD_SOURCE_SET, 0);
-    std::lock_guard lock(g_linkLock);
-    if (frame)
-        m_sourceChecks.Add(frame->GetSerial());
-    return frame;
 }
 
 std::unique_ptr<CSendData> CKTVCommand::BuildInputCheck(int preset, int index, int kept) {
@@ -610,8 +688,19 @@ std::unique_ptr<CSendData> CKTVCommand::BuildInputCheck(int preset, int index, i
 }
 
 void CKTVCommand::EndCheck(CCheckReads& checks) {
-    if (const CSendData* head = m_queue.GetHeadPacket())
-        checks.EndThrough(head->GetSerial());
+    const CSendData* head = m_queue.GetHeadPacket();
+    if (!head)
+        return;
+    // A reread a state report put right behind the head is newer than checks queued before it:
+    // those still wait.
+    std::vector<std::uint64_t> waiting;
+    m_queue.ForEachWaiting([&](CSendData& packet) {
+        if (checks.IsCheck(packet.GetSerial()))
+            waiting.push_back(packet.GetSerial());
+    });
+    checks.EndThrough(head->GetSerial());
+    for (const std::uint64_t serial : waiting)
+        checks.Add(serial);
 }
 
 bool CKTVCommand::HeadIsSourceSetCheck() const {
@@ -637,32 +726,12 @@ void CKTVCommand::TakeSourceSetCheck() {
     const BYTE* device = Payload();
     BYTE* mine = RecordBytes(g_pcSourceSet);
     // A level out of range is no choice of the amplifier's: the program's stays.
-    BYTE taken[CSourceSetSync::kBytes];
+    BYTE taken[CRecordGate::kBytes];
     std::memcpy(taken, device, sizeof taken);
-    for (int i = offsetof(SourceSetRecord, sourceLevel); i < CSourceSetSync::kBytes; ++i)
+    for (int i = offsetof(SourceSetRecord, sourceLevel); i < CRecordGate::kBytes; ++i)
         if (!RecordRanges::SourceLevel(taken[i]))
             taken[i] = mine[i];
-    m_queue.ForEachWaiting([&](CSendData& packet) {
-        BYTE* written = SystemRecordWritten(packet, CMD_SOURCE_SET);
-        if (!written)
-            return;
-        m_sourceSet.Merge(taken, written);
-        BYTE* f = packet.GetData();
-        f[packet.GetSize() - 2] = LinkFrame::Checksum(f, packet.GetSize());
-    });
-    m_sourceSet.Merge(taken, mine);
-    m_sourceSet.Learn(device);
+    const unsigned pending = MergeWaitingWrites(CMD_SOURCE_SET, taken, CRecordGate::kAll);
+    m_sourceGate.TakeDevice(taken, mine, pending);
     Post(WM_SOURCE_SET_RECEIVED, 0, 0);
-}
-
-void CKTVCommand::LearnReportedSourceSet(const BYTE* report, std::uint64_t pollSerial) {
-    // A write still on its way is not in the report yet.
-    if (IsRecordQueued(CMD_SOURCE_SET))
-        return;
-    // Report bytes 0 and 2..7 are the record's bytes 0 and 2..7. Only a byte the program holds
-    // as well is known: one it has not taken yet is still the amplifier's change, not its own.
-    const BYTE* mine = RecordBytes(g_pcSourceSet);
-    for (int i = 0; i <= kStateLastLevelByte; ++i)
-        if (i != 1 && g_devStateSerials.Shows(i, pollSerial) && report[i] == mine[i])
-            m_sourceSet.LearnByte(i, report[i]);
 }

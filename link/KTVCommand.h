@@ -8,13 +8,14 @@
 #include "link/MasterHold.h"
 #include "link/RecordChecks.h"
 #include "link/SendDataQueue.h"
-#include "link/SourceSetSync.h"
+#include "link/RecordGate.h"
 #include "link/SystemDataSync.h"
 #include "platform/core/WinTypes.h"
 #include "wire/LinkFrame.h"
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CKTVCommand {
@@ -55,21 +56,26 @@ public:
     void StoreDeviceState();
     // A system-data write the device acknowledged: it holds those bytes now.
     void LearnAcknowledgedWrite();
-    // The answer to the read a state report asked for (see CSystemDataSync).
-    void TakeRereadSystemData();
-    // Every system-data write behind the head takes the device's bytes where it kept the known ones.
-    void MergeWaitingWrites(const BYTE* device);
-    // A read of the system-data record whose answer is taken as a reread: the writes queued behind
-    // it keep only what the program changed. A batch asks before it gives the master back, since
-    // the amplifier's own controls may have changed the record while no poll ran. Caller holds
-    // g_linkLock.
-    std::unique_ptr<CSendData> BuildSystemDataCheck();
-    // A read of the source settings whose answer the source-set writes queued behind it merge
-    // (see CSourceSetSync); the program's copy takes it too and the owner gets
-    // WM_SOURCE_SET_RECEIVED. Goes before a batch's closing write of the record, since the
-    // amplifier's own controls may have picked another input while no poll ran. Caller holds
-    // g_linkLock.
-    std::unique_ptr<CSendData> BuildSourceSetCheck();
+    // The answer to a read of the system data the gate or a state report asked for: the writes
+    // queued behind it and the program's copy take the device's bytes wherever no road set them.
+    void TakeSystemDataCheck();
+
+    // ---- The gate of every write of the system data and the source settings ----
+    using Mark = std::function<void(CSendData&)>;
+    // Queues a read of record cmd (CMD_SYSTEM_DATA or CMD_SOURCE_SET) and behind it the write of
+    // the bytes the program changed in its copy since the gate last saw it, and of forced (bit i:
+    // payload byte i, e.g. the hold's switch). The read's answer gives the write the device's
+    // bytes everywhere else: the amplifier's own controls may have changed the record while the
+    // link idled (the state report carries no volume) or no poll ran. A road that changed nothing
+    // writes nothing and queues nothing, unless read asks for the read alone (a batch's end
+    // learns what the amplifier picked). A write waiting at the queue's end takes the change
+    // instead of a second pair. mark marks the last frame queued. The write's serial, 0 for none.
+    std::uint64_t QueueRecordWrite(int cmd, unsigned forced = 0, BOOL read = FALSE,
+                                   const Mark& mark = nullptr);
+    // Where the gate's frames go (the view's queue wakes the link worker too).
+    void SetSink(std::function<void(std::unique_ptr<CSendData>)> add) { m_sink = std::move(add); }
+    // The program's copy of record cmd took these bytes (bit i: byte i) from a state report.
+    void AdoptDeviceBytes(int cmd, unsigned mask);
     // A read of stored preset's input record whose answer fills the whole-record writes of it
     // queued behind it from byte `kept` on (see CRecordChecks). Caller holds g_linkLock.
     std::unique_ptr<CSendData> BuildInputCheck(int preset, int index, int kept);
@@ -119,13 +125,17 @@ private:
     // Payload bytes available from the read cursor, at most limit.
     int PayloadBytes(int limit) const;
     const BYTE* Payload() const { return m_frame + m_nReadCursor; }
+    // A read of record cmd whose answer is taken as a check (see QueueRecordWrite).
+    std::unique_ptr<CSendData> BuildCheck(int cmd);
     bool HeadIsSystemDataCheck() const;
     bool HeadIsSourceSetCheck() const;
     // Forgets the head's check read and those before it (answered or dropped).
     void EndCheck(CCheckReads& checks);
     void TakeSourceSetCheck();
-    // The state report's source-settings bytes the device and the program both hold now.
-    void LearnReportedSourceSet(const BYTE* report, std::uint64_t pollSerial);
+    // Every write of record cmd behind the head takes device's bytes within only where its road
+    // set none; the bytes those writes carry.
+    unsigned MergeWaitingWrites(int cmd, const BYTE* device, unsigned only);
+    CRecordGate& Gate(int cmd) { return cmd == CMD_SYSTEM_DATA ? m_systemGate : m_sourceGate; }
 
     HWND m_hOwner = nullptr;
     int m_nExpected = 0;
@@ -149,10 +159,14 @@ private:
     std::atomic<int> m_bResendWanted{0};
     CSendDataQueue m_queue;
     CSystemDataSync m_systemData;
-    CCheckReads m_systemChecks; // the BuildSystemDataCheck reads
-    CSourceSetSync m_sourceSet;
-    CCheckReads m_sourceChecks;  // the BuildSourceSetCheck reads
-    CRecordChecks m_inputChecks; // the BuildInputCheck reads
-    CMasterHold m_masterHold{[this](std::unique_ptr<CSendData> p) { AddPacket(std::move(p)); },
-                             [this] { return BuildSystemDataCheck(); }};
+    CCheckReads m_systemChecks;     // the gate's reads of the system data
+    CCheckReads m_sourceChecks;     // the gate's reads of the source settings
+    CRecordChecks m_inputChecks;    // the BuildInputCheck reads
+    CRecordGate m_systemGate{0x03}; // the master volume's two bytes are one value
+    CRecordGate m_sourceGate;
+    std::uint64_t m_nOpenWrite[2] = {}; // per record, the last page write that may take more
+    std::function<void(std::unique_ptr<CSendData>)> m_sink;
+    CMasterHold m_masterHold{[this](unsigned forced, BOOL read, const Mark& mark) {
+        return QueueRecordWrite(CMD_SYSTEM_DATA, forced, read, mark);
+    }};
 };

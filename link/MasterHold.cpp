@@ -2,9 +2,13 @@
 
 #include "link/SendDataQueue.h"
 #include "model/Globals.h"
-#include "model/RecordFrames.h"
 
+#include <cstddef>
 #include <mutex>
+
+namespace {
+constexpr unsigned kMasterOn = 1u << offsetof(SystemDataRecord, masterOn);
+}
 
 void CMasterHold::Hold() {
     std::lock_guard lock(g_linkLock);
@@ -12,36 +16,41 @@ void CMasterHold::Hold() {
         return;
     m_nSavedOn = g_systemData.masterOn;
     g_systemData.masterOn = 0;
-    // The read's answer gives the write below the device's bytes in all but the switch.
-    m_add(m_check());
-    m_add(BuildSystemFrame(CMD_SYSTEM_DATA, 0));
+    m_bAmplifierOn = FALSE;
+    // Off whatever the device held when the read answers: the change's frames go out muted.
+    m_nHoldSerial = m_gate(kMasterOn, FALSE, nullptr);
 }
 
-BOOL CMasterHold::Release(const std::function<void(CSendData&)>& mark) {
+BOOL CMasterHold::Release(const Mark& mark) {
     std::lock_guard lock(g_linkLock);
     if (m_nDepth == 0)
         return FALSE;
     if (--m_nDepth > 0) {
         // A batch inside another hold still ends on a frame of its own: a read of the record.
         if (mark)
-            if (std::unique_ptr<CSendData> read = m_check()) {
-                mark(*read);
-                m_add(std::move(read));
-            }
+            m_gate(0, TRUE, mark);
         return FALSE;
     }
     // A switch the program learned of meanwhile (the amplifier's, or the user's) stays.
     if (g_systemData.masterOn == 0)
         g_systemData.masterOn = m_nSavedOn;
-    m_add(m_check());
-    std::unique_ptr<CSendData> frame = BuildSystemFrame(CMD_SYSTEM_DATA, 0);
-    if (!frame)
+    // The switch itself is settled when the return's read answers (TakeCheck).
+    const std::uint64_t serial = m_gate(kMasterOn, FALSE, mark);
+    if (serial == 0)
         return FALSE;
-    if (mark)
-        mark(*frame);
-    m_nReturnSerial = frame->GetSerial();
-    m_add(std::move(frame));
+    m_nReturnSerial = serial;
     return TRUE;
+}
+
+void CMasterHold::TakeCheck(std::uint64_t serial, BYTE deviceOn, BYTE& masterOn) {
+    if (serial == 0)
+        return;
+    if (serial == m_nHoldSerial && deviceOn)
+        m_bAmplifierOn = TRUE;
+    // The user's "on" comes back whatever the device holds; "off" only where the amplifier did
+    // not switch on before the hold or during it.
+    if (serial == m_nReturnSerial && (deviceOn || m_bAmplifierOn))
+        masterOn = 1;
 }
 
 BOOL CMasterHold::Drop(CSendDataQueue& queue) {
@@ -53,6 +62,7 @@ BOOL CMasterHold::Drop(CSendDataQueue& queue) {
         queue.ForEachWaiting([&](CSendData& p) { cut = cut || p.GetSerial() == m_nReturnSerial; });
     }
     m_nDepth = 0;
+    m_nHoldSerial = 0;
     m_nReturnSerial = 0;
     return cut;
 }

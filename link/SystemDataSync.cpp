@@ -39,19 +39,6 @@ int CSystemDataSync::KnownMasterOn() const {
     return m_bKnown ? m_known[kMasterOnByte] : -1;
 }
 
-void CSystemDataSync::Merge(const BYTE* device, BYTE* bytes) const {
-    if (!m_bKnown)
-        return;
-    // The volume's two bytes are one value: taken or kept together.
-    if (bytes[0] == m_known[0] && bytes[1] == m_known[1]) {
-        bytes[0] = device[0];
-        bytes[1] = device[1];
-    }
-    for (int i = 2; i < kBytes; ++i)
-        if (bytes[i] == m_known[i])
-            bytes[i] = device[i];
-}
-
 void CSystemDataSync::Forget() {
     m_bKnown = FALSE;
     m_bRereading = FALSE;

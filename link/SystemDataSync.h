@@ -1,9 +1,8 @@
 // The device's system-data record as the program last learned it. The amplifier's own controls
 // change the master switch, the master volume and the input type; its state report carries the
 // switch and the type but not the volume. When a report shows such a change the record is read
-// again, and neither the program's copy nor a write still queued keeps a byte the device changed:
-// a byte the program left as the device last had it takes the device's new value, a byte the
-// program changed since keeps the program's. Every call runs under g_linkLock.
+// again, and neither the program's copy nor a write still queued keeps a byte the device changed
+// that no road of the program set (see CRecordGate). Every call runs under g_linkLock.
 #pragma once
 
 #include "platform/core/WinTypes.h"
@@ -27,8 +26,6 @@ public:
     BOOL IsRereading() const { return m_bRereading; }
     // The master switch the device was last known to hold, -1 before the first read.
     int KnownMasterOn() const;
-    // Takes the device's new value into every byte of bytes the program left as it was.
-    void Merge(const BYTE* device, BYTE* bytes) const;
     // The link's queue was dropped: nothing is known and no read is on its way.
     void Forget();
 

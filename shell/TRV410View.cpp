@@ -59,6 +59,7 @@
 #include "platform/io/HidBackend.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -159,9 +160,7 @@ public:
     BOOL IsLinkOpen() override { return m_view.m_bLinkOpen.load(); }
     int& BatchCount() override { return m_view.m_nBatchCount; }
     CMasterHold& MasterHold() override { return m_view.m_command.MasterHold(); }
-    std::unique_ptr<CSendData> SourceSetCheckFrame() override {
-        return m_view.m_command.BuildSourceSetCheck();
-    }
+    void QueueRecordWrite(int cmd, BOOL read) override { m_view.m_command.QueueRecordWrite(cmd, 0, read); }
     std::unique_ptr<CSendData> InputCheckFrame(int preset, int index, int kept) override {
         return m_view.m_command.BuildInputCheck(preset, index, kept);
     }
@@ -252,7 +251,7 @@ CTRV410View::CTRV410View()
       m_pPresets(std::make_unique<CViewPresets>(*this)) {
     m_pNetTransport = &m_net;
     m_usb.SetLinkOpenFlag(&m_bLinkOpen);
-    m_command.MasterHold().SetSink([this](std::unique_ptr<CSendData> packet) {
+    m_command.SetSink([this](std::unique_ptr<CSendData> packet) {
         m_command.AddPacket(std::move(packet));
         m_worker.WakeForPacket();
     });
@@ -1026,6 +1025,11 @@ int CTRV410View::StopLinkThread(BOOL release) {
 void CTRV410View::SendCommand(int cmd, int preset) {
     if (!m_bLinkOpen.load())
         return;
+    // The device keeps one source set and one system data, whatever preset a write names.
+    if (cmd == CMD_SYSTEM_DATA || cmd == CMD_SOURCE_SET) {
+        m_command.QueueRecordWrite(cmd);
+        return;
+    }
     {
         std::lock_guard lock(g_linkLock);
         auto packet = BuildSystemFrame(cmd, preset);
@@ -1143,20 +1147,15 @@ void CTRV410View::SaveOutputMapFile() {
 }
 
 void CTRV410View::SetSystemDataDirty(BOOL set) {
-    g_bSystemDataDirty = set ? m_bLinkOpen.load() : 0;
-    if (!g_bSystemDataDirty.load())
-        return;
-    // Marked first: from here the worker builds the write before any poll.
-    g_devStateSerials.RecordChanged(CMD_SYSTEM_DATA);
-    CLinkWorker::NotifyChange();
+    // Every page's write of the record goes through the gate: what the page changed, behind a
+    // read of the device's record; nothing when it changed nothing.
+    if (set)
+        SendCommand(CMD_SYSTEM_DATA, 0);
 }
 
 void CTRV410View::SetSourceSetDirty(BOOL set) {
-    g_bSourceSetDirty = set ? m_bLinkOpen.load() : 0;
-    if (!g_bSourceSetDirty.load())
-        return;
-    g_devStateSerials.RecordChanged(CMD_SOURCE_SET);
-    CLinkWorker::NotifyChange();
+    if (set)
+        SendCommand(CMD_SOURCE_SET, 0);
 }
 
 void CTRV410View::RefreshInputSourceButton() {
@@ -1229,12 +1228,8 @@ LRESULT CTRV410View::OnLiveDataReceived(WPARAM wParam, LPARAM) {
         SendPreset(0, TRUE, {preset != 0 ? CBulkTransfer::Job::LoadSlot : CBulkTransfer::Job::None, preset});
         // The system data go behind a read of the device's: the write changes only the bytes the
         // reset changed, and keeps a volume the amplifier's own controls set since the last read.
-        if (m_bLinkOpen.load()) {
-            std::lock_guard lock(g_linkLock);
-            m_command.AddPacket(m_command.BuildSystemDataCheck());
-            m_command.AddPacket(BuildSystemFrame(CMD_SYSTEM_DATA, 0));
-            m_worker.WakeForPacket();
-        }
+        if (m_bLinkOpen.load())
+            m_command.QueueRecordWrite(CMD_SYSTEM_DATA);
     } else if (m_bLinkOpen.load()) {
         // A tweeter's raised crossover goes to the device at once, ahead of the load's master
         // return; the load cleared the marks, so nothing sends it twice.
@@ -1335,10 +1330,12 @@ LRESULT CTRV410View::OnDeviceState(WPARAM wParam, LPARAM) {
                     continue;
                 }
                 source[i] = static_cast<BYTE>(state[i]);
+                m_command.AdoptDeviceBytes(CMD_SOURCE_SET, 1u << i);
                 levelsChanged = true;
             }
         if (masterShown && g_devStateSerials.Shows(14, poll) && state[14] != g_systemData.masterOn) {
             g_systemData.masterOn = static_cast<BYTE>(state[14]);
+            m_command.AdoptDeviceBytes(CMD_SYSTEM_DATA, 1u << offsetof(SystemDataRecord, masterOn));
             levelsChanged = true;
             masterChanged = true;
         }
@@ -1361,6 +1358,7 @@ LRESULT CTRV410View::OnDeviceState(WPARAM wParam, LPARAM) {
         {
             std::lock_guard lock(g_linkLock);
             g_pcSourceSet.inputType = static_cast<BYTE>(state[0]);
+            m_command.AdoptDeviceBytes(CMD_SOURCE_SET, 1u << offsetof(SourceSetRecord, inputType));
         }
         SetInputType(state[0], FALSE);
         if (state[0] >= 0 && state[0] < NUM_INPUT_TYPES)
@@ -1403,6 +1401,7 @@ LRESULT CTRV410View::OnSourceSetReceived(WPARAM, LPARAM) {
 }
 
 void CTRV410View::ResetDeviceStateLevels() {
+    unsigned reset = 0;
     {
         std::lock_guard lock(g_linkLock);
         SourceSetRecord defaults{};
@@ -1410,18 +1409,17 @@ void CTRV410View::ResetDeviceStateLevels() {
         BYTE* source = reinterpret_cast<BYTE*>(&g_pcSourceSet);
         const BYTE* fallback = reinterpret_cast<const BYTE*>(&defaults);
         for (int i = 2; i <= 7; ++i)
-            if (!RecordRanges::SourceLevel(g_devStateBytes[i].load()))
+            if (!RecordRanges::SourceLevel(g_devStateBytes[i].load())) {
                 source[i] = fallback[i];
+                reset |= 1u << i;
+            }
     }
     // The device holds the faulty level still. The write goes behind a read of the device's set:
     // it changes only the levels reset here and keeps an input the amplifier picked meanwhile (the
     // question is modal, and the report's own input type is taken only after it).
-    if (m_bLinkOpen.load()) {
-        std::lock_guard lock(g_linkLock);
-        m_command.AddPacket(m_command.BuildSourceSetCheck());
-        m_command.AddPacket(BuildSystemFrame(CMD_SOURCE_SET, 0));
-        m_worker.WakeForPacket();
-    }
+    // The program's copy may hold the default already: the reset levels are the write's anyway.
+    if (m_bLinkOpen.load())
+        m_command.QueueRecordWrite(CMD_SOURCE_SET, reset);
 }
 
 LRESULT CTRV410View::OnLockRecordReceived(WPARAM, LPARAM) {

@@ -41,6 +41,10 @@ public:
     void SetSendEnd(int on) { m_bSendEnd = on; }
     void SetBatchMark(int on) { m_bBatch = on; }
     int GetBatchMark() const { return m_bBatch; }
+    // The bytes of a system record's write that its road set (bit i: payload byte i); a check
+    // read's answer gives it the device's bytes everywhere else. All bytes unless set.
+    void SetWriteMask(unsigned mask) { m_nWriteMask = mask; }
+    unsigned GetWriteMask() const { return m_nWriteMask; }
     // Unique in the process and never 0: names the packet after the lock that found it is dropped,
     // where its address may already belong to a newer one.
     std::uint64_t GetSerial() const { return m_nSerial; }
@@ -72,4 +76,5 @@ private:
     int m_bLongWait = 0;
     int m_bResend = 0;
     int m_bBatch = 0;
+    unsigned m_nWriteMask = ~0u;
 };

@@ -1,5 +1,6 @@
 // The bulk transfers as packet lists, the channel operations on a document, and the default mix.
 #include "link/BulkTransfer.h"
+#include "link/RecordGate.h"
 #include "model/DeviceStateSerials.h"
 #include "model/Filter.h"
 #include "model/Globals.h"
@@ -38,15 +39,32 @@ struct FakeHost : CBulkHost {
 
     BOOL IsLinkOpen() override { return linkOpen; }
     int& BatchCount() override { return batch; }
-    CMasterHold hold{[this](std::unique_ptr<CSendData> p) {
-                         if (p)
-                             packets.push_back(std::move(p));
-                     },
-                     [] { return std::unique_ptr<CSendData>(); }};
-    CMasterHold& MasterHold() override { return hold; }
-    std::unique_ptr<CSendData> SourceSetCheckFrame() override {
-        return BuildSystemReadFrame(CMD_SOURCE_SET, 0);
+    // The link's gate as the batches see it: the write of what the program changed, and a read of
+    // the source settings where one is asked for (the system data's reads are left out).
+    CRecordGate gates[2];
+    FakeHost() {
+        gates[0].Reset(RecordBytes(g_systemData));
+        gates[1].Reset(RecordBytes(g_pcSourceSet));
     }
+    std::uint64_t Gate(int cmd, unsigned forced, BOOL read, const CMasterHold::Mark& mark) {
+        BYTE* copy = cmd == CMD_SYSTEM_DATA ? RecordBytes(g_systemData) : RecordBytes(g_pcSourceSet);
+        const unsigned mask = gates[cmd == CMD_SYSTEM_DATA ? 0 : 1].Changes(copy, forced);
+        auto check = read && cmd == CMD_SOURCE_SET ? BuildSystemReadFrame(cmd, 0) : nullptr;
+        auto write = mask != 0 ? BuildSystemFrame(cmd, 0) : nullptr;
+        if (mark && (write || check))
+            mark(write ? *write : *check);
+        const std::uint64_t serial = write ? write->GetSerial() : 0;
+        if (check)
+            packets.push_back(std::move(check));
+        if (write)
+            packets.push_back(std::move(write));
+        return serial;
+    }
+    CMasterHold hold{[this](unsigned forced, BOOL read, const CMasterHold::Mark& mark) {
+        return Gate(CMD_SYSTEM_DATA, forced, read, mark);
+    }};
+    CMasterHold& MasterHold() override { return hold; }
+    void QueueRecordWrite(int cmd, BOOL read) override { Gate(cmd, 0, read, nullptr); }
     std::unique_ptr<CSendData> InputCheckFrame(int preset, int index, int) override {
         return BuildReadFrame(preset, GROUP_INPUT, index, FALSE, TRUE);
     }
@@ -278,9 +296,10 @@ TEST_F(BulkTransferTest, ABatchQueuedWhileAnotherRunsEndsWithTheLastEndMark) {
     EXPECT_TRUE(bulk->EndAnswered()) << "a lost link's count stayed behind";
 }
 
-// Every batch writes the source settings once, at its end, with a read of the device's right before:
-// the amplifier may have picked another input while no poll ran.
-TEST_F(BulkTransferTest, EveryBatchEndsWithOneReadAndOneWriteOfTheSourceSettings) {
+// Every batch reads the source settings once, at its end: the amplifier may have picked another input
+// while no poll ran. What the program changed goes out at the batch's start, before any pick of
+// the amplifier's during it.
+TEST_F(BulkTransferTest, EveryBatchEndsWithOneReadOfTheSourceSettings) {
     struct Case {
         const char* name;
         std::function<void(CBulkTransfer&)> start;
@@ -342,11 +361,27 @@ TEST_F(BulkTransferTest, EveryBatchEndsWithOneReadAndOneWriteOfTheSourceSettings
         const size_t queued = host->packets.size();
         ASSERT_TRUE(bulk->EndAnswered());
         sourceSetFrames(types);
-        EXPECT_EQ(types, (std::vector<int>{FRAME_READ, FRAME_WRITE}))
-            << "the batch's end does not read and then write the source settings once";
-        EXPECT_EQ(host->packets.size(), queued + 2) << "the end's read and write are not queued last";
+        EXPECT_EQ(types, (std::vector<int>{FRAME_READ}))
+            << "the batch's end does not read the source settings once, or writes what nothing changed";
+        EXPECT_EQ(host->packets.size(), queued + 1) << "the end's read is not queued last";
         EXPECT_EQ(host->hold.Depth(), 0) << "the batch left the master held";
     }
+    // A file's input goes out first: the amplifier's pick during the batch is the later choice.
+    host->packets.clear();
+    g_pcSourceSet.inputType = static_cast<BYTE>((g_pcSourceSet.inputType + 1) % NUM_INPUT_TYPES);
+    bulk->SendAllPresets();
+    ASSERT_FALSE(host->packets.empty());
+    const BYTE* first = host->packets.front()->GetData();
+    EXPECT_TRUE(first[LinkFrame::OFS_TYPE] == FRAME_WRITE && first[LinkFrame::OFS_INDEX] == CMD_SOURCE_SET &&
+                first[LinkFrame::OFS_PAYLOAD] == g_pcSourceSet.inputType)
+        << "the file's input does not go out at the batch's start";
+    std::vector<int> types;
+    const size_t queued = host->packets.size();
+    ASSERT_TRUE(bulk->EndAnswered());
+    sourceSetFrames(types);
+    EXPECT_EQ(types, (std::vector<int>{FRAME_WRITE, FRAME_READ}))
+        << "the batch's end writes the file's input again over the amplifier's pick";
+    EXPECT_EQ(host->packets.size(), queued + 1);
     host->packets.clear();
     host->linkOpen = FALSE;
     bulk->EndAnswered();

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
@@ -477,52 +478,46 @@ TEST_F(ReplyTest, DeviceStateNoticeNamesThePollItAnswers) {
 
 // The amplifier's own controls switched the master off and moved the volume, which the state
 // report does not carry: the record is read before anything queued behind the poll goes out, and
-// each write still queued, like the program's copy, takes the device's value in every field the
-// program had not changed; what the program changed stays.
+// the write still queued, like the program's copy, takes the device's value in every byte no road
+// of the program set; what the program set stays.
 TEST_F(ReplyTest, ARecordTheDeviceChangedIsReadBeforeTheQueuedWritesGoOut) {
     const std::vector<BYTE> atConnect = {57, 0, 0, 0, 0, 0, 1, 0}; // -3 dB, on
     const std::vector<BYTE> device = {50, 0, 0, 0, 0, 0, 0, 0};    // -10 dB, off
     m_cmd.AddPacket(BuildSystemReadFrame(CMD_SYSTEM_DATA, 0));
     Feed(SysData(CMD_SYSTEM_DATA, atConnect));
     ASSERT_EQ(g_systemData.masterVolume.Get(), 57);
-    // Queued while the poll is out: an option the user set, built from the old copy.
+    // Queued while the poll is out: an option the user set.
     QueueRead();
     g_systemData.advOption2 = 5;
-    m_cmd.AddPacket(BuildSystemFrame(CMD_SYSTEM_DATA, 0));
+    m_cmd.QueueRecordWrite(CMD_SYSTEM_DATA);
     std::vector<BYTE> state(30, 0);
     Feed(SysData(CMD_DEVICE_STATE, state));
     const CSendData* read = m_cmd.GetHeadPacket();
     ASSERT_NE(read, nullptr);
-    ASSERT_EQ(m_cmd.GetQueueCount(), 2) << "no read of the system data was queued";
+    ASSERT_EQ(m_cmd.GetQueueCount(), 3) << "no read of the system data was queued";
     EXPECT_EQ(read->GetData()[LinkFrame::OFS_TYPE], FRAME_READ);
     EXPECT_EQ(read->GetData()[LinkFrame::OFS_INDEX], CMD_SYSTEM_DATA);
-    // Seen the switch off, the user switches on before the answer.
-    g_systemData.advOption2 = 5;
+    EXPECT_EQ(g_systemData.masterOn, 0) << "the program's copy did not take the reported switch";
+    // Seen the switch off, the user switches on before the answers: the waiting write takes it.
     g_systemData.masterOn = 1;
-    m_cmd.AddPacket(BuildSystemFrame(CMD_SYSTEM_DATA, 0));
+    m_cmd.QueueRecordWrite(CMD_SYSTEM_DATA);
+    Feed(SysData(CMD_SYSTEM_DATA, device));
     Feed(SysData(CMD_SYSTEM_DATA, device));
     EXPECT_EQ(g_systemData.masterVolume.Get(), 50);
     EXPECT_EQ(g_systemData.advOption2, 5);
     EXPECT_EQ(g_systemData.masterOn, 1);
     m_sink.Pump();
-    EXPECT_EQ(m_sink.Count(WM_SYSTEM_DATA_RECEIVED), 2)
-        << "the view is told of the reported switch and of the read";
-    struct Want {
-        const char* name;
-        int masterOn;
-    } wants[] = {{"queued before the report", 0}, {"queued after it", 1}};
-    ASSERT_EQ(m_cmd.GetQueueCount(), 2);
-    for (const Want& w : wants) {
-        SCOPED_TRACE(w.name);
-        const CSendData* write = m_cmd.GetHeadPacket();
-        const BYTE* f = write->GetData();
-        EXPECT_TRUE(LinkFrame::IsValid(f, write->GetSize()));
-        const BYTE* payload = f + LinkFrame::OFS_PAYLOAD;
-        EXPECT_EQ(payload[0], 50) << "the stale volume";
-        EXPECT_EQ(payload[2], 5) << "the user's option";
-        EXPECT_EQ(payload[6], w.masterOn);
-        Feed(Ack());
-    }
+    EXPECT_EQ(m_sink.Count(WM_SYSTEM_DATA_RECEIVED), 3)
+        << "the view is not told of the reported switch and of both reads";
+    ASSERT_EQ(m_cmd.GetQueueCount(), 1);
+    const CSendData* write = m_cmd.GetHeadPacket();
+    const BYTE* f = write->GetData();
+    EXPECT_TRUE(LinkFrame::IsValid(f, write->GetSize()));
+    const BYTE* payload = f + LinkFrame::OFS_PAYLOAD;
+    EXPECT_EQ(payload[0], 50) << "the write puts back the program's stale volume";
+    EXPECT_EQ(payload[2], 5) << "the user's option is lost";
+    EXPECT_EQ(payload[6], 1) << "the user's switch is lost";
+    Feed(Ack());
     // Once the device holds the switch, the next report asks for nothing.
     QueueRead();
     state[14] = 1;
@@ -619,8 +614,7 @@ TEST_F(ReplyTest, TheSourceSetReadBeforeAClosingWriteKeepsTheDevicesBytesWhereTh
     ASSERT_EQ(g_pcSourceSet.inputType, 3);
     // The program changes one level; the batch ends with the check and its write.
     g_pcSourceSet.sourceLevel[4] = 40;
-    m_cmd.AddPacket(m_cmd.BuildSourceSetCheck());
-    m_cmd.AddPacket(BuildSystemFrame(CMD_SOURCE_SET, 0));
+    ASSERT_NE(m_cmd.QueueRecordWrite(CMD_SOURCE_SET, 0, TRUE), 0u) << "the changed level writes nothing";
     EXPECT_TRUE(m_cmd.IsRecordQueued(CMD_SOURCE_SET));
     EXPECT_FALSE(m_cmd.IsRecordQueued(CMD_SYSTEM_DATA));
     // Meanwhile the amplifier picked input 1, set its level, and holds level 5 out of range.
@@ -650,4 +644,71 @@ TEST_F(ReplyTest, TheSourceSetReadBeforeAClosingWriteKeepsTheDevicesBytesWhereTh
     EXPECT_EQ(m_sink.Count(WM_SOURCE_SET_RECEIVED), 1) << "the view is not told to show the read";
     Feed(Ack());
     EXPECT_FALSE(m_cmd.IsRecordQueued(CMD_SOURCE_SET));
+}
+
+// The gate's write carries the bytes its road set, whatever the device last held, and the device's
+// bytes everywhere else; a road that set nothing writes nothing.
+TEST_F(ReplyTest, TheGatesWriteCarriesWhatItsRoadSetAndTheDevicesBytesElsewhere) {
+    const std::vector<BYTE> atConnect = {57, 0, 0, 0, 0, 0, 0, 0}; // -3 dB, off
+    struct Row {
+        const char* what;
+        std::function<void(CKTVCommand&)> road;
+        std::vector<BYTE> device; // the check read's answer
+        int volume;               // -1: no write at all
+        int masterOn;
+    } rows[] = {
+        {"the hold with the amplifier switching the master on just before the read",
+         [](CKTVCommand& c) { c.MasterHold().Hold(); },
+         {50, 0, 0, 0, 0, 0, 1, 0},
+         50,
+         0},
+        {"the master button with the amplifier's volume set while the link idled",
+         [](CKTVCommand& c) {
+             g_systemData.masterOn = 1;
+             c.QueueRecordWrite(CMD_SYSTEM_DATA);
+         },
+         {50, 0, 0, 0, 0, 0, 0, 0},
+         50,
+         1},
+        {"a volume set back to the value the device last held",
+         [](CKTVCommand& c) {
+             g_systemData.masterVolume.Set(58);
+             c.QueueRecordWrite(CMD_SYSTEM_DATA);
+             g_systemData.masterVolume.Set(57);
+             c.QueueRecordWrite(CMD_SYSTEM_DATA);
+         },
+         {50, 0, 0, 0, 0, 0, 0, 0},
+         57,
+         0},
+        {"a road that changed nothing",
+         [](CKTVCommand& c) { c.QueueRecordWrite(CMD_SYSTEM_DATA); },
+         {},
+         -1,
+         0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        m_cmd.ClearQueue();
+        m_cmd.AddPacket(BuildSystemReadFrame(CMD_SYSTEM_DATA, 0));
+        Feed(SysData(CMD_SYSTEM_DATA, atConnect));
+        r.road(m_cmd);
+        if (r.volume < 0) {
+            EXPECT_EQ(m_cmd.GetQueueCount(), 0)
+                << "a road that changed nothing queued " << m_cmd.GetQueueCount() << " frames";
+            continue;
+        }
+        ASSERT_EQ(m_cmd.GetQueueCount(), 2) << "not one read and one write";
+        Feed(SysData(CMD_SYSTEM_DATA, r.device));
+        ASSERT_EQ(m_cmd.GetQueueCount(), 1);
+        const CSendData* write = m_cmd.GetHeadPacket();
+        const BYTE* f = write->GetData();
+        ASSERT_TRUE(LinkFrame::IsValid(f, write->GetSize()));
+        const BYTE* payload = f + LinkFrame::OFS_PAYLOAD;
+        EXPECT_EQ(payload[0], r.volume)
+            << "the write carries volume " << int(payload[0]) << ", not " << r.volume;
+        EXPECT_EQ(payload[6], r.masterOn)
+            << "the write carries master switch " << int(payload[6]) << ", not " << r.masterOn;
+        EXPECT_EQ(g_systemData.masterVolume.Get(), r.volume) << "the program's copy shows another volume";
+        Feed(Ack());
+    }
 }

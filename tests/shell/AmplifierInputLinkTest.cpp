@@ -1,7 +1,7 @@
 // The amplifier's own controls pick another input and set its level while a batch runs, through
-// the real windows online against the emulator: no poll runs during a batch, and its end writes
-// the source settings once, right behind a read of the device's. That write keeps the device's
-// input and level, and the screen shows them, on every batch.
+// the real windows online against the emulator: no poll runs during a batch. What a file brings
+// goes out at the batch's start, and its end reads the device's settings: the device keeps the
+// amplifier's input and level, and the screen shows them, on every batch.
 #include "BatchLinkFixture.h"
 
 #include "shell/ViewMenus.h"
@@ -23,10 +23,18 @@ BYTE StartLevel(int type) {
     return static_cast<BYTE>(24 + 6 * type);
 }
 
-const BatchCase kCases[] = {
-    {"PresetFile", ID_LOAD_PC_PRESET, kLastOutputWrite},
-    {"AllPresetsFile", ID_LOAD_ALL_PRESETS, kLastOutputWrite},
-    {"MachinePreset", ID_LOAD_MACHINE_PRESET, kLiveNameWrite},
+constexpr BYTE kFileType = 4;
+
+struct InputCase : BatchCase {
+    BYTE fileType; // the input the file brings
+};
+
+const InputCase kCases[] = {
+    {{"PresetFile", ID_LOAD_PC_PRESET, kLastOutputWrite}, kStartType},
+    {{"AllPresetsFile", ID_LOAD_ALL_PRESETS, kLastOutputWrite}, kStartType},
+    {{"MachinePreset", ID_LOAD_MACHINE_PRESET, kLiveNameWrite}, kStartType},
+    // The file's input is the earlier choice: it goes out at the batch's start.
+    {{"AllPresetsFileOfAnotherInput", ID_LOAD_ALL_PRESETS, kLastOutputWrite}, kFileType},
 };
 
 bool IsSourceSet(const DevsimRequest& r, BYTE type) {
@@ -38,7 +46,7 @@ bool IsSourceSetWrite(const DevsimRequest& r) {
     return r.frame.size() > LinkFrame::OFS_PAYLOAD + 7 && IsSourceSet(r, FRAME_WRITE);
 }
 
-class AmplifierInputLinkTest : public BatchLinkFixture, public ::testing::WithParamInterface<BatchCase> {
+class AmplifierInputLinkTest : public BatchLinkFixture, public ::testing::WithParamInterface<InputCase> {
 protected:
     // The list, the output page's label and its fader show this input with this stored level.
     bool Shows(int type, int level) {
@@ -51,10 +59,10 @@ protected:
 } // namespace
 
 TEST_P(AmplifierInputLinkTest, AnInputPickedOnTheAmplifierDuringTheBatchSurvivesItsEnd) {
-    const BatchCase& c = GetParam();
+    const InputCase& c = GetParam();
     ASSERT_TRUE(WaitLinkIdle());
     // Device and program agree on the input and on a level of its own for every input; the
-    // slot and the files bring the same source settings.
+    // slot brings the same source settings, a file those with its own input.
     m_dev.ModifyState([](DeviceState& s) {
         s.sourceSet.inputType = kStartType;
         for (int t = 0; t < NUM_INPUT_TYPES; ++t)
@@ -72,7 +80,12 @@ TEST_P(AmplifierInputLinkTest, AnInputPickedOnTheAmplifierDuringTheBatchSurvives
     // Set under the program, as no user does: a state report polled from here on lets the link
     // know the device holds the start's settings, as an acknowledged write would.
     ASSERT_TRUE(WaitLinkIdle());
-    WriteFileFor(c.command);
+    {
+        std::lock_guard lock(g_linkLock);
+        g_pcSourceSet.inputType = c.fileType;
+        WriteFileFor(c.command);
+        g_pcSourceSet.inputType = kStartType;
+    }
     WidenAnswerWindows(8000);
     const size_t from = AnswerLate(c.late, 500);
     ActWhileLate(from, [](DeviceState& s) {
@@ -96,18 +109,28 @@ TEST_P(AmplifierInputLinkTest, AnInputPickedOnTheAmplifierDuringTheBatchSurvives
             EXPECT_EQ(dev.sourceLevel[t], StartLevel(t)) << "input " << t << "'s level changed";
         }
     }
-    // The batch writes the source settings once, at its end, with the amplifier's input.
+    // What the file brought goes out at the batch's start, right behind a read of the device's;
+    // its end only reads what the amplifier picked meanwhile.
     const std::vector<DevsimRequest> log = RequestsFrom(from);
     std::vector<size_t> writes;
+    long endRead = -1;
     for (size_t k = 0; k < log.size(); ++k) {
         if (IsSourceSetWrite(log[k]))
             writes.push_back(k);
+        if (IsSourceSet(log[k], FRAME_READ) && static_cast<long>(from + k) >= m_actedAt.load())
+            endRead = static_cast<long>(k);
     }
-    ASSERT_EQ(writes.size(), 1u) << "the batch wrote the source settings " << writes.size() << " times";
-    EXPECT_GE(from + writes[0], static_cast<size_t>(m_actedAt.load()))
-        << "the source settings were written before the batch's end";
-    EXPECT_EQ(log[writes[0]].frame[LinkFrame::OFS_PAYLOAD], kPickedType)
-        << "the source-set write carried another input than the amplifier's";
+    ASSERT_EQ(writes.size(), c.fileType == kStartType ? 0u : 1u)
+        << "the batch wrote the source settings " << writes.size() << " times";
+    for (const size_t w : writes) {
+        EXPECT_LT(from + w, static_cast<size_t>(m_actedAt.load()))
+            << "the file's source settings were written after the amplifier's pick";
+        EXPECT_TRUE(w > 0 && IsSourceSet(log[w - 1], FRAME_READ))
+            << "no read of the device's source settings right before their write";
+        EXPECT_EQ(log[w].frame[LinkFrame::OFS_PAYLOAD], c.fileType)
+            << "the source-set write carried another input than the file's";
+    }
+    EXPECT_GE(endRead, 0) << "the batch's end never read the device's source settings";
     {
         std::lock_guard lock(g_linkLock);
         EXPECT_EQ(g_pcSourceSet.inputType, kPickedType) << "the program does not hold the device's input";
@@ -119,4 +142,4 @@ TEST_P(AmplifierInputLinkTest, AnInputPickedOnTheAmplifierDuringTheBatchSurvives
 }
 
 INSTANTIATE_TEST_SUITE_P(Batches, AmplifierInputLinkTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<BatchCase>& p) { return p.param.name; });
+                         [](const ::testing::TestParamInfo<InputCase>& p) { return p.param.name; });

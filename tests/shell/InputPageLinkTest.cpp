@@ -5,6 +5,8 @@
 #include "pages/input/InPutDlg.h"
 #include "wire/LinkFrame.h"
 
+#include <cstddef>
+
 namespace {
 
 bool IsSystemWrite(const DevsimRequest& r, int index) {
@@ -22,6 +24,7 @@ TEST_F(OnlineInputPageTest, ChoiceOnTheInputPageReachesTheDeviceAfterTheHoldIsCl
     {
         std::lock_guard lock(g_linkLock);
         g_systemData.pageSwitch = 1;
+        m_view->m_command.AdoptDeviceBytes(CMD_SYSTEM_DATA, 1u << offsetof(SystemDataRecord, pageSwitch));
     }
     page->ApplyInputHold();
     m_dev.ClearRequests();

@@ -16,6 +16,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,8 @@ TEST_F(LevelPageActions, ChoosingAnotherInputSendsTheHeldSystemRecordThenTheSour
     {
         std::lock_guard lock(g_linkLock);
         g_systemData.pageSwitch = 1; // the input is held
+        // As the program learns it from the device's record.
+        m_view->m_command.AdoptDeviceBytes(CMD_SYSTEM_DATA, 1u << offsetof(SystemDataRecord, pageSwitch));
     }
     Settle();
     const DeviceState before = m_dev.GetState();

@@ -13,6 +13,7 @@
 #include "controls/BitmapSlider.h"
 #include "model/Filter.h"
 #include "model/KTV_OutData.h"
+#include "model/PlacementRule.h"
 #include "model/SpeakerPos.h"
 #include "pages/output/OutRoute_Dlg.h"
 #include "pages/output/ZNStatic.h"
@@ -48,6 +49,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -124,6 +126,14 @@ enum Road : int {
     kDisabledInBatch,
     kPlacementRefused,
     kAmpInputInBatch,
+    kChangeWhileWaiting,
+    kPickedMapReadBack,
+    kPasteTweeterAfterArchive,
+    kPasteTweeterAfterReconnect,
+    kAmpVolumeThenPageWrite,
+    kAllPresetsFresh,
+    // Last: No closes the program, which ends the case.
+    kFaultySlotNo,
     kRoadCount
 };
 constexpr const char* kRoadNames[kRoadCount] = {
@@ -158,6 +168,13 @@ constexpr const char* kRoadNames[kRoadCount] = {
     "click or key on a disabled control during a transfer",
     "a map only a wider placement rule takes, refused",
     "amplifier's input pick while a frame of an all-presets file's batch is answered late",
+    "a paste started while a pick's late map write holds the master",
+    "a map made by picks saved and read back from its own file",
+    "a paste onto a tweeter after a map-less archive",
+    "a paste onto a tweeter after a reconnect",
+    "the amplifier's volume set while idle, then a page's write of the system data",
+    "all-presets file sent before any stored preset was read",
+    "No to a faulty slot's data question on its load",
 };
 
 bool IsTweeterCode(int code) {
@@ -273,6 +290,7 @@ protected:
         SetShellExecuteHook(nullptr);
         SetFolderPickerHook(nullptr);
         QApplication::clipboard()->clear();
+        m_mainWnd.reset();
         m_services.reset();
         OnlineOutputPageTest::TearDown();
     }
@@ -290,6 +308,9 @@ protected:
     void MakeFiles() {
         fs::create_directories(fs::path(m_dir) / "files");
         PresetRecords base = PresetRecords::FromGlobals();
+        // The files bring an input other than the device's.
+        m_fileInputType = static_cast<BYTE>((base.sourceSet.inputType + 2) % NUM_INPUT_TYPES);
+        base.sourceSet.inputType = m_fileInputType;
         // Output 1's lock option: a stray value the program clears on every image it takes.
         LockMarkBlock stray = base.live.outputs[0].GetLockMark();
         stray.lockOption = kStrayLockOption;
@@ -413,6 +434,10 @@ protected:
         return s.str();
     }
     void Violation(const std::string& rule) {
+        ++m_broken;
+        // Going on, every broken rule is shown as it is found.
+        if (std::getenv("R9_DRIVER_GO_ON"))
+            std::printf("[ broken   ] step %zu: %s\n", m_steps.size(), rule.c_str());
         if (!m_violation.empty())
             return;
         m_violation = rule;
@@ -608,6 +633,15 @@ protected:
             menu.GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
             items.emplace_back(id, text.GetString());
         }
+        // The first of the wanted items the menu offers.
+        for (UINT want : m_wantAnyMenu)
+            for (const auto& item : items)
+                if (item.first == want) {
+                    m_wantAnyMenu.clear();
+                    Note("menu: picks " + std::to_string(item.first) + " '" + item.second + "'");
+                    return item.first;
+                }
+        m_wantAnyMenu.clear();
         for (const auto& item : items)
             if (item.first == m_wantMenu) {
                 m_wantMenu = 0;
@@ -615,7 +649,7 @@ protected:
                 m_menuPicked = m_menuPicked || IsViewCommand(item.first);
                 return item.first;
             }
-        if (items.empty() || Chance(12)) {
+        if (items.empty() || (!m_steered && Chance(12))) {
             Note("menu: dismissed");
             return 0;
         }
@@ -632,12 +666,14 @@ protected:
         // A file read may bring another map; a save may not.
         m_fileDialog = open;
         if (open && !m_wantFile.empty()) {
-            Note("open dialog: " + m_wantFile);
-            chosen.push_back(Path(m_wantFile));
+            // A file the driver saved itself is named by its whole path.
+            const std::string path = fs::path(m_wantFile).is_absolute() ? m_wantFile : Path(m_wantFile);
+            Note("open dialog: " + fs::path(path).filename().string());
+            chosen.push_back(path);
             m_wantFile.clear();
             return TRUE;
         }
-        if (Chance(8)) {
+        if (!m_steered && Chance(8)) {
             Note(std::string(open ? "open" : "save") + " dialog: cancel");
             return FALSE;
         }
@@ -647,6 +683,7 @@ protected:
             const std::string path = (fs::path(m_dir) / ("saved" + std::to_string(Rand(3)) + ext)).string();
             Note("save dialog: " + path);
             chosen.push_back(path);
+            m_savedFile = path;
             return TRUE;
         }
         // Mostly a file of the kind the dialog lists, sometimes any.
@@ -685,19 +722,24 @@ protected:
                     buttons.push_back(b);
             if (!buttons.empty()) {
                 // A steered step says yes to what it asked for.
-                CWnd* b = m_steered ? buttons.front()
-                                    : buttons[static_cast<size_t>(Rand(static_cast<int>(buttons.size())))];
+                const bool no =
+                    m_answerNo &&
+                    std::string(box->GetText().GetString()).find("File Data Error") != std::string::npos;
+                CWnd* b = no          ? buttons.back()
+                          : m_steered ? buttons.front()
+                                      : buttons[static_cast<size_t>(Rand(static_cast<int>(buttons.size())))];
+                m_answeredNo = m_answeredNo || (no && b->GetDlgCtrlID() == IDCANCEL);
                 Note("  answered " + Describe(b));
                 r9test::WindowClick(b->Widget());
             }
         } else if (auto* slots = dynamic_cast<CProgramDlg*>(&dlg); slots && m_slotAction != 0) {
             // The row the hand takes in the stored presets' grid.
-            const int row = 1 + Rand(CProgramDlg::kRows - 1);
+            const int row = m_slotAction == 3 ? m_faultyRow : 1 + Rand(CProgramDlg::kRows - 1);
             const int action = m_slotAction;
             m_slotAction = 0;
-            Note(std::string("machine presets: ") + (action == 1 ? "load" : "save as") + " row " +
+            Note(std::string("machine presets: ") + (action == 2 ? "save as" : "load") + " row " +
                  std::to_string(row));
-            if (action == 1)
+            if (action != 2)
                 slots->Load(row);
             else
                 slots->SaveAs(row);
@@ -829,7 +871,17 @@ protected:
     // there: no menu, dialog or file dialog opens, the data stay, and (checked after the step)
     // nothing goes to the device.
     // press: a key is one that presses a button (space or return).
-    void AimDisabled(CWnd* w, bool inBatch, bool press = false) {
+    // FALSE when the hand only left a field.
+    bool AimDisabled(CWnd* w, bool inBatch, bool press = false) {
+        // A field still holding typed text takes it when a click anywhere moves the focus, a
+        // disabled control's parent too: the hand leaves the field first, as a step of its own.
+        if (QWidget* focus = QApplication::focusWidget(); !inBatch && focus) {
+            if (CWnd* edit = CWnd::FromWidget(focus); edit && dynamic_cast<CEdit*>(edit)) {
+                m_steps.push_back("leaves the field " + Describe(edit));
+                focus->clearFocus();
+                return false;
+            }
+        }
         QWidget* widget = w->Widget();
         const QPoint at = RandomPoint(widget);
         QWidget* top = widget->window();
@@ -872,6 +924,7 @@ protected:
             Violation("the " + what + " changed the program's data");
         if (!inBatch)
             m_aimedDisabled = what;
+        return true;
     }
 
     // ---- The device's own changes ----------------------------------------------------------
@@ -929,11 +982,17 @@ protected:
     // The road a steered step goes for: an own one not reached yet, then any other.
     int NextRoad() {
         std::vector<int> own, other;
-        for (int r = 0; r < kRoadCount; ++r)
+        for (int r = 0; r < kFaultySlotNo; ++r)
             if (!m_reached[r])
                 (Owns(r) ? own : other).push_back(r);
+        // The program closes after it: its owner goes there last.
+        if (own.empty() && Owns(kFaultySlotNo) && !m_reached[kFaultySlotNo])
+            return kFaultySlotNo;
+        // Before any stored preset was read, an all-presets file meets a program that never had them.
+        if (!m_slotsRead && std::find(own.begin(), own.end(), kAllPresetsFresh) != own.end())
+            return kAllPresetsFresh;
         const std::vector<int>& from = own.empty() ? other : own;
-        return from.empty() ? Rand(kRoadCount)
+        return from.empty() ? Rand(kFaultySlotNo)
                             : from[static_cast<size_t>(Rand(static_cast<int>(from.size())))];
     }
     static bool IsWrite(const DevsimRequest& r, int group = -1, int index = -1) {
@@ -1005,15 +1064,28 @@ protected:
                 Reach(kArchivePresetSent);
             if (is({".jtah", ".jsah", ".vtaa"})) {
                 Reach(kAllPresetsSent);
+                if (!m_slotsRead)
+                    Reach(kAllPresetsFresh);
                 CheckStoredTweeters();
+                if (is({".jtah", ".jsah"}))
+                    CheckStoredInputsKept();
             }
         }
+        // A read of a stored preset (a slot load, Save All Presets) gives the program the slots.
+        if (std::any_of(log.begin(), log.end(), [](const DevsimRequest& r) { return IsSlotRead(r); }))
+            m_slotsRead = true;
         if (has("save as row") && writes > 0 && !refused)
             Reach(kSlotSave);
-        if (has("load row") && log.size() > static_cast<size_t>(kIdlePolls) + 4)
+        // A load recalls the slot by reading each of its records as the live one.
+        if (has("load row") && SlotReads(log) >= NUM_OUTPUTS)
             Reach(kSlotLoad);
-        if (Writes(log, GROUP_SYSTEM, CMD_FACTORY_RESET) > 0)
+        if (Writes(log, GROUP_SYSTEM, CMD_FACTORY_RESET) > 0) {
             Reach(kFactoryReset);
+            // The reset puts the device's own defaults in: the amplifier's earlier volume and
+            // input are gone, not overwritten.
+            m_volumeUnseen = false;
+            m_typeUnseen = false;
+        }
         if (m_dataReset && writes > 0)
             Reach(kDataReset);
         if (has("#5687") && outWrites > 0)
@@ -1022,14 +1094,17 @@ protected:
             Reach(kInputEqReset);
         if (has("menu: picks 200"))
             Reach(kCopyByMenu);
-        if (has("menu: picks 201") && outWrites > 0)
+        if (has("menu: picks 201") && OutputChanged(log, m_menuStrip))
             Reach(kPasteByMenu);
-        if (has("key Ctrl+C") && g_outCopy.source >= 0)
+        if (m_copiedByKeys)
             Reach(kCopyByKeys);
-        if (has("key Ctrl+V") && outWrites > 0)
+        if (has("key Ctrl+V") && OutputChanged(log, m_keyPasteTarget))
             Reach(kPasteByKeys);
-        if (m_positionClicked && Writes(log, GROUP_SYSTEM, CMD_SPEAKER_MAP) > 0 && ext.empty())
+        const bool picked =
+            m_positionClicked && Writes(log, GROUP_SYSTEM, CMD_SPEAKER_MAP) > 0 && ext.empty();
+        if (picked)
             Reach(kPositionPick);
+        CountPlans(log, refused, opened);
         if (has("#4701") && writes > 0)
             Reach(kLrLink);
         if ((has("#396") || has("#2826") || has("#2818") || has("picks 735") || has("picks 736")) &&
@@ -1039,11 +1114,59 @@ protected:
             Reach(kInputSend);
         if ((t.rfind("type '", 0) == 0 || t.find("\ntype '") != std::string::npos) && writes > 0)
             Reach(kTypedField);
-        // Offline a drag changes the curve and sends nothing.
-        if (has("drag CZNStatic") && (writes > 0 || !Online()))
+        if (has("drag CZNStatic") && outWrites > 0)
             Reach(kGraphDrag);
         if (m_lockedPick)
             Reach(kLockedMap);
+    }
+
+    // A read of a record of a stored preset.
+    static bool IsSlotRead(const DevsimRequest& r, int group = -1) {
+        const auto& f = r.frame;
+        return f.size() > LinkFrame::OFS_INDEX && f[LinkFrame::OFS_TYPE] == FRAME_READ &&
+               f[LinkFrame::OFS_PRESET] != 0 && f[LinkFrame::OFS_GROUP] != GROUP_SYSTEM &&
+               (group < 0 || f[LinkFrame::OFS_GROUP] == group);
+    }
+    // The outputs of a stored preset the step recalled (a read of a slot's bank only copies it).
+    static int SlotReads(const std::vector<DevsimRequest>& log) {
+        std::vector<bool> read(NUM_OUTPUTS);
+        for (const DevsimRequest& r : log)
+            if (IsSlotRead(r, GROUP_OUTPUT) && r.frame[LinkFrame::OFS_CHUNK] != FRAME_BANK &&
+                r.frame[LinkFrame::OFS_INDEX] < NUM_OUTPUTS)
+                read[r.frame[LinkFrame::OFS_INDEX]] = true;
+        return static_cast<int>(std::count(read.begin(), read.end(), true));
+    }
+    // A write of output j reached the device and changed what it holds there.
+    bool OutputChanged(const std::vector<DevsimRequest>& log, int j) const {
+        if (j < 0 || j >= NUM_OUTPUTS || Writes(log, GROUP_OUTPUT, j) == 0)
+            return false;
+        const DeviceState dev = m_dev.GetState();
+        return !(dev.live.outputs[j] == m_devBefore.live.outputs[j]);
+    }
+    // A JSON all-presets file holds the first bytes of each input and no mic: the rest of every
+    // stored preset stays as the device held it, whatever the program holds.
+    void CheckStoredInputsKept() {
+        const DeviceState dev = m_dev.GetState();
+        constexpr size_t kCarried = static_cast<size_t>(CJsonPreset::kMusicBytes);
+        for (int k = 0; k < NUM_STORED_PRESETS; ++k) {
+            for (int i = 0; i < NUM_INPUTS; ++i) {
+                const BYTE* now = Raw(&dev.stored[k].inputs[i]);
+                const BYTE* then = Raw(&m_devBefore.stored[k].inputs[i]);
+                for (size_t b = kCarried; b < sizeof(InputRecord); ++b)
+                    if (now[b] != then[b]) {
+                        Violation("input " + std::to_string(i + 1) + "'s byte " + std::to_string(b) +
+                                  " in the device's stored preset " + std::to_string(k + 1) + " went from " +
+                                  std::to_string(then[b]) + " to " + std::to_string(now[b]) +
+                                  ", which the all-presets file does not carry");
+                        return;
+                    }
+            }
+            if (!(dev.stored[k].mic == m_devBefore.stored[k].mic)) {
+                Violation("the mic record of the device's stored preset " + std::to_string(k + 1) +
+                          " changed, which the all-presets file does not carry");
+                return;
+            }
+        }
     }
 
     // The amplifier's own change while the answer to a frame of a change is late: the next write
@@ -1060,9 +1183,10 @@ protected:
             if (kind == 2) {
                 BYTE pick = type;
                 // Asked for, the pick is another input than the program's.
+                // Asked for, the pick is neither the program's input nor the one the files bring.
                 if (forced == 2) {
                     std::lock_guard lock(g_linkLock);
-                    if (pick == g_pcSourceSet.inputType)
+                    while (pick == g_pcSourceSet.inputType || pick == m_fileInputType)
                         pick = static_cast<BYTE>((pick + 1) % NUM_INPUT_TYPES);
                 }
                 Note("device, while an answer is late: input type " + std::to_string(pick));
@@ -1127,13 +1251,22 @@ protected:
                 Reach(kCutInBatch);
             }
         }
+        if (m_latePickOutput >= 0 && m_depth == 0) {
+            const auto log = RequestsFrom(m_stepRequests);
+            for (size_t i = 0; i < log.size(); ++i)
+                if (log[i].faulted && IsWrite(log[i], GROUP_SYSTEM, CMD_SPEAKER_MAP)) {
+                    m_latePickOutput = -1;
+                    PasteWhileLate(i, HoldOpenAt(log, i));
+                    break;
+                }
+        }
         if (!m_lateChange)
             return;
-        int holds = 0;
-        for (const DevsimRequest& r : RequestsFrom(m_stepRequests)) {
-            const bool system = IsWrite(r, GROUP_SYSTEM, CMD_SYSTEM_DATA);
+        const auto log = RequestsFrom(m_stepRequests);
+        for (size_t i = 0; i < log.size(); ++i) {
+            const DevsimRequest& r = log[i];
             if (r.faulted && IsWrite(r)) {
-                const bool inHold = holds % 2 == 1 || system;
+                const bool inHold = HoldOpenAt(log, i);
                 const bool inBatch = ProgressShown();
                 auto change = std::move(m_lateChange);
                 m_lateChange = nullptr;
@@ -1143,13 +1276,31 @@ protected:
                 if (inBatch)
                     Reach(kAmpChangeInBatch);
                 // The all-presets file's batch ends with a write of the source set.
-                if (inBatch && m_lateKind == 2 && m_batchKind == 1)
+                if (inBatch && m_lateKind == 2 && m_batchKind == 1) {
                     Reach(kAmpInputInBatch);
+                    m_ampInputInBatch = true;
+                }
                 return;
             }
-            if (system)
-                ++holds;
         }
+    }
+    // Whether the device's master was held off for a change when it took log[at]: a hold is open
+    // from its write of the switch off (a master the user had on) until a write gives it back.
+    bool HoldOpenAt(const std::vector<DevsimRequest>& log, size_t at) const {
+        BYTE on = m_devBefore.systemData.masterOn;
+        bool open = false;
+        for (size_t i = 0; i <= at && i < log.size(); ++i)
+            if (IsWrite(log[i], GROUP_SYSTEM, CMD_SYSTEM_DATA)) {
+                const BYTE v = MasterOnIn(log[i]);
+                open = v == 0 && (on != 0 || open);
+                on = v;
+            }
+        return open;
+    }
+    // The master switch a write of the system data carries.
+    static BYTE MasterOnIn(const DevsimRequest& r) {
+        const size_t at = LinkFrame::OFS_PAYLOAD + offsetof(SystemDataRecord, masterOn);
+        return r.frame.size() > at ? r.frame[at] : 0;
     }
 
     // The page a steered step works on, as its tab shows it (no wait: the step settles after).
@@ -1192,16 +1343,37 @@ protected:
         m_steps.push_back("right click " + Describe(w) + " at " + std::to_string(at.x()) + "," +
                           std::to_string(at.y()));
         m_wantMenu = command;
+        // A paste picked in the menu goes onto this strip.
+        m_menuStrip = StripIndex(w);
         r9test::WindowMouse(widget, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
         r9test::WindowMouse(widget, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
         m_wantMenu = 0;
     }
+    int StripIndex(const CWnd* w) {
+        for (int i = 0; i < NUM_OUTPUTS; ++i)
+            if (Strip(i) == w)
+                return i;
+        return -1;
+    }
     // Ctrl+C or Ctrl+V in a strip's level field.
+    // A copy counts only when this key itself filled the copy buffer: the strip was not the source.
     void CtrlKey(COutRoute_Dlg* strip, bool copy) {
         m_steps.push_back(std::string("key Ctrl+") + (copy ? "C" : "V") + " in " + Describe(strip));
+        const int index = StripIndex(strip);
+        const int sourceBefore = g_outCopy.source;
+        if (!copy)
+            m_keyPasteTarget = index;
         r9test::WindowClick(strip->m_editLevel.Widget());
         r9test::WindowKey(strip->m_editLevel.Widget(), copy ? Qt::Key_C : Qt::Key_V, Qt::ControlModifier,
                           QString(QChar(copy ? 0x03 : 0x16)));
+        if (!copy)
+            return;
+        r9::msg::DeliverPending();
+        QApplication::processEvents();
+        if (index >= 0 && sourceBefore != index && g_outCopy.source == index) {
+            m_copiedByKeys = true;
+            Note("the copy buffer holds output " + std::to_string(index + 1));
+        }
     }
     int OtherOutput() {
         const int from = g_outCopy.source;
@@ -1215,6 +1387,7 @@ protected:
     }
     // A change with a master hold: a paste, a pick, an EQ reset or the L&R link.
     void HeldChange() {
+        m_heldStep = true;
         switch (Rand(4)) {
         case 0:
             GoTo(PAGE_OUTPUT);
@@ -1324,10 +1497,27 @@ protected:
             return;
         }
         // The data lock hides or disables the page controls these roads work on: unlocked first.
-        static constexpr int kOnPages[] = {kOutputEqReset, kInputEqReset,   kCopyByMenu,   kPasteByMenu,
-                                           kCopyByKeys,    kPasteByKeys,    kPositionPick, kLrLink,
-                                           kInputChoice,   kInputSend,      kTypedField,   kGraphDrag,
-                                           kTweeterTyped,  kTweeterDragged, kLockedMap,    kAmpChangeInHold};
+        static constexpr int kOnPages[] = {kOutputEqReset,
+                                           kInputEqReset,
+                                           kCopyByMenu,
+                                           kPasteByMenu,
+                                           kCopyByKeys,
+                                           kPasteByKeys,
+                                           kPositionPick,
+                                           kLrLink,
+                                           kInputChoice,
+                                           kInputSend,
+                                           kTypedField,
+                                           kGraphDrag,
+                                           kTweeterTyped,
+                                           kTweeterDragged,
+                                           kLockedMap,
+                                           kAmpChangeInHold,
+                                           kChangeWhileWaiting,
+                                           kPickedMapReadBack,
+                                           kPasteTweeterAfterArchive,
+                                           kPasteTweeterAfterReconnect,
+                                           kAmpVolumeThenPageWrite};
         if (g_bDataLocked.load() &&
             std::find(std::begin(kOnPages), std::end(kOnPages), road) != std::end(kOnPages)) {
             m_steps.push_back("steered to: the data unlocked, before " + std::string(kRoadNames[road]));
@@ -1335,6 +1525,9 @@ protected:
             return;
         }
         m_steps.push_back("steered to: " + std::string(kRoadNames[road]));
+        static constexpr int kHeld[] = {kOutputEqReset, kPasteByMenu,     kPasteByKeys,       kPositionPick,
+                                        kLrLink,        kAmpChangeInHold, kChangeWhileWaiting};
+        m_heldStep = std::find(std::begin(kHeld), std::end(kHeld), road) != std::end(kHeld);
         switch (road) {
         case kMapFileRead:
             GoTo(PAGE_OUTPUT);
@@ -1393,7 +1586,7 @@ protected:
             GoTo(PAGE_OUTPUT);
             const bool keys = road != kPasteByMenu;
             if (g_outCopy.source < 0 || road == kCopyByKeys) {
-                if (COutRoute_Dlg* s = Strip(Rand(NUM_OUTPUTS))) {
+                if (COutRoute_Dlg* s = Strip(OtherOutput())) {
                     if (keys)
                         CtrlKey(s, true);
                     else
@@ -1489,8 +1682,9 @@ protected:
             }
             if (!off.empty()) {
                 CWnd* w = off[static_cast<size_t>(Rand(static_cast<int>(off.size())))];
-                AimDisabled(w, false, !m_aimedPosition);
-                m_aimedPosition = m_aimedPosition || m_violation.empty();
+                const int broken = m_broken;
+                if (AimDisabled(w, false, !m_aimedPosition))
+                    m_aimedPosition = m_aimedPosition || m_broken == broken;
                 break;
             }
             // The map's lock disables the strips' position buttons.
@@ -1519,10 +1713,388 @@ protected:
                 MenuOn(8801, m_wantFile == "wide.jtah" || m_wantFile == "wide.vtaa" ? ID_LOAD_ALL_PRESETS
                                                                                     : ID_LOAD_PC_PRESET);
             break;
+        case kChangeWhileWaiting:
+            LatePickThenPaste();
+            break;
+        case kPickedMapReadBack:
+            PlanPickedMapReadBack();
+            break;
+        case kPasteTweeterAfterArchive:
+            PlanPasteAfterArchive();
+            break;
+        case kPasteTweeterAfterReconnect:
+            PlanPasteAfterReconnect();
+            break;
+        case kAmpVolumeThenPageWrite:
+            PlanVolumeThenPageWrite();
+            break;
+        case kAllPresetsFresh:
+            m_wantFile = OneOf({"fronts.jtah", "tweeter.jsah"});
+            MenuOn(8801, ID_LOAD_ALL_PRESETS);
+            break;
+        case kFaultySlotNo:
+            FaultySlotNo();
+            break;
         default:
             m_cutInBatch = true;
             Batch();
             break;
+        }
+    }
+
+    // A slot whose output 3 holds a level out of range, loaded, and No to the data question: the
+    // program closes (a stand-in main window counts it), which ends the case.
+    void FaultySlotNo() {
+        GoTo(PAGE_OUTPUT);
+        bool on = false;
+        {
+            std::lock_guard lock(g_linkLock);
+            on = g_systemData.masterOn != 0;
+        }
+        // A master the user has off would hide a load that left it off.
+        if (!on) {
+            ClickId(2574);
+            return;
+        }
+        const int row = 1 + Rand(std::min(CProgramDlg::kRows - 1, NUM_STORED_PRESETS));
+        Note("device: output 3's level in stored preset " + std::to_string(row) + " out of range");
+        m_dev.ModifyState([row](DeviceState& d) { d.stored[row - 1].outputs[2].levelCode.Set(30000); });
+        m_faultyRow = row;
+        m_mainWnd = std::make_unique<StandInMainWnd>();
+        m_answerNo = true;
+        m_answeredNo = false;
+        m_slotAction = 3;
+        MenuOn(8801, ID_LOAD_MACHINE_PRESET);
+    }
+    // After No: the program closes only with the master the user had given back to the device and
+    // the load's hold and batch ended.
+    void CheckClosedAfterNo() {
+        if (!m_mainWnd)
+            return;
+        const auto end = Clock::now() + std::chrono::milliseconds(r9test::Ms(12000));
+        while (m_answeredNo && m_mainWnd->closes == 0 && Clock::now() < end) {
+            r9::msg::DeliverPending();
+            QApplication::processEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        const int closes = m_mainWnd->closes;
+        const bool answered = m_answeredNo;
+        m_mainWnd.reset();
+        m_answerNo = false;
+        m_answeredNo = false;
+        if (!answered)
+            return;
+        if (closes == 0) {
+            Violation("No to the faulty slot's data question never closed the program");
+            return;
+        }
+        m_closed = true;
+        Reach(kFaultySlotNo);
+        const DeviceState dev = m_dev.GetState();
+        int depth = 0;
+        bool running = false;
+        {
+            std::lock_guard lock(g_linkLock);
+            depth = m_view->m_command.MasterHold().Depth();
+            running = m_view->Bulk().IsRunning() != FALSE;
+        }
+        if (dev.systemData.masterOn == 0)
+            Violation(
+                "the program closed after No to the faulty slot's data question with the amplifier muted: "
+                "the load's master return never reached the device");
+        else if (depth != 0)
+            Violation(
+                "the program closed after No to the faulty slot's data question with the load's master hold "
+                "still counted");
+        else if (running)
+            Violation(
+                "the program closed after No to the faulty slot's data question with the load's batch not "
+                "ended");
+    }
+
+    // ---- Roads of several steps --------------------------------------------------------------
+
+    // The next steps of a road, run one a step before any other; a step that finds the program
+    // not as the road needs it ends the road (a later steer tries again).
+    void Plan(int road, std::vector<std::pair<std::string, std::function<bool()>>> steps) {
+        m_plan.clear();
+        m_planRoad = road;
+        for (auto& s : steps)
+            m_plan.push_back(std::move(s));
+    }
+    void RunPlanStep() {
+        auto [what, step] = std::move(m_plan.front());
+        m_plan.pop_front();
+        m_steered = true;
+        m_steps.push_back("steered on to " + std::string(kRoadNames[m_planRoad]) + ": " + what);
+        if (!step()) {
+            Note("the road ends here");
+            m_plan.clear();
+        }
+    }
+    // A map the strips may change: unlocked first (the road ends there).
+    bool MapFree() {
+        GoTo(PAGE_OUTPUT);
+        if (!g_bOutMapLocked.load())
+            return true;
+        ClickId(4700);
+        return false;
+    }
+    int MapCode(int j) const {
+        std::lock_guard lock(g_linkLock);
+        return g_speakerMap.bytes[j];
+    }
+    // The position popup's commands of the codes other than the output's own, in a random order.
+    std::vector<UINT> OtherCodes(int j, bool tweetersOnly) {
+        std::vector<UINT> out;
+        for (int code = 1; code <= 26; ++code)
+            if (code != MapCode(j) && (!tweetersOnly || IsTweeterCode(code)))
+                out.push_back(COutRoute_Dlg::CommandFromCode(code));
+        std::shuffle(out.begin(), out.end(), m_rng);
+        return out;
+    }
+    // A copy of `from` (by keys or the menu), then its paste onto `to`.
+    void CopyThenPaste(int from, int to) {
+        COutRoute_Dlg* a = Strip(from);
+        COutRoute_Dlg* b = Strip(to);
+        if (!a || !b)
+            return;
+        const bool keys = Chance(50);
+        m_heldStep = true;
+        if (g_outCopy.source != from) {
+            if (keys)
+                CtrlKey(a, true);
+            else
+                RightClick(a, COutRoute_Dlg::IDM_COPY);
+            r9::msg::DeliverPending();
+            QApplication::processEvents();
+        }
+        if (keys)
+            CtrlKey(b, false);
+        else
+            RightClick(b, COutRoute_Dlg::IDM_PASTE);
+    }
+    // A position pick whose map write is answered late; while the answer waits, a paste.
+    void LatePickThenPaste() {
+        if (!MapFree())
+            return;
+        // A master the user has off is held by nothing: the user switches it on first.
+        bool on = false;
+        {
+            std::lock_guard lock(g_linkLock);
+            on = g_systemData.masterOn != 0;
+        }
+        if (!on) {
+            ClickId(2574);
+            return;
+        }
+        const int j = Rand(NUM_OUTPUTS);
+        COutRoute_Dlg* s = Strip(j);
+        if (!s)
+            return;
+        Note("device: the answer to the map's write comes late");
+        m_dev.InjectFault(
+            {DevsimFaultKind::LateAnswer, FRAME_WRITE, GROUP_SYSTEM, CMD_SPEAKER_MAP, 1, r9test::Ms(500), 0});
+        m_latePickOutput = j;
+        m_wantAnyMenu = OtherCodes(j, false);
+        ClickOn(&s->m_btnPosition);
+    }
+    // Runs in Tick once the map's write waits for its answer.
+    void PasteWhileLate(size_t faultedAt, bool heldOnDevice) {
+        int depth = 0;
+        {
+            std::lock_guard lock(g_linkLock);
+            depth = m_view->m_command.MasterHold().Depth();
+        }
+        int to = Rand(NUM_OUTPUTS);
+        if (to == m_latePickOutput)
+            to = (to + 1) % NUM_OUTPUTS;
+        int from = (to + 1 + Rand(NUM_OUTPUTS - 1)) % NUM_OUTPUTS;
+        Note("while the map's answer is late (hold depth " + std::to_string(depth) +
+             (heldOnDevice ? ", the device's master held off" : "") + "): output " +
+             std::to_string(from + 1) + " pasted onto output " + std::to_string(to + 1));
+        // The road wants the paste inside the pick's hold, on the device and in the program.
+        m_latePasteTarget = depth > 0 && heldOnDevice ? to : -1;
+        m_lateFaultAt = faultedAt;
+        CopyThenPaste(from, to);
+    }
+    void PlanPickedMapReadBack() {
+        Plan(kPickedMapReadBack,
+             {{"a pick",
+               [this] {
+                   if (!MapFree())
+                       return false;
+                   const int j = Rand(NUM_OUTPUTS);
+                   COutRoute_Dlg* s = Strip(j);
+                   if (!s)
+                       return false;
+                   m_wantAnyMenu = OtherCodes(j, false);
+                   ClickOn(&s->m_btnPosition);
+                   return true;
+               }},
+              {"the map saved",
+               [this] {
+                   GoTo(PAGE_OUTPUT);
+                   {
+                       std::lock_guard lock(g_linkLock);
+                       m_pickedMap = g_speakerMap;
+                   }
+                   m_savedFile.clear();
+                   ClickId(4704);
+                   return true;
+               }},
+              {"the map read back from its file", [this] {
+                   // The program gives a name without its kind the map file's extension.
+                   if (!m_savedFile.empty() && !fs::exists(m_savedFile) && fs::exists(m_savedFile + ".vtac"))
+                       m_savedFile += ".vtac";
+                   if (m_savedFile.empty() || !fs::exists(m_savedFile))
+                       return false;
+                   GoTo(PAGE_OUTPUT);
+                   m_wantFile = m_savedFile;
+                   m_readBack = true;
+                   ClickId(4703);
+                   return true;
+               }}});
+        RunPlanStep();
+    }
+    void PlanPasteAfterArchive() {
+        Plan(kPasteTweeterAfterArchive, {{"a map file with tweeters on outputs 1 and 2",
+                                          [this] {
+                                              if (!MapFree())
+                                                  return false;
+                                              m_wantFile = "tweeter.vtac";
+                                              ClickId(4703);
+                                              return true;
+                                          }},
+                                         {"an archive whose records say FL-Full and FR-Full",
+                                          [this] {
+                                              m_wantFile = "fronts.vtas";
+                                              MenuOn(8801, ID_LOAD_PC_PRESET);
+                                              return true;
+                                          }},
+                                         {"output 4 pasted onto output 2", [this] {
+                                              GoTo(PAGE_OUTPUT);
+                                              if (!IsTweeterCode(MapCode(1)))
+                                                  return false;
+                                              m_planPasteTarget = 1;
+                                              CopyThenPaste(3, 1);
+                                              return true;
+                                          }}});
+        RunPlanStep();
+    }
+    void PlanPasteAfterReconnect() {
+        Plan(kPasteTweeterAfterReconnect,
+             {{"a tweeter picked",
+               [this] {
+                   if (!MapFree())
+                       return false;
+                   int j = Rand(NUM_OUTPUTS);
+                   for (int k = 0; k < NUM_OUTPUTS && IsTweeterCode(MapCode(j)); ++k)
+                       j = (j + 1) % NUM_OUTPUTS;
+                   COutRoute_Dlg* s = Strip(j);
+                   if (!s || IsTweeterCode(MapCode(j)))
+                       return false;
+                   m_reconnectTweeter = j;
+                   m_wantAnyMenu = OtherCodes(j, true);
+                   ClickOn(&s->m_btnPosition);
+                   return true;
+               }},
+              {"disconnect",
+               [this] {
+                   if (!IsTweeterCode(MapCode(m_reconnectTweeter)) || !m_view->m_bLinkOpen.load())
+                       return false;
+                   ClickOn(&m_view->m_btnConnect);
+                   return true;
+               }},
+              {"connect",
+               [this] {
+                   if (m_view->m_bLinkOpen.load())
+                       return false;
+                   ClickOn(&m_view->m_btnConnect);
+                   return true;
+               }},
+              {"another output pasted onto the tweeter", [this] {
+                   GoTo(PAGE_OUTPUT);
+                   const int j = m_reconnectTweeter;
+                   if (!m_view->m_bLinkOpen.load() || !IsTweeterCode(MapCode(j)))
+                       return false;
+                   int from = (j + 1 + Rand(NUM_OUTPUTS - 1)) % NUM_OUTPUTS;
+                   for (int k = 0; k < NUM_OUTPUTS && (from == j || IsTweeterCode(MapCode(from))); ++k)
+                       from = (from + 1) % NUM_OUTPUTS;
+                   m_planPasteTarget = j;
+                   CopyThenPaste(from, j);
+                   return true;
+               }}});
+        RunPlanStep();
+    }
+    void PlanVolumeThenPageWrite() {
+        Plan(kAmpVolumeThenPageWrite, {{"the amplifier's own volume while the link idles",
+                                        [this] {
+                                            int volume = 10 + Rand(50);
+                                            {
+                                                std::lock_guard lock(g_linkLock);
+                                                if (volume == g_systemData.masterVolume.Get())
+                                                    ++volume;
+                                            }
+                                            Note("device: master volume " + std::to_string(volume));
+                                            AmplifierVolume(volume, false);
+                                            return true;
+                                        }},
+                                       {"a page's write of the system data", [this] {
+                                            m_planPageWrite = true;
+                                            switch (Rand(3)) {
+                                            case 0:
+                                                GoTo(PAGE_OUTPUT);
+                                                if (CWnd* fader = ById(2571))
+                                                    Drag(fader);
+                                                break;
+                                            case 1:
+                                                GoTo(PAGE_OUTPUT);
+                                                ClickId(2574);
+                                                ClickId(2574);
+                                                break;
+                                            default:
+                                                GoTo(PAGE_LEVEL);
+                                                ClickId(2755);
+                                                ClickId(2755);
+                                                break;
+                                            }
+                                            return true;
+                                        }}});
+        RunPlanStep();
+    }
+    // What the roads of several steps reached, and what their checks found.
+    void CountPlans(const std::vector<DevsimRequest>& log, bool refused, const std::string& opened) {
+        if (m_latePasteTarget >= 0) {
+            const std::vector<DevsimRequest> after(
+                log.begin() + static_cast<std::ptrdiff_t>(std::min(m_lateFaultAt + 1, log.size())),
+                log.end());
+            if (Writes(after, GROUP_OUTPUT, m_latePasteTarget) > 0)
+                Reach(kChangeWhileWaiting);
+        }
+        if (m_planPasteTarget >= 0 && Writes(log, GROUP_OUTPUT, m_planPasteTarget) > 0 &&
+            IsTweeterCode(m_dev.GetState().speakerMap.bytes[m_planPasteTarget]))
+            Reach(m_planRoad);
+        if (m_planPageWrite && m_volumeUnseenThen &&
+            Writes(log, GROUP_SYSTEM, CMD_SYSTEM_DATA) + Writes(log, GROUP_SYSTEM, CMD_SOURCE_SET) > 0)
+            Reach(kAmpVolumeThenPageWrite);
+        if (m_readBack && !opened.empty()) {
+            SystemRecord now{};
+            {
+                std::lock_guard lock(g_linkLock);
+                now = g_speakerMap;
+            }
+            std::string codes;
+            for (int j = 0; j < NUM_OUTPUTS; ++j)
+                codes += (j ? " " : "") + std::to_string(m_pickedMap.bytes[j]);
+            if (refused)
+                Violation("the map the strips' picks made (" + codes +
+                          ") was refused when read back from its own file " + opened);
+            else if (!(now == m_pickedMap))
+                Violation("the map the strips' picks made (" + codes + ") came back from its own file " +
+                          opened + " as another map");
+            else
+                Reach(kPickedMapReadBack);
         }
     }
 
@@ -1559,6 +2131,10 @@ protected:
         m_dataReset = false;
         m_fileDialog = false;
         m_deviceChanged = false;
+        if (!m_plan.empty()) {
+            RunPlanStep();
+            return;
+        }
         // An open list takes the next input first.
         if (QWidget* popup = QApplication::activePopupWidget(); popup && popup->isVisible() && Chance(70)) {
             if (CWnd* w = CWnd::FromWidget(popup); w && Chance(70)) {
@@ -1644,6 +2220,9 @@ protected:
             r9::msg::DeliverPending();
             QApplication::processEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            // The program asked to close: nothing settles after that.
+            if (m_mainWnd && m_mainWnd->closes > 0)
+                return true;
             const bool quiet = CDialog::InnermostModal() == nullptr && !g_bTransferBusy.load() &&
                                m_view->IsWindowEnabled() && !m_view->m_bNetRetryWaiting && !ProgressShown();
             if (!quiet) {
@@ -1739,6 +2318,20 @@ protected:
                 return;
             } else {
                 system.masterVolume = dev.systemData.masterVolume;
+            }
+        }
+        // The amplifier's pick during an all-presets file's batch came after the file's input: the
+        // later choice stays, on the device and in the program.
+        if (m_ampInputInBatch) {
+            m_ampInputInBatch = false;
+            std::lock_guard lock(g_linkLock);
+            if (dev.sourceSet.inputType != m_ampType || g_pcSourceSet.inputType != m_ampType) {
+                Violation("the amplifier's input " + std::to_string(m_ampType) +
+                          " picked during the all-presets file's batch was overwritten: the device holds " +
+                          std::to_string(dev.sourceSet.inputType) + ", the program " +
+                          std::to_string(g_pcSourceSet.inputType) + " (the file's " +
+                          std::to_string(m_fileInputType) + ")");
+                return;
             }
         }
         if (m_typeUnseen) {
@@ -1879,6 +2472,18 @@ protected:
             Violation("the step held the UI thread " + std::to_string(hold) + " ms");
         CheckTweeters(online);
         const Snapshot after = Take();
+        // A pick offers only what the placement rule lets stand beside the map.
+        if (m_positionClicked && !m_fileDialog && !(before.map == after.map) &&
+            CPlacementRule::Allows(before.map.bytes) && !CPlacementRule::Allows(after.map.bytes)) {
+            std::string codes;
+            for (int j = 0; j < NUM_OUTPUTS; ++j)
+                codes += (j ? " " : "") + std::to_string(after.map.bytes[j]);
+            Violation("a pick on a strip made a map the placement rule refuses: " + codes);
+        }
+        if (online && m_heldStep && !m_deviceChanged)
+            CheckHeldFrames();
+        if (online)
+            CheckPastedPosition();
         // Only the map's own unlock changes a locked map; a file, a connect's read, a menu
         // command or the unlock prompt's reset, and the device may bring another.
         if (before.mapLocked && after.mapLocked && !(before.map == after.map) && !m_fileDialog &&
@@ -1889,6 +2494,92 @@ protected:
             CheckPagesMatch();
             CheckLockOption();
         }
+    }
+    // A held change's frames all reach the device before the master's return: none plays unmuted.
+    // A frame after the return that repeats bytes the device got before it changes no sound.
+    void CheckHeldFrames() {
+        PresetImage image = m_devBefore.live;
+        SystemRecord map = m_devBefore.speakerMap;
+        BYTE on = m_devBefore.systemData.masterOn;
+        bool held = false;
+        bool returned = false;
+        for (const DevsimRequest& r : RequestsFrom(m_stepRequests)) {
+            if (IsWrite(r, GROUP_SYSTEM, CMD_SYSTEM_DATA)) {
+                const BYTE v = MasterOnIn(r);
+                if (v == 0 && on != 0) {
+                    held = true;
+                    returned = false;
+                } else if (v != 0 && held) {
+                    returned = true;
+                }
+                on = v;
+                continue;
+            }
+            BYTE* into = nullptr;
+            size_t size = 0;
+            if (IsWrite(r, GROUP_SYSTEM, CMD_SPEAKER_MAP)) {
+                into = reinterpret_cast<BYTE*>(&map);
+                size = sizeof map;
+            } else if (IsWrite(r, GROUP_OUTPUT) && r.frame[LinkFrame::OFS_INDEX] < NUM_OUTPUTS) {
+                const int length = LinkFrame::PayloadLength(r.frame.data());
+                const size_t at = length == static_cast<int>(sizeof(OutputRecord))
+                                      ? 0
+                                      : size_t{r.frame[LinkFrame::OFS_CHUNK]} * LinkFrame::CHUNK_SIZE;
+                if (at + static_cast<size_t>(length) <= sizeof(OutputRecord)) {
+                    into = reinterpret_cast<BYTE*>(&image.outputs[r.frame[LinkFrame::OFS_INDEX]]) + at;
+                    size = static_cast<size_t>(length);
+                }
+            }
+            if (!into || r.frame.size() < LinkFrame::OFS_PAYLOAD + size)
+                continue;
+            const BYTE* bytes = r.frame.data() + LinkFrame::OFS_PAYLOAD;
+            const bool changes = std::memcmp(into, bytes, size) != 0;
+            std::memcpy(into, bytes, size);
+            if (returned && changes) {
+                const bool isMap = IsWrite(r, GROUP_SYSTEM, CMD_SPEAKER_MAP);
+                Violation(std::string(isMap ? "the speaker map"
+                                            : "output " + std::to_string(r.frame[LinkFrame::OFS_INDEX] + 1) +
+                                                  "'s record") +
+                          " changed on the device after the master's return: the change played unmuted");
+                return;
+            }
+        }
+    }
+    // A pasted output's record carries the map's position, not one the output kept apart from it.
+    void CheckPastedPosition() {
+        const std::string t = StepText();
+        const int target = m_planPasteTarget >= 0                           ? m_planPasteTarget
+                           : t.find("menu: picks 201") != std::string::npos ? m_menuStrip
+                           : t.find("key Ctrl+V") != std::string::npos      ? m_keyPasteTarget
+                                                                            : -1;
+        if (target < 0)
+            return;
+        const DeviceState dev = m_dev.GetState();
+        int sent = -1;
+        for (const DevsimRequest& r : RequestsFrom(m_stepRequests)) {
+            if (!IsWrite(r, GROUP_OUTPUT, target))
+                continue;
+            const int length = LinkFrame::PayloadLength(r.frame.data());
+            size_t at = 0;
+            if (length == static_cast<int>(sizeof(OutputRecord)))
+                at = LinkFrame::OFS_PAYLOAD + offsetof(OutputRecord, position);
+            else if (r.frame[LinkFrame::OFS_CHUNK] == CHUNK_OUT_LEVEL)
+                at = LinkFrame::OFS_PAYLOAD + offsetof(OutputRecord, position) % LinkFrame::CHUNK_SIZE;
+            if (at != 0 && at < r.frame.size())
+                sent = r.frame[at] ^ (g_bDataLocked.load() ? LOCK_MASK : 0);
+        }
+        const int code = dev.speakerMap.bytes[target];
+        if (sent >= 0 && sent != code)
+            Violation("output " + std::to_string(target + 1) +
+                      "'s pasted record went to the device with position " + std::to_string(sent) +
+                      ", the map holds " + std::to_string(code) + " (" + GetSpeakerPosName(code, false) +
+                      ")");
+    }
+    std::string StepText() const {
+        std::string t;
+        for (size_t i = m_stepFirst; i < m_steps.size(); ++i)
+            t += m_steps[i] + "\n";
+        return t;
     }
     // Output 1's lock option is 0 or 1 in the program's image and on the device, whatever a file
     // held (while the data lock is on, the lock writes that block itself).
@@ -1928,6 +2619,16 @@ protected:
             m_positionClicked = false;
             m_lockedPick = false;
             m_aimedDisabled.clear();
+            m_devBefore = m_dev.GetState();
+            m_volumeUnseenThen = m_volumeUnseen;
+            m_copiedByKeys = false;
+            m_menuStrip = -1;
+            m_keyPasteTarget = -1;
+            m_planPasteTarget = -1;
+            m_latePasteTarget = -1;
+            m_planPageWrite = false;
+            m_readBack = false;
+            m_heldStep = false;
             {
                 std::lock_guard lock(g_linkLock);
                 m_stepTypeThen = g_pcSourceSet.inputType;
@@ -1935,10 +2636,11 @@ protected:
             Step();
             const bool settled = Settle(&state);
             // A late answer or a cut the step never met is not left for the next one.
-            if (m_lateChange || m_cutInBatch) {
+            if (m_lateChange || m_cutInBatch || m_latePickOutput >= 0) {
                 m_dev.ClearFaults();
                 m_lateChange = nullptr;
                 m_cutInBatch = false;
+                m_latePickOutput = -1;
             }
             m_aimInBatch = false;
             m_batchKind = -1;
@@ -1947,6 +2649,10 @@ protected:
             m_wantFile.clear();
             m_slotAction = 0;
             m_wantDataReset = false;
+            // After No the program closes: the case ends with the close's own checks.
+            CheckClosedAfterNo();
+            if (m_closed)
+                break;
             if (!settled) {
                 Violation("the program did not settle within " + std::to_string(kSettleMs) + " ms: " + state);
             } else {
@@ -1982,6 +2688,7 @@ protected:
     std::vector<std::string> m_files;
     std::vector<std::string> m_steps;
     std::string m_violation;
+    int m_broken = 0; // rules found broken
     unsigned m_seed = 0;
     std::mt19937 m_rng;
     int m_depth = 0;
@@ -2003,11 +2710,37 @@ protected:
     size_t m_stepFirst = 0;
     bool m_steered = false;
     std::string m_wantFile;
-    int m_slotAction = 0; // 1 load, 2 save as
+    int m_slotAction = 0; // 1 load, 2 save as, 3 load of the faulty row
+    int m_faultyRow = 1;
+    BYTE m_fileInputType = 0;       // the input the good files bring
+    bool m_ampInputInBatch = false; // the amplifier picked its input in an all-presets batch
+    std::unique_ptr<StandInMainWnd> m_mainWnd;
+    bool m_answerNo = false; // No to the data question
+    bool m_answeredNo = false;
+    bool m_closed = false; // the program closed
     bool m_wantDataReset = false;
     bool m_positionClicked = false;
     bool m_lockedPick = false;
     std::function<void()> m_lateChange;
+    DeviceState m_devBefore{}; // the device as the step found it
+    bool m_volumeUnseenThen = false;
+    bool m_copiedByKeys = false; // the step's Ctrl+C filled the copy buffer
+    int m_menuStrip = -1;        // the strip whose menu the step opened
+    int m_keyPasteTarget = -1;   // the strip the step's Ctrl+V went to
+    std::vector<UINT> m_wantAnyMenu;
+    std::string m_savedFile;  // the last file a save dialog named
+    bool m_slotsRead = false; // a stored preset was read this session
+    bool m_heldStep = false;  // the step makes a change under a master hold
+    std::deque<std::pair<std::string, std::function<bool()>>> m_plan;
+    int m_planRoad = 0;
+    int m_planPasteTarget = -1;
+    bool m_planPageWrite = false;
+    bool m_readBack = false;
+    SystemRecord m_pickedMap{};
+    int m_reconnectTweeter = 0;
+    int m_latePickOutput = -1;  // a pick whose map write is late waits for its paste
+    int m_latePasteTarget = -1; // the paste made while a hold was open
+    size_t m_lateFaultAt = 0;
     bool m_cutInBatch = false;
     bool m_cutInjected = false;
     int m_lateKind = 0;

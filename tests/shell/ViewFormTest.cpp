@@ -508,7 +508,7 @@ TEST_F(ViewFormTest, ChoosingAnInputTypeSendsItOnceAfterTheBusyWindowStarted) {
     EXPECT_EQ(g_pcSourceSet.inputType, 0);
     EXPECT_EQ(QueuedSystemWrites(CMD_SOURCE_SET), 1);
     EXPECT_EQ(m_spy.busyAtSourceLevel, 1);
-    EXPECT_EQ(m_spy.queuedAtSourceLevel, 1); // the source-set write
+    EXPECT_EQ(m_spy.queuedAtSourceLevel, 2); // the read of the device's source set and the write
     EXPECT_EQ(v.m_btnInputType.GetCurSel(), 3);
     v.KillTimer(TIMER_INPUT_TYPE_BUSY);
     g_bInputTypeBusy = 0;

@@ -1,0 +1,42 @@
+// What the program changed in one eight-byte system record (the system data or the source
+// settings) since the link last saw its copy. Every write of the record is queued behind a read of
+// the device's (CKTVCommand::QueueRecordWrite) and carries a mask of the bytes its road set: the
+// read's answer gives the write the device's bytes everywhere else, so a value the amplifier's own
+// controls set meanwhile stays, a byte the road set goes out as it set it (even when it equals the
+// value the device last had), and a road that changed nothing writes nothing. Every call runs under
+// g_linkLock.
+#pragma once
+
+#include "platform/core/WinTypes.h"
+
+class CRecordGate {
+public:
+    static constexpr int kBytes = 8;
+    static constexpr unsigned kAll = (1u << kBytes) - 1;
+
+    // joined: bytes that are one value (the master volume's two), changed or kept together.
+    explicit CRecordGate(unsigned joined = 0) : m_joined(joined) {}
+
+    // The bytes of copy that changed since the gate last saw it, and forced; copy is seen now.
+    // Before the link knows the record every byte counts as changed.
+    unsigned Changes(const BYTE* copy, unsigned forced);
+    // The device holds device: copy takes its bytes wherever the program has no change of its
+    // own, neither one not queued yet nor one a waiting write carries (pending), within only.
+    void TakeDevice(const BYTE* device, BYTE* copy, unsigned pending, unsigned only = kAll);
+    // A read the gate did not ask for brought the whole record into copy.
+    void Reset(const BYTE* copy);
+    // The program's copy took these bytes from a report of the device.
+    void Adopt(const BYTE* copy, unsigned mask);
+    // The link's queue was dropped: nothing is known.
+    void Forget() { m_bKnown = FALSE; }
+
+    // A write's bytes outside its mask take the device's.
+    static void MergeWrite(const BYTE* device, BYTE* written, unsigned mask);
+
+private:
+    unsigned Joined(unsigned mask) const { return (mask & m_joined) ? (mask | m_joined) : mask; }
+
+    BYTE m_seen[kBytes] = {};
+    BOOL m_bKnown = FALSE;
+    unsigned m_joined = 0;
+};

@@ -1,0 +1,228 @@
+// Every road that writes the system data, through the real windows online against the emulator.
+// The amplifier's own controls set -10 dB while the link idles; the state report carries no
+// volume, so the program still holds -3 dB. Each page action then writes only what it changed,
+// behind a read of the device's record: the amplifier's volume stays, and a road that changes
+// nothing in the record writes nothing. A hold whose read finds the master the amplifier has just
+// switched on still switches it off.
+#include "OutputPageLinkFixture.h"
+
+#include "pages/input/InputNoise.h"
+#include "pages/input/InputPageLayout.h"
+#include "pages/level/LevelBindings.h"
+#include "pages/output/Changnal_Line.h"
+#include "pages/output/OutputPageLayout.h"
+#include "shell/ViewMenus.h"
+#include "support/TimeScale.h"
+#include "support/UiEvents.h"
+#include "wire/LinkFrame.h"
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kMinus3 = 57;  // the master code of -3 dB
+constexpr int kMinus10 = 50; // -10 dB
+
+bool IsSystemDataWrite(const DevsimRequest& r) {
+    const auto& f = r.frame;
+    return f.size() > LinkFrame::OFS_PAYLOAD + 7 && f[LinkFrame::OFS_TYPE] == FRAME_WRITE &&
+           f[LinkFrame::OFS_GROUP] == GROUP_SYSTEM && f[LinkFrame::OFS_INDEX] == CMD_SYSTEM_DATA;
+}
+
+int VolumeOf(const DevsimRequest& r) {
+    return r.frame[LinkFrame::OFS_PAYLOAD] | r.frame[LinkFrame::OFS_PAYLOAD + 1] << 8;
+}
+
+class SystemRecordGateLinkTest : public OnlineOutputPageTest {
+protected:
+    void SetUp() override {
+        OnlineOutputPageTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_level = ShowLevelPage();
+        ASSERT_NE(m_level, nullptr);
+        m_timings = m_view->m_worker.Timings();
+    }
+    void TearDown() override {
+        CDialog::SetModalHook(nullptr);
+        if (m_view)
+            m_view->m_worker.Timings() = m_timings;
+        OnlineOutputPageTest::TearDown();
+    }
+
+    // The master at -3 dB and on, typed on the level page, and the device holding it.
+    void StartAtMinus3On() {
+        m_level->RefreshAll();
+        if (m_level->MasterButton().GetCheck() == 0)
+            Click(m_level->MasterButton());
+        // Typed twice: the program may still hold -3 dB over an older change of the amplifier's.
+        r9test::TypeInto(m_level->MasterEdit(), "-4");
+        r9test::TypeInto(m_level->MasterEdit(), "-3");
+        ASSERT_TRUE(Pump([&] {
+            const SystemDataRecord s = m_dev.GetState().systemData;
+            return s.masterVolume.Get() == kMinus3 && s.masterOn == 1;
+        })) << "the typed master never reached the device";
+        ASSERT_TRUE(WaitLinkIdle());
+    }
+
+    // Clicks the master button and waits until the device holds the switch it gives.
+    void Press(CBitButton& button, int on) {
+        Click(button);
+        ASSERT_TRUE(Pump([&] { return m_dev.GetState().systemData.masterOn == on; }, 3000))
+            << "the master press never reached the device";
+    }
+
+    CLevel_Delay_Dlg* m_level = nullptr;
+    LinkTimings m_timings;
+};
+
+struct PageRoad {
+    const char* name;
+    bool writes; // the road writes the system data at all
+    std::function<void()> act;
+};
+
+} // namespace
+
+TEST_F(SystemRecordGateLinkTest, AVolumeTheAmplifierSetWhileTheLinkIdledStaysThroughEveryPageWrite) {
+    const PageRoad roads[] = {
+        {"a step of the output page's source fader with the master on", false,
+         [this] {
+             const int pos = m_page->SourceFader().GetPos();
+             m_page->SourceFader().SetPos(pos > 0 ? pos - 1 : pos + 1);
+             m_page->SendMessage(WM_SLIDER_MOVED, outpage::kSourceFader, 0);
+         }},
+        {"the output page's master button off, then on", true,
+         [this] {
+             Press(m_page->MasterButton(), 0);
+             Press(m_page->MasterButton(), 1);
+         }},
+        {"the level page's master button off, then on", true,
+         [this] {
+             Press(m_level->MasterButton(), 0);
+             Press(m_level->MasterButton(), 1);
+         }},
+        {"the input hold released by an input chosen on the level page", true,
+         [this] {
+             // The device holds its input, and the program knows it from the device's record.
+             m_dev.ModifyState([](DeviceState& s) { s.systemData.pageSwitch = 1; });
+             {
+                 std::lock_guard lock(g_linkLock);
+                 g_systemData.pageSwitch = 1;
+                 m_view->m_command.AdoptDeviceBytes(CMD_SYSTEM_DATA,
+                                                    1u << offsetof(SystemDataRecord, pageSwitch));
+             }
+             Click(m_level->InputButton(g_nCurInput.load() == 3 ? 2 : 3));
+             ASSERT_TRUE(Pump([&] { return m_dev.GetState().systemData.pageSwitch == 0; }, 3000))
+                 << "the hold's release never reached the device";
+         }},
+        {"the noise panel's switch", true,
+         [this] {
+             const BYTE was = m_dev.GetState().systemData.advancedSwitch;
+             CDialog::SetModalHook([](CDialog& dlg) {
+                 if (auto* panel = dynamic_cast<CInputNoise*>(&dlg)) {
+                     panel->SendMessage(WM_COMMAND, MAKEWPARAM(inpage::kNoiseSwitch, BN_CLICKED), 0);
+                     panel->EndDialog(IDCANCEL);
+                 }
+             });
+             m_view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_ADVANCED_MENU, 0), 0);
+             CDialog::SetModalHook(nullptr);
+             ASSERT_TRUE(Pump([&] { return m_dev.GetState().systemData.advancedSwitch != was; }, 3000))
+                 << "the noise switch never reached the device";
+         }},
+        // Its output EQ resets hold the master; the toggle itself changes no byte of the record.
+        {"the hidden band-count toggle", true,
+         [this] {
+             m_page->Toggles().SendMessage(WM_COMMAND, MAKEWPARAM(CChangnal_Line::kEqCountToggle, BN_CLICKED),
+                                           0);
+         }},
+    };
+    for (const PageRoad& road : roads) {
+        SCOPED_TRACE(road.name);
+        StartAtMinus3On();
+        if (HasFatalFailure())
+            return;
+        // The amplifier's volume only: the state report shows no change.
+        m_dev.ModifyState([](DeviceState& s) { s.systemData.masterVolume.Set(kMinus10); });
+        ASSERT_TRUE(WaitLinkIdle());
+        ASSERT_EQ(CLevelBindings::MasterVolume(), kMinus3)
+            << "the program learned the volume before the action";
+        const size_t from = m_dev.GetRequestCount();
+        road.act();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(WaitLinkIdle());
+
+        int writes = 0;
+        for (const DevsimRequest& r : RequestsFrom(from)) {
+            if (!IsSystemDataWrite(r))
+                continue;
+            ++writes;
+            EXPECT_EQ(VolumeOf(r), kMinus10) << "a system-data write carried the program's old volume "
+                                             << VolumeOf(r) << " over the amplifier's " << kMinus10;
+        }
+        if (!road.writes) {
+            EXPECT_EQ(writes, 0) << "a road that changed nothing in the system data wrote it " << writes
+                                 << " times";
+        }
+        EXPECT_EQ(m_dev.GetState().systemData.masterVolume.Get(), kMinus10)
+            << "the amplifier's own master volume -10 dB was overwritten: the device holds "
+            << m_dev.GetState().systemData.masterVolume.Get();
+        if (road.writes) {
+            EXPECT_EQ(CLevelBindings::MasterVolume(), kMinus10)
+                << "the program read the device's record but does not hold its volume";
+        }
+    }
+}
+
+// The user has the master off. While a write of the source settings waits for its late answer (no
+// poll runs), the amplifier switches the master on; an input's send then holds the master: its
+// read finds the master on, and its write still switches it off, so no frame of the send goes
+// out unmuted. The return gives back the amplifier's switch.
+TEST_F(SystemRecordGateLinkTest, AHoldWhoseReadFindsTheAmplifiersSwitchOnStillSwitchesItOff) {
+    if (m_page->MasterButton().GetCheck() != 0)
+        Press(m_page->MasterButton(), 0);
+    ASSERT_TRUE(WaitLinkIdle());
+    m_view->m_worker.Timings().netReceive = r9test::Ms(3000);
+    m_view->m_worker.Timings().netAnswer = r9test::Ms(3000);
+    m_dev.InjectFault(
+        {DevsimFaultKind::LateAnswer, FRAME_WRITE, GROUP_SYSTEM, CMD_SOURCE_SET, 1, r9test::Ms(400)});
+    const size_t from = m_dev.GetRequestCount();
+    int type = 0;
+    {
+        std::lock_guard lock(g_linkLock);
+        type = g_pcSourceSet.inputType == 3 ? 2 : 3;
+    }
+    m_view->SetInputType(type, TRUE);
+    const long late =
+        m_dev.WaitForRequest([](const DevsimRequest& r) { return r.faulted; }, r9test::Ms(5000), from);
+    ASSERT_GE(late, 0) << "the source-set write never went out";
+    m_dev.ModifyState([](DeviceState& s) { s.systemData.masterOn = 1; });
+    m_view->Bulk().SendInputChannel(0);
+    ASSERT_TRUE(Pump([&] { return m_view->m_command.Queue().GetQueueCount() == 0; }, 10000))
+        << "the input's send never ended";
+    ASSERT_TRUE(WaitLinkIdle());
+
+    const std::vector<DevsimRequest> log = RequestsFrom(static_cast<size_t>(late));
+    long hold = -1;
+    for (size_t k = 0; k < log.size() && hold < 0; ++k)
+        if (IsSystemDataWrite(log[k]))
+            hold = static_cast<long>(k);
+    ASSERT_GE(hold, 0) << "the send never switched the master off";
+    EXPECT_EQ(log[hold].frame[LinkFrame::OFS_PAYLOAD + offsetof(SystemDataRecord, masterOn)], 0)
+        << "the hold's write carried the amplifier's master switch on: the send went out unmuted";
+    bool inputWritten = false;
+    for (size_t k = static_cast<size_t>(hold) + 1; k < log.size(); ++k) {
+        if (IsSystemDataWrite(log[k]))
+            break;
+        inputWritten = inputWritten || (log[k].frame[LinkFrame::OFS_TYPE] == FRAME_WRITE &&
+                                        log[k].frame[LinkFrame::OFS_GROUP] == GROUP_INPUT);
+    }
+    EXPECT_TRUE(inputWritten) << "the input's record did not go out between the hold and its return";
+    EXPECT_EQ(m_dev.GetState().systemData.masterOn, 1)
+        << "the return did not give back the amplifier's switch";
+    EXPECT_TRUE(Pump([&] { return m_page->MasterButton().GetCheck() == 1; }, 3000))
+        << "the master button does not show the device's switch";
+}
