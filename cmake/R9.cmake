@@ -62,7 +62,9 @@ set(R9_UNITY_ALONE
     tests/shell/OutputPageActionsLinkTest.cpp
     tests/shell/PasteAsTypingTest.cpp
     tests/shell/ProgramTest.cpp
+    tests/shell/RandomDriverLinkTest.cpp
     tests/shell/SourceLabelLinkTest.cpp
+    tests/shell/SystemRecordGateLinkTest.cpp
     tests/shell/TweeterXoverLinkTest.cpp
     tests/shell/TypedFieldLinkTest.cpp
     tests/shell/UnlockLinkTest.cpp
