@@ -244,9 +244,10 @@ void CBulkTransfer::SendAllPresets(int inputBytes, unsigned storedSet) {
             AddBatch(BuildRecordFrame(p, GROUP_OUTPUT, o, FALSE, TRUE));
     }
 
+    // The file's live data are no change of the user's: the return queues no "Custom" name.
+    g_bLiveDataSent = 0;
     ReturnMasterAtEnd();
 
-    g_bLiveDataSent = 0;
     m_host.SetTransferRange(m_host.BatchCount());
     g_bTransferBusy = 1;
     m_host.ShowProgress(1);
@@ -268,15 +269,17 @@ void CBulkTransfer::SendPreset(int preset, BOOL store, Running job, int inputByt
         m_host.MasterHold().Hold();
     g_curPresetNo[0] = static_cast<BYTE>(preset);
     // Storing sends the live name and makes the preset current itself: a name mark still pending
-    // would have the scheduler set the number back to 0 once the transfer is through.
-    if (store && preset != 0)
+    // would have the scheduler set the number back to 0 once the transfer is through. A live
+    // send carries the live name as well: the mark would send it again after the return.
+    if (store || preset == 0)
         g_bPresetNameDirty = 0;
 
     // The source settings go out at the batch's end (EndAnswered).
     AddBatch(BuildSystemFrame(CMD_PRESET_NAME, preset));
     AddBatch(BuildSystemFrame(CMD_SPEAKER_MAP, preset));
     if (store) {
-        AddBatch(BuildSystemFrame(CMD_PRESET_NAME, 0));
+        if (preset != 0)
+            AddBatch(BuildSystemFrame(CMD_PRESET_NAME, 0));
         AddBatch(BuildSystemFrame(CMD_PRESET_NUMBER, 0));
     }
     for (int i = 0; i < NUM_INPUTS; ++i) {
@@ -288,13 +291,14 @@ void CBulkTransfer::SendPreset(int preset, BOOL store, Running job, int inputByt
     for (int o = 0; o < NUM_OUTPUTS - 1; ++o)
         AddBatch(BuildRecordFrame(preset, GROUP_OUTPUT, o, TRUE, FALSE));
     std::unique_ptr<CSendData> last = BuildRecordFrame(preset, GROUP_OUTPUT, NUM_OUTPUTS - 1, TRUE, FALSE);
+    // The preset's live data are no change of the user's: no "Custom" name follows them.
+    g_bLiveDataSent = 0;
     if (store) {
         AddBatchLast(std::move(last), FALSE);
     } else {
         AddBatch(std::move(last));
         ReturnMasterAtEnd();
     }
-    g_bLiveDataSent = 0;
     m_host.SetTransferRange(m_host.BatchCount());
     g_bTransferBusy = 1;
     m_host.ShowProgress(1);
@@ -307,14 +311,20 @@ void CBulkTransfer::SendInputChannel(int input) {
         return;
     std::lock_guard lock(g_linkLock);
     m_host.MasterHold().Hold();
+    // The input is switched off around its record; one that is off already needs neither block
+    // (the record carries its switch), and the two would be the same frame.
     const int on = in->GetEnabled();
-    in->SetEnabled(0);
-    in->SetLevelChanged(0);
-    Add(in->StoreLevelBlock(TRUE));
+    if (on) {
+        in->SetEnabled(0);
+        in->SetLevelChanged(0);
+        Add(in->StoreLevelBlock(TRUE));
+    }
     QueueInputRecord(input);
-    in->SetEnabled(on);
-    in->SetLevelChanged(0);
-    Add(in->StoreLevelBlock(TRUE));
+    if (on) {
+        in->SetEnabled(on);
+        in->SetLevelChanged(0);
+        Add(in->StoreLevelBlock(TRUE));
+    }
     m_host.MasterHold().Release();
 }
 
@@ -324,13 +334,17 @@ void CBulkTransfer::SendOutputChannel(int output) {
         return;
     std::lock_guard lock(g_linkLock);
     const int on = out->GetEnabled();
-    out->SetEnabled(0);
-    out->SetLevelChanged(0);
-    Add(out->StoreLevelBlock(TRUE));
+    if (on) {
+        out->SetEnabled(0);
+        out->SetLevelChanged(0);
+        Add(out->StoreLevelBlock(TRUE));
+    }
     QueueOutputRecord(output);
-    out->SetEnabled(on);
-    out->SetLevelChanged(0);
-    Add(out->StoreLevelBlock(TRUE));
+    if (on) {
+        out->SetEnabled(on);
+        out->SetLevelChanged(0);
+        Add(out->StoreLevelBlock(TRUE));
+    }
 }
 
 BOOL CBulkTransfer::ReadAllDevicePresets() {

@@ -4,6 +4,7 @@
 #include "link/LinkMessages.h"
 #include "link/LinkViewServices.h"
 #include "model/DeviceStateSerials.h"
+#include "model/LinkDocument.h"
 #include "model/RecordRanges.h"
 #include "model/RecordFrames.h"
 #include "platform/core/Messages.h"
@@ -640,6 +641,16 @@ std::uint64_t CKTVCommand::QueueRecordWrite(int cmd, unsigned forced, BOOL read,
     add(std::move(check));
     add(std::move(write));
     return serial;
+}
+
+void CKTVCommand::QueueNameAhead() {
+    std::unique_ptr<CSendData> name = LinkDocument().BuildNameFrame();
+    if (!name)
+        return;
+    if (m_sink)
+        m_sink(std::move(name));
+    else
+        AddPacket(std::move(name));
 }
 
 void CKTVCommand::AdoptDeviceBytes(int cmd, unsigned mask) {

@@ -121,6 +121,8 @@ public:
     int GetCollected() const { return m_nCollected; }
 
 private:
+    // The live name's frame a change made due, queued where the gate's frames go.
+    void QueueNameAhead();
     void Post(UINT message, WPARAM wParam, LPARAM lParam);
     // Payload bytes available from the read cursor, at most limit.
     int PayloadBytes(int limit) const;
@@ -167,6 +169,7 @@ private:
     std::uint64_t m_nOpenWrite[2] = {}; // per record, the last page write that may take more
     std::function<void(std::unique_ptr<CSendData>)> m_sink;
     CMasterHold m_masterHold{[this](unsigned forced, BOOL read, const Mark& mark) {
-        return QueueRecordWrite(CMD_SYSTEM_DATA, forced, read, mark);
-    }};
+                                 return QueueRecordWrite(CMD_SYSTEM_DATA, forced, read, mark);
+                             },
+                             [this] { QueueNameAhead(); }};
 };

@@ -34,6 +34,9 @@ BOOL CMasterHold::Release(const Mark& mark) {
     // A switch the program learned of meanwhile (the amplifier's, or the user's) stays.
     if (g_systemData.masterOn == 0)
         g_systemData.masterOn = m_nSavedOn;
+    // What the change renamed (the live name) belongs to it: it goes out before the return.
+    if (m_ahead)
+        m_ahead();
     // The switch itself is settled when the return's read answers (TakeCheck).
     const std::uint64_t serial = m_gate(kMasterOn, FALSE, mark);
     if (serial == 0)

@@ -25,7 +25,11 @@ public:
     // marks the last frame. The write's serial, 0 for none.
     using Gate = std::function<std::uint64_t(unsigned forced, BOOL read, const Mark& mark)>;
 
-    explicit CMasterHold(Gate gate) : m_gate(std::move(gate)) {}
+    // Queues what a change still owes the device ahead of its return (the live name it renamed).
+    using Ahead = std::function<void()>;
+
+    explicit CMasterHold(Gate gate, Ahead ahead = nullptr)
+        : m_gate(std::move(gate)), m_ahead(std::move(ahead)) {}
 
     // Switches the master off, unless a hold runs already.
     void Hold();
@@ -44,6 +48,7 @@ public:
 
 private:
     Gate m_gate;
+    Ahead m_ahead;
     int m_nDepth = 0;
     BYTE m_nSavedOn = 0;
     std::uint64_t m_nHoldSerial = 0;   // the hold's write

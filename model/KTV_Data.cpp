@@ -131,13 +131,8 @@ std::unique_ptr<CSendData> CKTV_Data::BuildNextChangeFrame() {
         return BuildSystemFrame(CMD_SYSTEM_DATA, 0);
     if (g_bSourceSetDirty.load() && g_bSourceSetDirty.exchange(0))
         return BuildSystemFrame(CMD_SOURCE_SET, 0);
-    if (g_bPresetNameDirty.load() && g_bPresetNameDirty.exchange(0)) {
-        g_curPresetNo[0] = 0;
-        return PresetNameFrame();
-    }
-    if (g_bLiveDataSent.load())
-        if (auto frame = NextNameFrame())
-            return frame;
+    if (auto frame = BuildNameFrame())
+        return frame;
     for (int i = 0; i < m_musicRoute.GetCount(); ++i)
         if (auto frame = NextMusicFrame(*GetMusic(i)))
             return frame;
@@ -150,25 +145,27 @@ std::unique_ptr<CSendData> CKTV_Data::BuildNextChangeFrame() {
     return BuildChunkFrame(GROUP_POLL, 0, 0);
 }
 
-// The live name becomes "Custom" once changes were sent; null when there is nothing to do.
+std::unique_ptr<CSendData> CKTV_Data::BuildNameFrame() {
+    std::lock_guard lock(g_linkLock);
+    if (g_bPresetNameDirty.load() && g_bPresetNameDirty.exchange(0)) {
+        g_curPresetNo[0] = 0;
+        return PresetNameFrame();
+    }
+    if (g_bLiveDataSent.load())
+        return NextNameFrame();
+    return nullptr;
+}
+
+// The live name becomes "Custom" once changes were sent, in one frame; null when it is already.
 std::unique_ptr<CSendData> CKTV_Data::NextNameFrame() {
     m_strPresetName = FieldToString(g_curImage.system.name, kNameFieldWidth);
-    if (!(m_strPresetName == g_strCustom)) {
-        WriteCustomName();
-        PresetServices().PostPresetNameChanged();
-        return PresetNameFrame();
-    }
-    if (g_curPresetNo[0] != 0) {
-        PresetServices().PostPresetNameChanged();
-        return PresetNameFrame();
-    }
-    if (!(g_strEmpty == g_strCustom)) {
-        g_strEmpty = g_strCustom;
-        WriteCustomName();
-        PresetServices().PostPresetNameChanged();
-        return PresetNameFrame();
-    }
-    return nullptr;
+    if (m_strPresetName == g_strCustom && g_curPresetNo[0] == 0 && g_strEmpty == g_strCustom)
+        return nullptr;
+    WriteCustomName();
+    g_curPresetNo[0] = 0;
+    g_strEmpty = g_strCustom;
+    PresetServices().PostPresetNameChanged();
+    return PresetNameFrame();
 }
 
 // Level, noise gate and EQ bands; the name, ext and crossover marks wait for a whole-record send.

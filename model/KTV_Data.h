@@ -68,6 +68,7 @@ public:
     // The send scheduler: the frame of the next pending change, the idle poll when nothing is
     // pending, or null when the chosen change yields no frame. The caller owns the packet.
     std::unique_ptr<CSendData> BuildNextChangeFrame() override;
+    std::unique_ptr<CSendData> BuildNameFrame() override;
 
     const CString& GetPresetName() const { return m_strPresetName; }
 

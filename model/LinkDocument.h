@@ -13,6 +13,9 @@ public:
     // The next pending change as a frame, or the idle poll. Link worker, g_linkLock held: it may
     // only build, never wait. The default builds the idle poll.
     virtual std::unique_ptr<CSendData> BuildNextChangeFrame();
+    // The live name's frame a change made due (a name marked, or "Custom" after live data went
+    // out), or null. g_linkLock held. A master hold's return queues it ahead of itself.
+    virtual std::unique_ptr<CSendData> BuildNameFrame() { return nullptr; }
     // FALSE: clears the change marks (the connect sequence starts from a clean model).
     virtual void SetAllChanged(BOOL /*changed*/) {}
     // Gives the output curves the graph rectangle.

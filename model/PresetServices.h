@@ -13,8 +13,7 @@ public:
     // stores the shown text into g_strEmpty and sets g_bPresetNameDirty. UI
     // thread.
     virtual void SetPresetName(const CString& /*name*/) {}
-    // Handler of WM_PRESET_NAME_CHANGED: shows the live name and sets
-    // g_bPresetNameDirty.
+    // Handler of WM_PRESET_NAME_CHANGED: shows the live name.
     virtual void OnPresetNameChanged() {}
     // Shows the live preset name on the view.
     virtual void ShowPresetName() {}

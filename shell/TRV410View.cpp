@@ -211,10 +211,7 @@ public:
     void TrackSettingsPopup() override {
         m_view.TrackMenuUnder(m_view.m_menuAdvanced, m_view.m_btnSettingsPopup);
     }
-    void CloseProgram() override {
-        if (CWnd* main = AfxGetMainWnd())
-            main->PostMessage(WM_CLOSE, 0, 0);
-    }
+    void CloseProgram() override { m_view.CloseProgramWhenLinkIdle(); }
     void SetLockedLayout(BOOL locked) override { OutputPageServices().SetLockedLayout(locked); }
     void RestoreDefaultMap() override {
         if (auto* output = dynamic_cast<COutputDlg*>(&OutputPageServices()))
@@ -885,6 +882,34 @@ void CTRV410View::RunShutdownStops() {
     m_usb.CloseDevice();
 }
 
+void CTRV410View::CloseProgramWhenLinkIdle() {
+    if (m_bCloseWaiting)
+        return;
+    BOOL held = FALSE;
+    {
+        std::lock_guard lock(g_linkLock);
+        held = m_command.MasterHold().Depth() > 0;
+    }
+    // Only a master hold leaves the device muted when the link stops; without one the program
+    // closes at once.
+    if (!held || !m_bLinkOpen.load()) {
+        PostProgramClose();
+        return;
+    }
+    m_bCloseWaiting = TRUE;
+    m_nCloseWaitDeadline = GetTickCount64() + CLOSE_WAIT_MAX_MS;
+    // The question comes before its road queued the return: the first look waits a tick, after
+    // the handler that asked has returned.
+    SetTimer(TIMER_CLOSE_WAIT, CLOSE_WAIT_TICK_MS);
+}
+
+void CTRV410View::PostProgramClose() {
+    m_bCloseWaiting = FALSE;
+    ++m_nProgramCloses;
+    if (CWnd* main = AfxGetMainWnd())
+        main->PostMessage(WM_CLOSE, 0, 0);
+}
+
 void CTRV410View::OnDestroy() {
     if (!m_bClosing) {
         m_bClosing = 1;
@@ -1199,7 +1224,11 @@ LRESULT CTRV410View::OnLiveDataReceived(WPARAM wParam, LPARAM) {
     unsigned tweetersFixed = 0;
     const CViewPresets::DeviceReadRange range = Presets().CheckDeviceRead(&tweetersFixed);
     if (range == CViewPresets::DeviceReadRange::Refused) {
-        g_bTransferBusy = 0;
+        // The program closes: a slot's load still gives the master back and ends its batch first
+        // (the close waits for them), or the amplifier would stay muted.
+        Bulk().ReleaseLoadHold();
+        if (!Bulk().IsRunning())
+            g_bTransferBusy = 0;
         return 0;
     }
     {
@@ -1520,6 +1549,20 @@ void CTRV410View::OnTimer(UINT_PTR id) {
             CloseLinkByState();
         return;
     }
+    if (id == TIMER_CLOSE_WAIT) {
+        // Stopping the worker drops the queue: a master the device holds off would stay off.
+        BOOL idle = FALSE;
+        {
+            std::lock_guard lock(g_linkLock);
+            idle =
+                !Bulk().IsRunning() && m_command.MasterHold().Depth() == 0 && m_command.GetQueueCount() == 0;
+        }
+        if (m_bLinkOpen.load() && !idle && GetTickCount64() < m_nCloseWaitDeadline)
+            return;
+        KillTimer(TIMER_CLOSE_WAIT);
+        PostProgramClose();
+        return;
+    }
     if (id == TIMER_NET_RETRY) {
         KillTimer(TIMER_NET_RETRY);
         m_bNetRetryWaiting = FALSE;
@@ -1552,6 +1595,9 @@ void CTRV410View::ShowLinkLost(const char* textEn, const char* textCn) {
     if (m_pDisplayDlg && m_pDisplayDlg->GetSafeHwnd() && m_pDisplayDlg->IsWindowVisible())
         HideProgress();
     const CBulkTransfer::Running cut = Bulk().TakeRunning();
+    // The user chose to leave: the program closes now, with no box to wait on.
+    if (m_bCloseWaiting)
+        return;
     if (cut.job == CBulkTransfer::Job::None) {
         ShowTimedMessage(textEn, textCn, 2000);
         return;

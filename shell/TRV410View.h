@@ -66,6 +66,9 @@ constexpr UINT INPUT_TYPE_BUSY_MS = 1000;
 // View timers of the pauses the link takes without holding up the UI thread.
 constexpr UINT_PTR TIMER_CONNECT_CLOSE = 9998; // Connect button: close after the worker stopped
 constexpr UINT_PTR TIMER_NET_RETRY = 9997;     // network retry: connect after the socket closed
+constexpr UINT_PTR TIMER_CLOSE_WAIT = 9996;    // a refused read: the program closes once the link is idle
+constexpr UINT CLOSE_WAIT_TICK_MS = 50;
+constexpr UINT CLOSE_WAIT_MAX_MS = 10000; // longer than the link takes to give up a silent device
 
 // WM_SHOW_LEVEL_PAGE (pages/output/OutputPageHost.h): the level and delay page becomes current.
 // The level page's way back: the output page becomes current and takes the focus.
@@ -167,6 +170,12 @@ public:
     virtual BOOL SavePresetFile();
     // The stops of both shutdown roads, run once.
     void RunShutdownStops();
+    // No to "File Data Error!": with a master hold running (a slot's load) the program closes once
+    // the hold's return and the batch's end were answered or the link was lost, at the latest
+    // after CLOSE_WAIT_MAX_MS; otherwise at once.
+    void CloseProgramWhenLinkIdle();
+    void PostProgramClose();
+    int m_nProgramCloses = 0; // closes posted to the main window (read by tests)
     // The parameter table of the document, modal (no command opens it).
     void OpenParameterTable();
     int m_nShutdownStops = 0; // how often the stop sequence ran (read by tests)
@@ -334,8 +343,10 @@ public:
     CString m_strHelpEn;  // working directory + "/EN_Help.chm"
     CRect m_rcClient;     // the client area, taken once at start
     BOOL m_bDragging = FALSE;
-    CPoint m_ptDrag;    // the click point of a drag (client coordinates)
-    int m_bClosing = 0; // set by the close button: OnDestroy skips the stops
+    CPoint m_ptDrag;                    // the click point of a drag (client coordinates)
+    int m_bClosing = 0;                 // set by the close button: OnDestroy skips the stops
+    BOOL m_bCloseWaiting = FALSE;       // CloseProgramWhenLinkIdle waits for the link
+    ULONGLONG m_nCloseWaitDeadline = 0; // GetTickCount64 when it closes anyway
 
     // ---- Link objects ----
     CKTVCommand m_command;

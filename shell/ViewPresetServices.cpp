@@ -97,7 +97,7 @@ void CViewPresetServices::WriteAllPresetsFile() {
 }
 
 void CViewPresetServices::PostPresetNameChanged() {
-    g_bPresetNameDirty = 1;
+    // The scheduler's frame carries the name: the notice only shows it.
     if (const HWND hWnd = m_view.GetSafeHwnd())
         ::PostMessage(hWnd, WM_PRESET_NAME_CHANGED, 0, 0);
 }

@@ -294,6 +294,8 @@ void CViewPresets::FinishAllPresetsRead(BOOL json, int inputBytes, unsigned stor
         LinkDocument().LoadFromImage(-1);
     m_view.ClearOutputLinks();
     m_view.ReapplyOutputMap(FALSE);
+    // The file's live name goes with the send, ahead of its master's return.
+    ShowLoadedPresetName();
     // The input bytes and stored presets the file does not carry stay as the device holds them.
     m_view.SendAllPresets(inputBytes, storedSet);
     ValidateMapLock();
@@ -304,7 +306,6 @@ void CViewPresets::FinishAllPresetsRead(BOOL json, int inputBytes, unsigned stor
     LinkDocument().SetOutCurveRect();
     m_view.RefreshPages();
     m_view.Invalidate();
-    ShowLoadedPresetName();
     // An old file's unlocked reading must not outlive it: later device reads unscramble again.
     g_bOldAllPresetsFile = 0;
 }
@@ -368,8 +369,8 @@ void CViewPresets::ShowPresetName() {
 
 void CViewPresets::OnPresetNameChanged() {
     // The notice follows the scheduler's "Custom"; a notice that arrives after a preset file was
-    // loaded must not cover the file's name, so the live name is shown. The scheduler set the name
-    // mark itself when it posted the notice.
+    // loaded must not cover the file's name, so the live name is shown. The scheduler sent the
+    // name with the notice: no mark.
     ShowName(CViewPresetServices::DisplayName(LiveName(), g_bChinese.load()), TRUE);
 }
 

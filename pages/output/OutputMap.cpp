@@ -215,14 +215,16 @@ void COutputMap::ApplyXover(int output, const Xover& x) {
     CKTV_OutData* out = m_page.m_pData ? m_page.m_pData->GetOut(output) : nullptr;
     if (!out)
         return;
+    // The position's map write took the output's crossover along already: a value it carries is
+    // no change, and a mark would send the same chunk again.
     auto apply = [](CFilter* f, int freq, int slope, int family) {
         if (!f)
             return;
-        if (freq > 0)
+        if (freq > 0 && freq != f->GetFreq())
             f->SetFreq(freq, TRUE);
-        if (slope >= 0)
+        if (slope >= 0 && slope != f->GetSlope())
             f->SetSlope(slope, TRUE);
-        if (family > 0)
+        if (family > 0 && family != f->GetFamily())
             f->SetFamily(family, TRUE);
     };
     apply(out->GetHPF(), x.hpFreq, x.hpSlope, x.hpFamily);

@@ -49,17 +49,12 @@ Head System(int cmd, int length) {
 }
 const Head kPoll{FRAME_READ, GROUP_SYSTEM, CMD_DEVICE_STATE, 0, LinkFrame::CHUNK_SIZE};
 
-// The view's preset handler as the scheduler sees it: counts posts; RunHandler does what the
-// posted WM_PRESET_NAME_CHANGED does later on the UI thread.
+// The view's preset handler as the scheduler sees it: counts posts; RunHandler stands for the
+// posted WM_PRESET_NAME_CHANGED later on the UI thread, which only shows the name.
 class FakePresetServices : public CPresetServices {
 public:
     void PostPresetNameChanged() override { ++posted; }
-    void RunHandler() {
-        if (posted > handled) {
-            handled = posted;
-            g_bPresetNameDirty = 1;
-        }
-    }
+    void RunHandler() { handled = posted; }
     int posted = 0;
     int handled = 0;
 };
@@ -507,27 +502,26 @@ TEST_F(KTV_DataTest, NameStepsRenameTheLivePresetToCustom) {
         m_presets.RunHandler();
     }
     const Head name = System(CMD_PRESET_NAME, 16);
-    EXPECT_EQ(heads, (std::vector<Head>{name, name, name, name, kPoll, kPoll}));
+    EXPECT_EQ(heads, (std::vector<Head>{name, kPoll, kPoll, kPoll, kPoll, kPoll}))
+        << "the live name's rename to \"Custom\" did not go out once";
     Bytes custom(16, 0);
     std::memcpy(custom.data(), "Custom", 6);
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(names[i], custom) << i;
-    EXPECT_EQ(m_presets.posted, 2);
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names[0], custom);
+    EXPECT_EQ(m_presets.posted, 1);
     EXPECT_EQ(g_curPresetNo[0], 0);
     EXPECT_STREQ(g_strEmpty, "Custom");
     EXPECT_STREQ(m_doc->GetPresetName(), "Custom");
 }
 
-TEST_F(KTV_DataTest, PresetNumberStillSetRepeatsTheNameUntilTheHandlerRan) {
+TEST_F(KTV_DataTest, APresetNumberStillSetGoesWithOneNameFrame) {
     g_bLiveDataSent = 1;
     StringToField(g_curImage.system.name, 16, CString("Custom"));
     g_curPresetNo[0] = 2;
     const Head name = System(CMD_PRESET_NAME, 16);
-    EXPECT_EQ(Next(2), (std::vector<Head>{name, name}));
-    EXPECT_EQ(m_presets.posted, 2);
-    m_presets.RunHandler();
-    EXPECT_EQ(Next(2), (std::vector<Head>{name, kPoll}));
-    EXPECT_EQ(g_curPresetNo[0], 0);
+    EXPECT_EQ(Next(2), (std::vector<Head>{name, kPoll})) << "the live name went out more than once";
+    EXPECT_EQ(m_presets.posted, 1);
+    EXPECT_EQ(g_curPresetNo[0], 0) << "the live preset still names a machine preset";
 }
 
 TEST_F(KTV_DataTest, NameOf16BytesReadsAsItsFirst15) {

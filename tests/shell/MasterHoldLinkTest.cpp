@@ -11,8 +11,13 @@
 #include "wire/LinkFrame.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <filesystem>
+#include <vector>
 #include <ostream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -30,7 +35,8 @@ enum class Road {
     LrLink,
     SlotLoad,
     PresetFile,
-    AllPresets
+    AllPresets,
+    SaveAllPresets
 };
 
 struct HoldCase {
@@ -137,6 +143,10 @@ protected:
             WriteFile(true);
             Command(ID_LOAD_ALL_PRESETS);
             return;
+        case Road::SaveAllPresets:
+            m_file = (std::filesystem::path(m_dir) / "saved.jtah").string();
+            Command(ID_SAVE_ALL_PRESETS);
+            return;
         }
     }
 
@@ -150,10 +160,8 @@ protected:
         ASSERT_GE(last, 0) << "the master was never given back";
         for (size_t i = static_cast<size_t>(last) + 1; i < log.size(); ++i) {
             const auto& f = log[i].frame;
-            // Not frames of the change: the live name's "Custom" the scheduler sends after any live
-            // change, and the input type a batch's end sends again.
-            if (f[LinkFrame::OFS_GROUP] == GROUP_SYSTEM &&
-                (f[LinkFrame::OFS_INDEX] == CMD_PRESET_NAME || f[LinkFrame::OFS_INDEX] == CMD_SOURCE_SET))
+            // Not a frame of the change: the input type a batch's end sends again.
+            if (f[LinkFrame::OFS_GROUP] == GROUP_SYSTEM && f[LinkFrame::OFS_INDEX] == CMD_SOURCE_SET)
                 continue;
             EXPECT_EQ(f[LinkFrame::OFS_TYPE], FRAME_READ)
                 << "group " << int(f[LinkFrame::OFS_GROUP]) << " index " << int(f[LinkFrame::OFS_INDEX])
@@ -327,3 +335,149 @@ TEST_F(MasterHoldLinkTest, AVolumeTheAmplifierSetsDuringAFaultySlotsLoadStaysThr
     EXPECT_EQ(m_dev.GetState().systemData.masterOn, 1) << "the master was not given back";
     EXPECT_EQ(CLevelBindings::MasterVolume(), kMinus10) << "the program does not hold the device's volume";
 }
+
+// The same faulty slot, and No: the program closes, but only once the load gave the master back
+// behind its read and its batch ended. The device keeps neither the master off nor the program's
+// old volume.
+TEST_F(MasterHoldLinkTest, NoToAFaultySlotsQuestionClosesTheProgramWithTheMasterGivenBack) {
+    constexpr int kFaultyOut = 2;
+    SetMessageBoxAnswer([](const CString& text, UINT, int) {
+        return std::string(text.GetString()).find("File Data Error!") == std::string::npos ? IDOK : IDNO;
+    });
+    SetMaster(1);
+    ASSERT_NE(CLevelBindings::MasterVolume(), kMinus10);
+    m_dev.ModifyState([](DeviceState& s) { s.stored[0].outputs[kFaultyOut].levelCode.Set(30000); });
+    const size_t from = AnswerLate({FRAME_READ, GROUP_OUTPUT, NUM_OUTPUTS - 1}, 400);
+    m_amplifier = std::thread([this, from] {
+        if (m_dev.WaitForRequest(batchtest::IsLateRequest, r9test::Ms(10000), from) < 0)
+            return;
+        m_dev.ModifyState([](DeviceState& s) { s.systemData.masterVolume.Set(kMinus10); });
+        // The read the master's return waits for is late as well: the close waits for both.
+        AnswerLate({FRAME_READ, GROUP_SYSTEM, CMD_SYSTEM_DATA}, 400);
+    });
+    Travel(Road::SlotLoad);
+    // What the device holds when the program lets the link go.
+    SystemDataRecord atClose{};
+    bool held = true;
+    bool running = true;
+    const bool closed = Pump(
+        [&] {
+            if (m_view->m_nProgramCloses == 0)
+                return false;
+            atClose = m_dev.GetState().systemData;
+            std::lock_guard lock(g_linkLock);
+            held = m_view->m_command.MasterHold().Depth() != 0;
+            running = m_view->Bulk().IsRunning() != FALSE;
+            return true;
+        },
+        15000);
+    m_amplifier.join();
+    ASSERT_TRUE(closed) << "No to the question never closed the program";
+    EXPECT_EQ(atClose.masterOn, 1)
+        << "the program closed with the amplifier muted: the load's master return never "
+           "reached the device";
+    EXPECT_EQ(atClose.masterVolume.Get(), kMinus10)
+        << "the master's return wrote the program's old volume over the amplifier's";
+    EXPECT_FALSE(held) << "the program closed with the load's master hold still counted";
+    EXPECT_FALSE(running) << "the program closed with the load's batch not ended";
+    EXPECT_EQ(m_view->m_nProgramCloses, 1) << "the program was closed more than once";
+}
+
+// Every change of several frames, from a live preset with a name of its own: all the change brings
+// (its records, its crossover, the live name it renames "Custom") reaches the device once, before
+// the master's return. After the return only reads and the batch's closing source-settings write
+// come; Save All Presets, which holds nothing, writes nothing of its own.
+namespace {
+
+const HoldCase kFrameCases[] = {
+    {"Pick", Road::Pick, {}},
+    {"Paste", Road::Paste, {}},
+    {"OutputEqReset", Road::OutputEqReset, {}},
+    {"InputEqReset", Road::InputEqReset, {}},
+    {"InputSend", Road::InputSend, {}},
+    {"LrLink", Road::LrLink, {}},
+    {"SlotLoad", Road::SlotLoad, {}},
+    {"PresetFile", Road::PresetFile, {}},
+    {"AllPresetsFile", Road::AllPresets, {}},
+    {"SaveAllPresets", Road::SaveAllPresets, {}},
+};
+
+std::string Describe(const DevsimRequest& r) {
+    const auto& f = r.frame;
+    std::string what = f[LinkFrame::OFS_TYPE] == FRAME_WRITE ? "write of " : "read of ";
+    const int index = f[LinkFrame::OFS_INDEX];
+    switch (f[LinkFrame::OFS_GROUP]) {
+    case GROUP_SYSTEM:
+        return what + (index == CMD_PRESET_NAME   ? "the live preset's name"
+                       : index == CMD_SPEAKER_MAP ? "the speaker map"
+                                                  : "system record " + std::to_string(index));
+    case GROUP_INPUT:
+        what += "input " + std::to_string(index + 1);
+        break;
+    case GROUP_OUTPUT:
+        what += "output " + std::to_string(index + 1);
+        break;
+    default:
+        what += "group " + std::to_string(f[LinkFrame::OFS_GROUP]) + " record " + std::to_string(index);
+        break;
+    }
+    return what + " chunk " + std::to_string(f[LinkFrame::OFS_CHUNK]) + " of preset " +
+           std::to_string(f[LinkFrame::OFS_PRESET]);
+}
+
+class ChangeFramesTest : public MasterHoldLinkTest, public ::testing::WithParamInterface<HoldCase> {
+protected:
+    void BeforeConnect() override {
+        MasterHoldLinkTest::BeforeConnect();
+        m_dev.ModifyState([](DeviceState& s) { std::memcpy(s.live.system.name, "Tune", 5); });
+    }
+};
+
+} // namespace
+
+TEST_P(ChangeFramesTest, EverythingAChangeBringsGoesOutOnceBeforeTheReturn) {
+    const HoldCase& c = GetParam();
+    SetMaster(1);
+    const size_t from = m_dev.GetRequestCount();
+    Travel(c.road);
+    ASSERT_TRUE(WaitEnded()) << "the change never ended";
+    ASSERT_TRUE(WaitLinkIdle());
+
+    const auto log = RequestsFrom(from);
+    std::vector<size_t> masters;
+    for (size_t i = 0; i < log.size(); ++i)
+        if (IsSystemDataWrite(log[i]))
+            masters.push_back(i);
+    if (c.road == Road::SaveAllPresets) {
+        EXPECT_TRUE(masters.empty()) << "Save All Presets switched the master";
+    } else {
+        ASSERT_EQ(masters.size(), 2u) << "the master was not switched off once and given back once";
+        EXPECT_EQ(log[masters[0]].frame[LinkFrame::OFS_PAYLOAD + offsetof(SystemDataRecord, masterOn)], 0)
+            << "the hold's write left the master on";
+        EXPECT_EQ(log[masters[1]].frame[LinkFrame::OFS_PAYLOAD + offsetof(SystemDataRecord, masterOn)], 1)
+            << "the return left the master off";
+    }
+    const size_t end = masters.empty() ? 0 : masters.back() + 1;
+    for (size_t i = end; i < log.size(); ++i) {
+        const auto& f = log[i].frame;
+        if (f[LinkFrame::OFS_TYPE] == FRAME_READ ||
+            (f[LinkFrame::OFS_GROUP] == GROUP_SYSTEM && f[LinkFrame::OFS_INDEX] == CMD_SOURCE_SET))
+            continue;
+        ADD_FAILURE() << "the " << Describe(log[i]) << " went to the device after the master's return";
+    }
+    // The hold's and the return's check reads read the same record on purpose; the polls repeat.
+    for (size_t i = 0; i < log.size(); ++i) {
+        const auto& f = log[i].frame;
+        if (IsPoll(log[i]) ||
+            (f[LinkFrame::OFS_TYPE] == FRAME_READ && f[LinkFrame::OFS_GROUP] == GROUP_SYSTEM))
+            continue;
+        for (size_t j = i + 1; j < log.size(); ++j)
+            if (log[j].frame == f) {
+                ADD_FAILURE() << "the same " << Describe(log[i]) << " went to the device twice";
+                break;
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ChangeFramesTest, ::testing::ValuesIn(kFrameCases),
+                         [](const ::testing::TestParamInfo<HoldCase>& p) { return p.param.name; });

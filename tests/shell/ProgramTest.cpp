@@ -227,7 +227,7 @@ TEST_F(ProgramTest, ConnectPopupWifiThenUsbArrivalRemovalAndCloseWhileLinked) {
     EXPECT_EQ(NextRequest([](const DevsimRequest&) { return true; }, after, 300), -1) << "nothing runs on";
 }
 
-TEST_F(ProgramTest, FirstChangeSendsTheCustomNameExactlyFourTimesThenTheChanges) {
+TEST_F(ProgramTest, FirstChangeSendsTheCustomNameOnceAfterTheChange) {
     m_reachable = true;
     ASSERT_TRUE(WaitOnline(LINK_NET));
     ASSERT_EQ(g_curPresetNo[0], 3);
@@ -256,7 +256,7 @@ TEST_F(ProgramTest, FirstChangeSendsTheCustomNameExactlyFourTimesThenTheChanges)
     int names = 0;
     for (size_t i = static_cast<size_t>(first); i < log.size(); ++i)
         names += IsNameWrite(log[i]) ? 1 : 0;
-    EXPECT_EQ(names, 4);
+    EXPECT_EQ(names, 1) << "the live name \"Custom\" went to the device " << names << " times, not once";
     const DeviceState dev = m_dev.GetState();
     EXPECT_STREQ(FieldToString(dev.live.system.name, 16), "Custom");
     EXPECT_EQ(g_curPresetNo[0], 0);

@@ -495,13 +495,14 @@ TEST_F(ViewPresetServicesTest, NameTextsOfLabelAndField) {
     EXPECT_STREQ(CViewPresetServices::DisplayName("Custom1", TRUE), "Custom1");
 }
 
-TEST_F(ViewPresetServicesTest, NameNoticeMarksAtOnceAndTheHandlerShowsTheLiveName) {
+TEST_F(ViewPresetServicesTest, NameNoticeMarksNothingAndTheHandlerShowsTheLiveName) {
     StringToField(g_curImage.system.name, 16, CString("Custom"));
     g_bChinese = 1;
-    m_services.PostPresetNameChanged();
-    EXPECT_EQ(g_bPresetNameDirty.load(), 1) << "marked before the UI thread runs";
-    EXPECT_TRUE(m_services.m_strShown.IsEmpty());
     g_bPresetNameDirty = 0;
+    m_services.PostPresetNameChanged();
+    // The scheduler's frame that came with the notice carried the name: a mark would send it again.
+    EXPECT_EQ(g_bPresetNameDirty.load(), 0) << "the notice marked the name the scheduler had just sent";
+    EXPECT_TRUE(m_services.m_strShown.IsEmpty());
     // The view's handler of the posted notice shows the name; the mark stays as the scheduler left it.
     ASSERT_TRUE(r9test::PumpUntil([&] { return !m_services.m_strShown.IsEmpty(); }, 2000));
     EXPECT_STREQ(m_services.m_strShown, "自定义");
