@@ -17,7 +17,8 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$lines"
 cmake --build build -j "$jobs"
 R9_TEST_TIME_SCALE=2 ctest --test-dir build --output-on-failure -j "$jobs"
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DR9_SANITIZE=ON -DR9_BENCH=OFF "$lines"
+# A sanitizer process's start is dear: each program runs as a few shards of many cases.
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DR9_SANITIZE=ON -DR9_BENCH=OFF -DR9_TEST_SHARDS=ON "$lines"
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_stack_use_after_return=1:strict_string_checks=1 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -1,4 +1,5 @@
 // Main of the UI test programs: one offscreen application for all tests of the program.
+#include "support/CaseWatchdog.h"
 #include "support/TestFolders.h"
 
 #include <QApplication>
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
     QApplication::setAttribute(Qt::AA_Use96Dpi);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    r9test::CaseWatchdog::InstallFromEnvironment();
     return RUN_ALL_TESTS();
 }
