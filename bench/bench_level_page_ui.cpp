@@ -53,16 +53,11 @@ public:
     BOOL OpenUsbDevice() override { return FALSE; }
     CNetTransport* GetNetTransport() override { return m_net.get(); }
     BOOL IsLinkOpen() override { return TRUE; }
-    // As the view does: a system record is queued, the system-data mark wakes the worker.
-    void SendCommand(int cmd, int preset) override {
-        std::lock_guard lock(g_linkLock);
-        if (auto packet = BuildSystemFrame(cmd, preset))
-            m_cmd->AddPacket(std::move(packet));
-    }
+    // As the view does: a system record goes through the link's gate.
+    void SendCommand(int cmd, int /*preset*/) override { m_cmd->QueueRecordWrite(cmd); }
     void SetSystemDataDirty(BOOL set) override {
-        g_bSystemDataDirty = set ? 1 : 0;
         if (set)
-            CLinkWorker::NotifyChange();
+            SendCommand(CMD_SYSTEM_DATA, 0);
     }
     void PostToInputPage(UINT, WPARAM, LPARAM) override {}
     void ValidateSource(int, int) override {}

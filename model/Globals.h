@@ -93,8 +93,6 @@ extern std::atomic<int> g_bPresetNameDirty; // the scheduler's preset-name mark,
 
 constexpr int NUM_STATE_FLAGS = 40;
 extern std::atomic<int> g_nStateFlags[NUM_STATE_FLAGS];
-inline std::atomic<int>& g_bSystemDataDirty = g_nStateFlags[24]; // scheduler mark: CMD_SYSTEM_DATA
-inline std::atomic<int>& g_bSourceSetDirty = g_nStateFlags[25];  // scheduler mark: CMD_SOURCE_SET
 inline std::atomic<int>& g_bDataLocked = g_nStateFlags[30];
 inline std::atomic<int>& g_bDataUnlocked = g_nStateFlags[31];
 inline std::atomic<int>& g_bSourceTypeMatch = g_nStateFlags[38];

@@ -52,14 +52,13 @@ void CKTV_Data::InitLinkTable() {
     g_bLRLinked = 0;
 }
 
-void CKTV_Data::SetAllChanged(BOOL flag) {
+void CKTV_Data::SetAllChanged(BOOL /*flag*/) {
     std::lock_guard lock(g_linkLock);
     m_effect.SetAllChanged(0);
     m_micRoute.SetAllChanged(0);
     m_musicRoute.SetAllChanged(0);
     m_outRoute.SetAllChanged(0);
-    g_bSystemDataDirty = flag ? 1 : 0;
-    g_bSourceSetDirty = 0;
+    // The system records are never the scheduler's: their writes pass the link's gate.
 }
 
 void CKTV_Data::LoadFromImage(const PresetImage* image, int nPreset) {
@@ -127,10 +126,6 @@ void CKTV_Data::Serialize(CArchive& ar) {
 
 std::unique_ptr<CSendData> CKTV_Data::BuildNextChangeFrame() {
     std::lock_guard lock(g_linkLock);
-    if (g_bSystemDataDirty.load() && g_bSystemDataDirty.exchange(0))
-        return BuildSystemFrame(CMD_SYSTEM_DATA, 0);
-    if (g_bSourceSetDirty.load() && g_bSourceSetDirty.exchange(0))
-        return BuildSystemFrame(CMD_SOURCE_SET, 0);
     if (auto frame = BuildNameFrame())
         return frame;
     for (int i = 0; i < m_musicRoute.GetCount(); ++i)

@@ -43,8 +43,8 @@ public:
 
     // Every output in a group of its own, g_pOutData at this model's outputs, L/R link off.
     void InitLinkTable();
-    // Clears every channel mark whatever the flag; the system-data mark takes the flag and the
-    // source-set mark is cleared.
+    // Clears every channel mark whatever the flag. The system records have no mark here: their
+    // writes go through the link's gate only.
     void SetAllChanged(BOOL flag) override;
 
     // Loads every channel from the image without marking; the effect only for preset 0 or 6.

@@ -1348,8 +1348,8 @@ LRESULT CTRV410View::OnDeviceState(WPARAM wParam, LPARAM) {
         // A record whose write is marked, queued or unanswered reaches the device after the
         // report: its bytes there are the device's old ones, not a change of the amplifier's. A
         // read on its way brings the record itself (and the connect's read its range question).
-        const bool sourceShown = !g_bSourceSetDirty.load() && !m_command.IsRecordQueued(CMD_SOURCE_SET);
-        const bool masterShown = !g_bSystemDataDirty.load() && !m_command.IsRecordQueued(CMD_SYSTEM_DATA);
+        const bool sourceShown = !m_command.IsRecordQueued(CMD_SOURCE_SET);
+        const bool masterShown = !m_command.IsRecordQueued(CMD_SYSTEM_DATA);
         typeChanged = sourceShown && g_devStateSerials.Shows(0, poll) && state[0] != g_pcSourceSet.inputType;
         BYTE* source = reinterpret_cast<BYTE*>(&g_pcSourceSet);
         for (int i = 2; i <= 7; ++i)

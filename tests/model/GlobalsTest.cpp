@@ -29,8 +29,6 @@ TEST(Globals, NamedStateFlagsAreElements) {
     g_bSourceTypeMatch = 1;
     EXPECT_EQ(g_nStateFlags[30], 1);
     EXPECT_EQ(g_nStateFlags[38], 1);
-    EXPECT_EQ(&g_bSystemDataDirty, &g_nStateFlags[24]);
-    EXPECT_EQ(&g_bSourceSetDirty, &g_nStateFlags[25]);
     EXPECT_EQ(&g_bDataUnlocked, &g_nStateFlags[31]);
     EXPECT_EQ(&g_bOldAllPresetsFile, &g_nStateFlags[33]);
     EXPECT_EQ(&g_bNetEnabled, &g_linkStatus[3]);

@@ -217,7 +217,6 @@ TEST_F(KTV_DataTest, LoadFromImageMarksNothingAndTakesTheEffectOnlyFromPresets0A
         EXPECT_EQ(m_doc->GetMusic(1)->GetBand(7)->GetFreq(), 777);
         EXPECT_EQ(m_doc->GetEffect()->GetBalance(), c.effect ? 77 : effectBefore);
         EXPECT_EQ(Next(1), std::vector<Head>{kPoll}) << "a load while online marked a change";
-        EXPECT_EQ(g_bSystemDataDirty, 0);
         EXPECT_EQ(g_bLiveDataSent, 0);
     }
 }
@@ -262,7 +261,7 @@ TEST_F(KTV_DataTest, StoreCrossoversTakesTheSentFrequencies) {
     EXPECT_EQ(g_xoverTable[0].lpFreq, m_doc->GetOut(0)->GetLPF()->GetSentFreq());
 }
 
-TEST_F(KTV_DataTest, SetAllChangedClearsEveryMarkAndSetsOnlyTheSystemDataMark) {
+TEST_F(KTV_DataTest, SetAllChangedClearsEveryMarkAndNeverWritesASystemRecord) {
     CKTV_OutData* out = m_doc->GetOut(3);
     out->SetLevel(500);
     out->SetMix1In2(7);
@@ -271,21 +270,18 @@ TEST_F(KTV_DataTest, SetAllChangedClearsEveryMarkAndSetsOnlyTheSystemDataMark) {
     m_doc->GetMusic(0)->SetNoiseGate(5);
     m_doc->GetMusic(0)->GetBand(1)->SetGainPos(230);
     m_doc->GetMic(0)->SetLevel(300);
-    g_bSourceSetDirty = 1;
 
     for (const BOOL flag : {FALSE, TRUE}) {
         SCOPED_TRACE(flag);
         out->GetBand(2)->SetFreq(flag ? 100 : 8000, TRUE);
-        g_bSourceSetDirty = 1;
         m_doc->SetAllChanged(flag);
-        EXPECT_EQ(g_bSystemDataDirty, flag);
-        EXPECT_EQ(g_bSourceSetDirty, 0);
         EXPECT_FALSE(out->GetBand(2)->IsChanged());
         EXPECT_EQ(out->GetBand(2)->GetSentFreq(), out->GetBand(2)->GetFreq());
         EXPECT_FALSE(m_doc->GetMic(0)->GetLevelChanged());
-        const std::vector<Head> expect =
-            flag ? std::vector<Head>{System(CMD_SYSTEM_DATA, 8), kPoll} : std::vector<Head>{kPoll, kPoll};
-        EXPECT_EQ(Next(2), expect);
+        // A system record written here would skip the read before it and put back the volume the
+        // amplifier set.
+        EXPECT_EQ(Next(2), (std::vector<Head>{kPoll, kPoll}))
+            << "the scheduler wrote a system record past the gate";
     }
 }
 
@@ -317,15 +313,21 @@ TEST_F(KTV_DataTest, OneChangePerCallInTheFixedOrder) {
     in0->SetLevel(500);
     in0->SetNoiseGate(3);
     m_doc->GetMusic(4)->SetLevel(10);
-    g_bSourceSetDirty = 1;
-    g_bSystemDataDirty = 1;
 
     const std::vector<Head> expect = {
-        System(CMD_SYSTEM_DATA, 8), System(CMD_SOURCE_SET, 8),  Chunk(GROUP_INPUT, 0, 31),
-        Chunk(GROUP_INPUT, 0, 33),  Chunk(GROUP_INPUT, 0, 4),   Chunk(GROUP_INPUT, 4, 31),
-        Chunk(GROUP_OUTPUT, 1, 36), Chunk(GROUP_OUTPUT, 1, 32), Chunk(GROUP_OUTPUT, 1, 34),
-        Chunk(GROUP_OUTPUT, 1, 35), Chunk(GROUP_OUTPUT, 1, 33), Chunk(GROUP_OUTPUT, 3, 31),
-        Chunk(GROUP_OUTPUT, 3, 2),  Chunk(GROUP_OUTPUT, 3, 5),  kPoll,
+        Chunk(GROUP_INPUT, 0, 31),
+        Chunk(GROUP_INPUT, 0, 33),
+        Chunk(GROUP_INPUT, 0, 4),
+        Chunk(GROUP_INPUT, 4, 31),
+        Chunk(GROUP_OUTPUT, 1, 36),
+        Chunk(GROUP_OUTPUT, 1, 32),
+        Chunk(GROUP_OUTPUT, 1, 34),
+        Chunk(GROUP_OUTPUT, 1, 35),
+        Chunk(GROUP_OUTPUT, 1, 33),
+        Chunk(GROUP_OUTPUT, 3, 31),
+        Chunk(GROUP_OUTPUT, 3, 2),
+        Chunk(GROUP_OUTPUT, 3, 5),
+        kPoll,
     };
     EXPECT_EQ(Next(static_cast<int>(expect.size())), expect);
     EXPECT_EQ(m_presets.posted, 0);
