@@ -23,16 +23,8 @@ bool IsSystemData(const DevsimRequest& r, BYTE type) {
            r.frame[LinkFrame::OFS_GROUP] == GROUP_SYSTEM && r.frame[LinkFrame::OFS_INDEX] == CMD_SYSTEM_DATA;
 }
 
-class AmplifierControlsLinkTest : public OnlineOutputPageTest {
+class AmplifierControlsLinkTest : public OnlineLevelPageTest {
 protected:
-    void SetUp() override {
-        OnlineOutputPageTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_level = ShowLevelPage();
-        ASSERT_NE(m_level, nullptr);
-    }
-
     // The master at -3 dB and on, typed on the level page, and the device holding it.
     void StartAtMinus3On() {
         m_level->RefreshAll();
@@ -76,8 +68,6 @@ protected:
         }
         ExpectShown(kMinus10, on, "after the press");
     }
-
-    CLevel_Delay_Dlg* m_level = nullptr;
 };
 
 TEST_F(AmplifierControlsLinkTest, TheDevicesVolumeIsShownAndSentAfterItsOwnControlsChangedIt) {

@@ -51,14 +51,12 @@ int Stepped(int delay, int unit, int steps) {
     return std::clamp(delay, 0, range::kDelay.hi);
 }
 
-class LinkedDelayLinkTest : public OnlineOutputPageTest {
+class LinkedDelayLinkTest : public OnlineLevelPageTest {
 protected:
     void SetUp() override {
-        OnlineOutputPageTest::SetUp();
+        OnlineLevelPageTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_level = ShowLevelPage();
-        ASSERT_NE(m_level, nullptr);
         const int codes[NUM_OUTPUTS] = {1, 7, 2, 8, 3, 9, 22, 23};
         for (int n = 0; n < NUM_OUTPUTS; ++n)
             g_posState[POS_STATE_OUTPUTS + n] = static_cast<BYTE>(codes[n]);
@@ -118,8 +116,6 @@ protected:
             EXPECT_STREQ(arrows, shown) << what;
         }
     }
-
-    CLevel_Delay_Dlg* m_level = nullptr;
 };
 
 TEST_F(LinkedDelayLinkTest, EachWayOfSteppingALinkedFieldMovesTheWholeGroupOnTheDevice) {

@@ -147,3 +147,17 @@ protected:
 
     COutputDlg* m_page = nullptr;
 };
+
+// Online, with the level page shown in front.
+class OnlineLevelPageTest : public OnlineOutputPageTest {
+protected:
+    void SetUp() override {
+        OnlineOutputPageTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_level = ShowLevelPage();
+        ASSERT_NE(m_level, nullptr);
+    }
+
+    CLevel_Delay_Dlg* m_level = nullptr;
+};

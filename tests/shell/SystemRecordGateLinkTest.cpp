@@ -35,14 +35,12 @@ int VolumeOf(const DevsimRequest& r) {
     return r.frame[LinkFrame::OFS_PAYLOAD] | r.frame[LinkFrame::OFS_PAYLOAD + 1] << 8;
 }
 
-class SystemRecordGateLinkTest : public OnlineOutputPageTest {
+class SystemRecordGateLinkTest : public OnlineLevelPageTest {
 protected:
     void SetUp() override {
-        OnlineOutputPageTest::SetUp();
+        OnlineLevelPageTest::SetUp();
         if (HasFatalFailure())
             return;
-        m_level = ShowLevelPage();
-        ASSERT_NE(m_level, nullptr);
         m_timings = m_view->m_worker.Timings();
     }
     void TearDown() override {
@@ -80,7 +78,6 @@ protected:
             << "the master press never reached the device";
     }
 
-    CLevel_Delay_Dlg* m_level = nullptr;
     LinkTimings m_timings;
 };
 
