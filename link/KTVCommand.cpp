@@ -630,27 +630,22 @@ std::uint64_t CKTVCommand::QueueRecordWrite(int cmd, unsigned forced, BOOL read,
     }
     const std::uint64_t serial = write ? write->GetSerial() : 0;
     open = forced == 0 && !read && !mark ? serial : 0;
-    auto add = [this](std::unique_ptr<CSendData> p) {
-        if (!p)
-            return;
-        if (m_sink)
-            m_sink(std::move(p));
-        else
-            AddPacket(std::move(p));
-    };
-    add(std::move(check));
-    add(std::move(write));
+    Enqueue(std::move(check));
+    Enqueue(std::move(write));
     return serial;
 }
 
-void CKTVCommand::QueueNameAhead() {
-    std::unique_ptr<CSendData> name = LinkDocument().BuildNameFrame();
-    if (!name)
+void CKTVCommand::Enqueue(std::unique_ptr<CSendData> packet) {
+    if (!packet)
         return;
     if (m_sink)
-        m_sink(std::move(name));
+        m_sink(std::move(packet));
     else
-        AddPacket(std::move(name));
+        AddPacket(std::move(packet));
+}
+
+void CKTVCommand::QueueNameAhead() {
+    Enqueue(LinkDocument().BuildNameFrame());
 }
 
 void CKTVCommand::AdoptDeviceBytes(int cmd, unsigned mask) {

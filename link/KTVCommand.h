@@ -168,6 +168,8 @@ private:
     CRecordGate m_sourceGate;
     std::uint64_t m_nOpenWrite[2] = {}; // per record, the last page write that may take more
     std::function<void(std::unique_ptr<CSendData>)> m_sink;
+    // The gate's frames into the sink, or the queue without one; nothing for none.
+    void Enqueue(std::unique_ptr<CSendData> packet);
     CMasterHold m_masterHold{[this](unsigned forced, BOOL read, const Mark& mark) {
                                  return QueueRecordWrite(CMD_SYSTEM_DATA, forced, read, mark);
                              },
