@@ -20,7 +20,7 @@ std::unique_ptr<CKTV_Data> MakeDocument() {
     g_strEmpty = g_strCustom;
     g_bLiveDataSent = 1;
     g_bOnline = 1;
-    doc->SetAllChanged(FALSE);
+    doc->ClearAllMarks();
     return doc;
 }
 

@@ -52,7 +52,7 @@ void CKTV_Data::InitLinkTable() {
     g_bLRLinked = 0;
 }
 
-void CKTV_Data::SetAllChanged(BOOL /*flag*/) {
+void CKTV_Data::ClearAllMarks() {
     std::lock_guard lock(g_linkLock);
     m_effect.SetAllChanged(0);
     m_micRoute.SetAllChanged(0);

@@ -5,7 +5,7 @@
 // Threads: BuildNextChangeFrame runs on the link worker with g_linkLock held; everything else runs
 // on the UI thread. Change marks are atomics, and the scheduler clears each mark before it packs
 // the value, so a change made meanwhile is marked again and sent by a later call. The loaders,
-// StoreToImage and SetAllChanged take g_linkLock (short sections) so the worker never packs a
+// StoreToImage and ClearAllMarks take g_linkLock (short sections) so the worker never packs a
 // half-loaded channel.
 #pragma once
 
@@ -43,9 +43,9 @@ public:
 
     // Every output in a group of its own, g_pOutData at this model's outputs, L/R link off.
     void InitLinkTable();
-    // Clears every channel mark whatever the flag. The system records have no mark here: their
-    // writes go through the link's gate only.
-    void SetAllChanged(BOOL flag) override;
+    // Clears every channel mark. The system records have no mark here: their writes go through the
+    // link's gate only.
+    void ClearAllMarks() override;
 
     // Loads every channel from the image without marking; the effect only for preset 0 or 6.
     void LoadFromImage(const PresetImage* image, int nPreset);

@@ -16,8 +16,8 @@ public:
     // The live name's frame a change made due (a name marked, or "Custom" after live data went
     // out), or null. g_linkLock held. A master hold's return queues it ahead of itself.
     virtual std::unique_ptr<CSendData> BuildNameFrame() { return nullptr; }
-    // FALSE: clears the change marks (the connect sequence starts from a clean model).
-    virtual void SetAllChanged(BOOL /*changed*/) {}
+    // Clears the change marks (the connect sequence starts from a clean model).
+    virtual void ClearAllMarks() {}
     // Gives the output curves the graph rectangle.
     virtual void SetOutCurveRect() {}
     // Loads the channel objects from g_curImage after a live read of preset p.

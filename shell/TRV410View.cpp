@@ -974,7 +974,7 @@ LRESULT CTRV410View::OnStartLink(WPARAM, LPARAM) {
 
 void CTRV410View::RunConnectSequence(BOOL usb) {
     m_command.ClearQueue();
-    LinkDocument().SetAllChanged(FALSE);
+    LinkDocument().ClearAllMarks();
     // The holds that waited for a position's rows went with the queue.
     for (CKTV_OutData* out : g_pOutData)
         if (out)
@@ -1954,7 +1954,7 @@ void CTRV410View::OnFactoryResetMenu() {
     // full read, so the pages show what the device holds from then on. One hold: nothing can
     // slip in between the reset and the read.
     std::lock_guard lock(g_linkLock);
-    LinkDocument().SetAllChanged(FALSE);
+    LinkDocument().ClearAllMarks();
     SendCommand(CMD_FACTORY_RESET, 0);
     m_nBatchCount = 0;
     m_command.AddPacket(BuildSystemReadFrame(g_sysReadList[6], 0));
@@ -2076,7 +2076,7 @@ BOOL CTRV410View::CloseUsbLink() {
     g_bTransferBusy = 0;
     g_bOnline = 0;
     ResetTransferDisplay();
-    LinkDocument().SetAllChanged(FALSE);
+    LinkDocument().ClearAllMarks();
     HideProgress();
     ShowLinkState(FALSE);
     InputPageServices().ClearOutputMeters();
@@ -2384,7 +2384,7 @@ void CTRV410View::CloseComLink() {
     m_bLinkOpen = 0;
     g_bOnline = 0;
     ResetTransferDisplay();
-    LinkDocument().SetAllChanged(FALSE);
+    LinkDocument().ClearAllMarks();
     g_bTransferBusy = 0;
 }
 
@@ -2512,7 +2512,7 @@ BOOL CTRV410View::CloseNetLink() {
     g_bTransferBusy = 0;
     g_bOnline = 0;
     ResetTransferDisplay();
-    LinkDocument().SetAllChanged(FALSE);
+    LinkDocument().ClearAllMarks();
     ShowLinkState(FALSE);
     HideProgress();
     g_nLinkState = LINK_NONE;

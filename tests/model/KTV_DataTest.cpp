@@ -208,7 +208,7 @@ TEST_F(KTV_DataTest, LoadFromImageMarksNothingAndTakesTheEffectOnlyFromPresets0A
     for (const Case c : {Case{-1, false}, Case{3, false}, Case{0, true}, Case{6, true}}) {
         SCOPED_TRACE(c.preset);
         m_doc->GetEffect()->SetBalance(effectBefore);
-        m_doc->SetAllChanged(FALSE);
+        m_doc->ClearAllMarks();
         m_doc->LoadFromImage(&image, c.preset);
         EXPECT_EQ(m_doc->GetOut(2)->GetLevel(), 321);
         EXPECT_EQ(m_doc->GetOut(2)->GetBand(4)->GetFreq(), 4321);
@@ -261,7 +261,7 @@ TEST_F(KTV_DataTest, StoreCrossoversTakesTheSentFrequencies) {
     EXPECT_EQ(g_xoverTable[0].lpFreq, m_doc->GetOut(0)->GetLPF()->GetSentFreq());
 }
 
-TEST_F(KTV_DataTest, SetAllChangedClearsEveryMarkAndNeverWritesASystemRecord) {
+TEST_F(KTV_DataTest, ClearAllMarksClearsEveryMarkAndNeverWritesASystemRecord) {
     CKTV_OutData* out = m_doc->GetOut(3);
     out->SetLevel(500);
     out->SetMix1In2(7);
@@ -271,10 +271,10 @@ TEST_F(KTV_DataTest, SetAllChangedClearsEveryMarkAndNeverWritesASystemRecord) {
     m_doc->GetMusic(0)->GetBand(1)->SetGainPos(230);
     m_doc->GetMic(0)->SetLevel(300);
 
-    for (const BOOL flag : {FALSE, TRUE}) {
-        SCOPED_TRACE(flag);
-        out->GetBand(2)->SetFreq(flag ? 100 : 8000, TRUE);
-        m_doc->SetAllChanged(flag);
+    for (const int freq : {8000, 100}) {
+        SCOPED_TRACE(freq);
+        out->GetBand(2)->SetFreq(freq, TRUE);
+        m_doc->ClearAllMarks();
         EXPECT_FALSE(out->GetBand(2)->IsChanged());
         EXPECT_EQ(out->GetBand(2)->GetSentFreq(), out->GetBand(2)->GetFreq());
         EXPECT_FALSE(m_doc->GetMic(0)->GetLevelChanged());
@@ -385,7 +385,7 @@ TEST_F(KTV_DataTest, ExcludedChangesAreNeverSent) {
     g_curPresetNo[0] = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_doc->SetAllChanged(FALSE);
+        m_doc->ClearAllMarks();
         c.mark(*m_doc);
         EXPECT_EQ(HeadOf(m_doc->BuildNextChangeFrame()), c.first);
         EXPECT_EQ(HeadOf(m_doc->BuildNextChangeFrame()), kPoll);
