@@ -576,8 +576,7 @@ unsigned CKTVCommand::MergeWaitingWrites(int cmd, const BYTE* device, unsigned o
         const unsigned mask = packet.GetWriteMask();
         carried |= mask;
         CRecordGate::MergeWrite(device, written, mask | ~only);
-        BYTE* f = packet.GetData();
-        f[packet.GetSize() - 2] = LinkFrame::Checksum(f, packet.GetSize());
+        packet.Reseal();
     });
     return carried & CRecordGate::kAll;
 }
@@ -610,8 +609,7 @@ std::uint64_t CKTVCommand::QueueRecordWrite(int cmd, unsigned forced, BOOL read,
                     if (mask >> i & 1u)
                         written[i] = copy[i];
                 last->SetWriteMask(last->GetWriteMask() | mask);
-                BYTE* f = last->GetData();
-                f[last->GetSize() - 2] = LinkFrame::Checksum(f, last->GetSize());
+                last->Reseal();
                 return open;
             }
     }
@@ -676,8 +674,7 @@ void CKTVCommand::TakeSystemDataCheck() {
         m_masterHold.TakeCheck(packet.GetSerial(), device[master], written[master]);
         if (written[master] == before)
             return;
-        BYTE* f = packet.GetData();
-        f[packet.GetSize() - 2] = LinkFrame::Checksum(f, packet.GetSize());
+        packet.Reseal();
         g_systemData.masterOn = written[master];
         m_systemGate.Adopt(RecordBytes(g_systemData), 1u << master);
     });

@@ -24,6 +24,6 @@ void CRecordChecks::Merge(CSendDataQueue& queue, int preset, int group, int inde
             f[LinkFrame::OFS_INDEX] != index || f[LinkFrame::OFS_CHUNK] != 0)
             return;
         std::memcpy(f + LinkFrame::OFS_PAYLOAD + kept, device + kept, static_cast<size_t>(n - kept));
-        f[packet.GetSize() - 2] = LinkFrame::Checksum(f, packet.GetSize());
+        packet.Reseal();
     });
 }

@@ -1,5 +1,7 @@
 #include "wire/SendData.h"
 
+#include "wire/LinkFrame.h"
+
 #include <atomic>
 #include <cstring>
 
@@ -37,4 +39,9 @@ int CSendData::NextHidReport() {
     while (n < SEND_REPORT_SIZE - 1 && m_nCursor < m_nSize)
         g_hidOutReport[1 + n++] = m_pData[m_nCursor++];
     return 1;
+}
+
+void CSendData::Reseal() {
+    if (m_pData && m_nSize >= 2)
+        m_pData[static_cast<size_t>(m_nSize - 2)] = LinkFrame::Checksum(m_pData.get(), m_nSize);
 }

@@ -26,6 +26,8 @@ public:
     void SetSize(int length) { m_nSize = length; }
     BYTE* GetData() const { return m_pData.get(); }
     int GetSize() const { return m_nSize; }
+    // After payload bytes were changed in place: the frame's checksum taken again.
+    void Reseal();
 
     void SetRetryCount(int n) { m_nRetry = n; }
     int GetRetryCount() const { return m_nRetry; }
