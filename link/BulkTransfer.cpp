@@ -17,6 +17,24 @@
 
 namespace {
 
+// A channel is switched off around its record (sendLevel sends its level block); one that is off
+// already needs neither block (the record carries its switch), and the two would be the same frame.
+template <class Channel, class SendLevel, class SendRecord>
+void SwitchedOffAround(Channel& channel, SendLevel sendLevel, SendRecord sendRecord) {
+    const int on = channel.GetEnabled();
+    if (on) {
+        channel.SetEnabled(0);
+        channel.SetLevelChanged(0);
+        sendLevel();
+    }
+    sendRecord();
+    if (on) {
+        channel.SetEnabled(on);
+        channel.SetLevelChanged(0);
+        sendLevel();
+    }
+}
+
 constexpr int kFirstShortOutput = 6; // outputs 7 and 8 carry ten EQ bands
 constexpr int kShortOutputBands = 10;
 constexpr int kInputBands = 31;
@@ -311,20 +329,8 @@ void CBulkTransfer::SendInputChannel(int input) {
         return;
     std::lock_guard lock(g_linkLock);
     m_host.MasterHold().Hold();
-    // The input is switched off around its record; one that is off already needs neither block
-    // (the record carries its switch), and the two would be the same frame.
-    const int on = in->GetEnabled();
-    if (on) {
-        in->SetEnabled(0);
-        in->SetLevelChanged(0);
-        Add(in->StoreLevelBlock(TRUE));
-    }
-    QueueInputRecord(input);
-    if (on) {
-        in->SetEnabled(on);
-        in->SetLevelChanged(0);
-        Add(in->StoreLevelBlock(TRUE));
-    }
+    SwitchedOffAround(
+        *in, [&] { Add(in->StoreLevelBlock(TRUE)); }, [&] { QueueInputRecord(input); });
     m_host.MasterHold().Release();
 }
 
@@ -333,18 +339,8 @@ void CBulkTransfer::SendOutputChannel(int output) {
     if (!m_host.IsLinkOpen() || !out)
         return;
     std::lock_guard lock(g_linkLock);
-    const int on = out->GetEnabled();
-    if (on) {
-        out->SetEnabled(0);
-        out->SetLevelChanged(0);
-        Add(out->StoreLevelBlock(TRUE));
-    }
-    QueueOutputRecord(output);
-    if (on) {
-        out->SetEnabled(on);
-        out->SetLevelChanged(0);
-        Add(out->StoreLevelBlock(TRUE));
-    }
+    SwitchedOffAround(
+        *out, [&] { Add(out->StoreLevelBlock(TRUE)); }, [&] { QueueOutputRecord(output); });
 }
 
 BOOL CBulkTransfer::ReadAllDevicePresets() {
