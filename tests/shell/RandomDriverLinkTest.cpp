@@ -1343,8 +1343,9 @@ protected:
             const auto log = RequestsFrom(m_stepRequests);
             for (size_t i = 0; i < log.size(); ++i)
                 if (log[i].faulted && IsWrite(log[i], GROUP_SYSTEM, CMD_SPEAKER_MAP)) {
+                    const int picked = m_latePickOutput;
                     m_latePickOutput = -1;
-                    PasteWhileLate(i, HoldOpenAt(log, i));
+                    PasteWhileLate(i, HoldOpenAt(log, i), picked);
                     break;
                 }
         }
@@ -1959,13 +1960,14 @@ protected:
     }
     // An output whose paste changes `to` (its bands, level or GEQ mode differ), `preferred` first;
     // -1 when every other output holds the same.
-    int SourceFor(int to, int preferred = -1) {
+    int SourceFor(int to, int preferred = -1, int besides = -1) {
         std::lock_guard lock(g_linkLock);
-        const auto differs = [to](int j) {
+        const auto differs = [to, besides](int j) {
+            if (j == to || j == besides || j < 0 || j >= NUM_OUTPUTS)
+                return false;
             const OutputRecord& a = g_curImage.outputs[j];
             const OutputRecord& b = g_curImage.outputs[to];
-            return j != to && j >= 0 && j < NUM_OUTPUTS &&
-                   (std::memcmp(a.bands, b.bands, sizeof a.bands) != 0 || !(a.levelCode == b.levelCode) ||
+            return (std::memcmp(a.bands, b.bands, sizeof a.bands) != 0 || !(a.levelCode == b.levelCode) ||
                     a.geqMode != b.geqMode);
         };
         if (differs(preferred))
@@ -2024,18 +2026,19 @@ protected:
         ClickOn(&s->m_btnPosition);
     }
     // Runs in Tick once the map's write waits for its answer.
-    void PasteWhileLate(size_t faultedAt, bool heldOnDevice) {
+    void PasteWhileLate(size_t faultedAt, bool heldOnDevice, int picked) {
         int depth = 0;
         {
             std::lock_guard lock(g_linkLock);
             depth = m_view->m_command.MasterHold().Depth();
         }
         int to = Rand(NUM_OUTPUTS);
-        if (to == m_latePickOutput)
+        if (to == picked)
             to = (to + 1) % NUM_OUTPUTS;
-        int from = SourceFor(to, (to + 1 + Rand(NUM_OUTPUTS - 1)) % NUM_OUTPUTS);
+        // The picked output takes its own changes after the paste: it is no source.
+        int from = SourceFor(to, (to + 1 + Rand(NUM_OUTPUTS - 1)) % NUM_OUTPUTS, picked);
         if (from < 0)
-            from = (to + 1) % NUM_OUTPUTS;
+            from = (to + 1) % NUM_OUTPUTS == picked ? (to + 2) % NUM_OUTPUTS : (to + 1) % NUM_OUTPUTS;
         Note("while the map's answer is late (hold depth " + std::to_string(depth) +
              (heldOnDevice ? ", the device's master held off" : "") + "): output " +
              std::to_string(from + 1) + " pasted onto output " + std::to_string(to + 1));
@@ -2630,6 +2633,8 @@ protected:
             CheckUsersMaster();
         if (online)
             CheckPastedPosition();
+        if (online && !m_deviceChanged)
+            CheckPasteCopied();
         // Only the map's own unlock changes a locked map; a file, a connect's read, a menu
         // command or the unlock prompt's reset, and the device may bring another.
         if (before.mapLocked && after.mapLocked && !(before.map == after.map) && !m_fileDialog &&
@@ -2738,6 +2743,40 @@ protected:
                       (m_holdDepth > 1 ? "s, nested " + std::to_string(m_holdDepth) + " deep" : "") +
                       ": the device holds " + std::to_string(dev.systemData.masterOn) + ", the program " +
                       std::to_string(mine));
+    }
+    // A paste the user said Yes to copied the source's bands, level and GEQ mode onto the target,
+    // on the device.
+    void CheckPasteCopied() {
+        const std::string t = StepText();
+        int from = -1;
+        int to = -1;
+        for (size_t at = t.find("box '"); at != std::string::npos; at = t.find("box '", at + 1)) {
+            const std::string line = t.substr(at, t.find('\n', at) - at);
+            const size_t a = line.find("CH");
+            const size_t b = a == std::string::npos ? a : line.find("CH", a + 2);
+            const bool question =
+                line.find("Whether copy") != std::string::npos || line.find("是否拷贝") != std::string::npos;
+            if (!question || b == std::string::npos || b + 2 >= line.size())
+                continue;
+            const size_t answer = t.find("answered ", at);
+            if (answer == std::string::npos || t.compare(answer + 9, 10, "CButton#1 ") != 0)
+                continue;
+            from = line[a + 2] - '1';
+            to = line[b + 2] - '1';
+        }
+        if (from < 0 || from >= NUM_OUTPUTS || to < 0 || to >= NUM_OUTPUTS)
+            return;
+        const DeviceState dev = m_dev.GetState();
+        const OutputRecord& a = dev.live.outputs[from];
+        const OutputRecord& b = dev.live.outputs[to];
+        const auto bands = [](int j) { return j < FIRST_SHORT_OUTPUT ? OUTPUT_BANDS : OUTPUT_BANDS_SHORT; };
+        const size_t n = static_cast<size_t>(std::min(bands(from), bands(to)));
+        if (std::memcmp(a.bands, b.bands, n * sizeof(EQBandRecord)) != 0 || !(a.levelCode == b.levelCode) ||
+            a.geqMode != b.geqMode)
+            Violation("output " + std::to_string(from + 1) + " was pasted onto output " +
+                      std::to_string(to + 1) + ", but the device's output " + std::to_string(to + 1) +
+                      " holds other bands, level or GEQ mode than output " + std::to_string(from + 1) +
+                      ": the paste copied nothing");
     }
     // A pasted output's record carries the map's position, not one the output kept apart from it.
     void CheckPastedPosition() {
