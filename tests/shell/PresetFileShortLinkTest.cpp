@@ -144,10 +144,14 @@ protected:
         const DeviceState after = m_dev.GetState();
         EXPECT_TRUE(after.live == device.live) << "the device's live preset changed";
         for (int k = 0; k < NUM_STORED_PRESETS; ++k) {
-            EXPECT_TRUE(after.stored[k] == device.stored[k])
-                << "stored preset " << k + 1 << " changed: input 1 band 4 holds "
-                << int(after.stored[k].inputs[0].bands[3].gainCode) << ", the device held "
-                << int(device.stored[k].inputs[0].bands[3].gainCode);
+            const BYTE* now = RecordBytes(after.stored[k]);
+            const BYTE* was = RecordBytes(device.stored[k]);
+            int at = 0;
+            while (at < IMAGE_SIZE && now[at] == was[at])
+                ++at;
+            EXPECT_EQ(at, IMAGE_SIZE)
+                << "stored preset " << k + 1 << " changed from its byte " << at << ": "
+                << int(now[at % IMAGE_SIZE]) << ", the device held " << int(was[at % IMAGE_SIZE]);
         }
         EXPECT_TRUE(PresetRecords::FromGlobals() == mine) << "the program's records changed";
     }
