@@ -52,6 +52,7 @@
 #include "model/RecordRanges.h"
 #include "model/RecordFrames.h"
 #include "model/SpeakerPos.h"
+#include "model/TweeterRule.h"
 #include "platform/core/Time.h"
 #include "presets/OutputMapFile.h"
 #include "presets/PresetCommit.h"
@@ -1083,19 +1084,26 @@ void CTRV410View::SendSpeakerMap(int output, int mode) {
             g_pOutData[output]->SetPosition(g_posState[POS_STATE_OUTPUTS + output]);
         if (!m_bLinkOpen.load())
             return;
-        // The crossover ahead of the map: a link lost between the two never leaves a new tweeter
-        // on the device with the low high-pass of its old position.
-        m_command.AddPacket(XoverBlockFrame(output));
-        m_command.AddPacket(BuildSystemFrame(CMD_SPEAKER_MAP, 0));
-        m_worker.WakeForPacket();
+        QueueMapWithCrossovers(output, output + 1);
         return;
     }
-    if (mode == 1 && m_bLinkOpen.load()) {
-        for (int i = 0; i < NUM_OUTPUTS; ++i)
+    if (mode == 1 && m_bLinkOpen.load())
+        QueueMapWithCrossovers(0, NUM_OUTPUTS);
+}
+
+void CTRV410View::QueueMapWithCrossovers(int first, int end) {
+    // A tweeter's raised crossover goes ahead of the map that makes it one, a lowered crossover
+    // after the map that takes the tweeter away: a link lost between them never leaves a tweeter
+    // on the device with a low high-pass.
+    const auto tweeter = [](int i) { return CTweeterRule::IsTweeter(g_posState[POS_STATE_OUTPUTS + i]); };
+    for (int i = first; i < end; ++i)
+        if (tweeter(i))
             m_command.AddPacket(XoverBlockFrame(i));
-        m_command.AddPacket(BuildSystemFrame(CMD_SPEAKER_MAP, 0));
-        m_worker.WakeForPacket();
-    }
+    m_command.AddPacket(BuildSystemFrame(CMD_SPEAKER_MAP, 0));
+    for (int i = first; i < end; ++i)
+        if (!tweeter(i))
+            m_command.AddPacket(XoverBlockFrame(i));
+    m_worker.WakeForPacket();
 }
 
 std::unique_ptr<CSendData> CTRV410View::XoverBlockFrame(int output) {

@@ -30,7 +30,8 @@ public:
     virtual void HoldMasterForPick() {}
     // The pick's frames are queued and output n's rows marked: the master comes back after them.
     virtual void ReturnMasterAfterPick(int /*output*/) {}
-    // Output n takes its code; mode 0 queues n's crossover, 1 all eight, and then the map.
+    // Output n takes its code; mode 0 queues n's crossover, 1 all eight, with the map: a tweeter's
+    // crossover ahead of it, any other after it.
     virtual void SendSpeakerMap(int /*output*/, int /*mode*/) {}
     virtual void SetOutputMixDefaults(int /*output*/, int /*code*/) {}
     virtual void ClearOutputLinks() {}

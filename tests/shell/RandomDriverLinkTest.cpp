@@ -990,6 +990,7 @@ protected:
         if (Chance(50)) {
             m_steps.push_back("device: the connection drops at the next request");
             m_dev.InjectFault({DevsimFaultKind::CutConnection, -1, -1, -1, 1});
+            m_dropped = true;
         } else {
             m_steps.push_back("device: the next 3 answers are lost");
             m_dev.InjectFault({DevsimFaultKind::NoAnswer, -1, -1, -1, 3});
@@ -1330,6 +1331,7 @@ protected:
             Note("device: the connection drops during the batch");
             m_dev.InjectFault({DevsimFaultKind::CutConnection, -1, -1, -1, 1});
             m_cutInjected = true;
+            m_dropped = true;
             m_deviceChanged = true;
         }
         if (m_cutInjected && m_dev.GetRequestCount() > m_stepRequests) {
@@ -2608,10 +2610,12 @@ protected:
         bool mapLocked;
         SystemRecord map;
         bool linkOpen;
+        bool dataLocked;
     };
     Snapshot Take() const {
         std::lock_guard lock(g_linkLock);
-        return {g_bOutMapLocked.load() != 0, g_speakerMap, m_view->m_bLinkOpen.load() != 0};
+        return {g_bOutMapLocked.load() != 0, g_speakerMap, m_view->m_bLinkOpen.load() != 0,
+                g_bDataLocked.load() != 0};
     }
     void CheckAfter(const Snapshot& before, qint64 hold) {
         const bool online = Online();
@@ -2629,6 +2633,8 @@ protected:
         }
         if (online && m_heldStep && !m_deviceChanged)
             CheckHeldFrames();
+        if (!m_ampTurned && before.dataLocked == (g_bDataLocked.load() != 0))
+            CheckTweetersOnTheWay(before.dataLocked);
         if (online && before.linkOpen == after.linkOpen)
             CheckUsersMaster();
         if (online)
@@ -2681,6 +2687,50 @@ protected:
                           " changed on the device after the master's return: the change played unmuted");
                 return;
             }
+        }
+    }
+    // No frame leaves the device playing a tweeter below its floor: a tweeter's raised crossover
+    // comes before the map that makes it one, a lowered one after the map that takes it away, or
+    // both while the master is held off.
+    // The step's frames are replayed from where the step found the device (a dropped connection's
+    // frame is not carried out; locked outputs travel scrambled).
+    void CheckTweetersOnTheWay(bool locked) {
+        CDeviceProtocol device;
+        device.State() = m_devBefore;
+        const auto low = [locked](const DeviceState& d) {
+            for (int j = 0; j < NUM_OUTPUTS; ++j) {
+                if (!IsTweeterCode(d.speakerMap.bytes[j]))
+                    continue;
+                XoverRecord x = d.live.outputs[j].xover;
+                if (locked)
+                    for (BYTE& b : reinterpret_cast<BYTE(&)[sizeof x]>(x))
+                        b ^= LOCK_MASK;
+                if (x.hpFreq.Get() < 1000 || x.hpSlope == XOVER_SLOPE_OFF)
+                    return j;
+            }
+            return -1;
+        };
+        bool wasLow = low(device.State()) >= 0;
+        for (const DevsimRequest& r : RequestsFrom(m_stepRequests)) {
+            if (r.firmwareBlock || (r.faulted && m_dropped))
+                continue;
+            device.Handle(r.frame.data(), static_cast<int>(r.frame.size()), r.transport, false, r.connection);
+            const DeviceState& d = device.State();
+            const int j = low(d);
+            if (j >= 0 && !wasLow && d.systemData.masterOn != 0) {
+                XoverRecord x = d.live.outputs[j].xover;
+                if (locked)
+                    for (BYTE& b : reinterpret_cast<BYTE(&)[sizeof x]>(x))
+                        b ^= LOCK_MASK;
+                Violation(
+                    "output " + std::to_string(j + 1) + " played as a tweeter (" +
+                    GetSpeakerPosName(d.speakerMap.bytes[j], false) + ") with high-pass " +
+                    std::to_string(x.hpFreq.Get()) + " Hz slope " + std::to_string(x.hpSlope) +
+                    " on the device with the master on: its crossover and the map went out in the wrong "
+                    "order");
+                return;
+            }
+            wasLow = j >= 0;
         }
     }
     // What the device plays from: the live image, the map and the source settings.
@@ -2870,6 +2920,7 @@ protected:
             m_holdDepth = 0;
             m_ampTurned = false;
             m_lateRoads.clear();
+            m_dropped = false;
             {
                 std::lock_guard lock(g_linkLock);
                 m_masterOnThen = g_systemData.masterOn != 0 && m_devBefore.systemData.masterOn != 0;
@@ -2989,6 +3040,7 @@ protected:
     int m_holdDepth = 0;          // the deepest master hold the step ran under
     std::vector<int> m_lateRoads; // the roads of the step's late answer, once it proves late
     size_t m_lateAt = 0;
+    bool m_dropped = false;      // the step's connection dropped instead of an answer
     bool m_ampTurned = false;    // the amplifier turned its master switch during the step
     bool m_masterOnThen = false; // the master on, in the program and on the device, as the step began
     QString m_typedBelowFloor;
