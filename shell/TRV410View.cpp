@@ -1083,15 +1083,17 @@ void CTRV410View::SendSpeakerMap(int output, int mode) {
             g_pOutData[output]->SetPosition(g_posState[POS_STATE_OUTPUTS + output]);
         if (!m_bLinkOpen.load())
             return;
-        m_command.AddPacket(BuildSystemFrame(CMD_SPEAKER_MAP, 0));
+        // The crossover ahead of the map: a link lost between the two never leaves a new tweeter
+        // on the device with the low high-pass of its old position.
         m_command.AddPacket(XoverBlockFrame(output));
+        m_command.AddPacket(BuildSystemFrame(CMD_SPEAKER_MAP, 0));
         m_worker.WakeForPacket();
         return;
     }
     if (mode == 1 && m_bLinkOpen.load()) {
-        m_command.AddPacket(BuildSystemFrame(CMD_SPEAKER_MAP, 0));
         for (int i = 0; i < NUM_OUTPUTS; ++i)
             m_command.AddPacket(XoverBlockFrame(i));
+        m_command.AddPacket(BuildSystemFrame(CMD_SPEAKER_MAP, 0));
         m_worker.WakeForPacket();
     }
 }
