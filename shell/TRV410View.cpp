@@ -1295,7 +1295,9 @@ void CTRV410View::ReapplyOutputMap(BOOL quiet) {
     ResetSpeakerStates();
     for (int i = 0; i < NUM_OUTPUTS; ++i)
         g_posState[POS_STATE_OUTPUTS + i] = g_speakerMap[i];
-    if (RemoveDuplicatePositions()) {
+    // The program holds no map its popups and files would refuse: what it saves must read back.
+    // A later output that cannot stand beside an earlier one loses its position, on the device too.
+    if (RemoveRefusedPositions()) {
         for (int i = 0; i < NUM_OUTPUTS; ++i)
             g_speakerMap[i] = g_posState[POS_STATE_OUTPUTS + i];
         SendCommand(CMD_SPEAKER_MAP, 0);
