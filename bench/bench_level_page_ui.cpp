@@ -54,7 +54,7 @@ public:
     CNetTransport* GetNetTransport() override { return m_net.get(); }
     BOOL IsLinkOpen() override { return TRUE; }
     // As the view does: a system record goes through the link's gate.
-    void SendCommand(int cmd, int /*preset*/) override { m_cmd->QueueRecordWrite(cmd); }
+    void SendCommand(int cmd, int /*preset*/) override { m_cmd->QueuePageWrite(cmd); }
     void SetSystemDataDirty(BOOL set) override {
         if (set)
             SendCommand(CMD_SYSTEM_DATA, 0);

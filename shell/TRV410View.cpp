@@ -161,8 +161,9 @@ public:
     int& BatchCount() override { return m_view.m_nBatchCount; }
     CMasterHold& MasterHold() override { return m_view.m_command.MasterHold(); }
     void QueueRecordWrite(int cmd, BOOL read) override { m_view.m_command.QueueRecordWrite(cmd, 0, read); }
-    std::unique_ptr<CSendData> InputCheckFrame(int preset, int index, int kept) override {
-        return m_view.m_command.BuildInputCheck(preset, index, kept);
+    std::unique_ptr<CSendData> InputCheckFrame(int preset, int index, int kept,
+                                               std::uint64_t write) override {
+        return m_view.m_command.BuildInputCheck(preset, index, kept, write);
     }
     void AddPacket(std::unique_ptr<CSendData> packet) override {
         m_view.m_command.AddPacket(std::move(packet));
@@ -1052,7 +1053,7 @@ void CTRV410View::SendCommand(int cmd, int preset) {
         return;
     // The device keeps one source set and one system data, whatever preset a write names.
     if (cmd == CMD_SYSTEM_DATA || cmd == CMD_SOURCE_SET) {
-        m_command.QueueRecordWrite(cmd);
+        m_command.QueuePageWrite(cmd);
         return;
     }
     {
@@ -1258,7 +1259,7 @@ LRESULT CTRV410View::OnLiveDataReceived(WPARAM wParam, LPARAM) {
         // The system data go behind a read of the device's: the write changes only the bytes the
         // reset changed, and keeps a volume the amplifier's own controls set since the last read.
         if (m_bLinkOpen.load())
-            m_command.QueueRecordWrite(CMD_SYSTEM_DATA);
+            m_command.QueueRecordWrite(CMD_SYSTEM_DATA, 0);
     } else if (m_bLinkOpen.load()) {
         // A tweeter's raised crossover goes to the device at once, ahead of the load's master
         // return; the load cleared the marks, so nothing sends it twice.
