@@ -1311,8 +1311,10 @@ LRESULT CTRV410View::OnSystemRecordReceived(WPARAM, LPARAM) {
     bool mapInRange = false;
     bool sourceInRange = false;
     int type = 0;
+    bool held = false;
     {
         std::lock_guard lock(g_linkLock);
+        held = g_systemData.pageSwitch != 0;
         g_systemData.pageSwitch = 0;
         mapInRange = RecordRanges::SpeakerMap(g_speakerMap);
         sourceInRange = RecordRanges::SourceSet(g_pcSourceSet);
@@ -1326,6 +1328,10 @@ LRESULT CTRV410View::OnSystemRecordReceived(WPARAM, LPARAM) {
         g_nCurInput = type;
         SetInputType(type, FALSE);
     }
+    // The input hold the connect clears is a change of its own: it goes out on its own, never
+    // as part of the next road's write of the record.
+    if (held && m_bLinkOpen.load())
+        m_command.QueueRecordWrite(CMD_SYSTEM_DATA, 1u << offsetof(SystemDataRecord, pageSwitch));
     SendCommand(CMD_PRESET_NAME, 0);
     return 0;
 }

@@ -768,3 +768,67 @@ TEST_F(ReplyTest, TheHoldTakesTheAmplifiersSwitchFromItsOwnReadsAlone) {
         EXPECT_EQ(g_systemData.masterOn, r.returned) << "the program's copy shows another switch";
     }
 }
+
+// A write whose answer was lost goes out again after the reconnect only behind a new read of its
+// record, and that read's answer fills it outside its road's bytes as the first read's did.
+TEST_F(ReplyTest, AWriteSentAgainAfterAReconnectGoesBehindANewReadOfItsRecord) {
+    constexpr int kPreset = 2;
+    constexpr int kInput = 3;
+    constexpr int kKept = 112;
+    struct Row {
+        const char* what;
+        std::function<void()> queue;
+        std::function<std::vector<BYTE>(BYTE)> answer; // the device's record, filled with fill
+        int offset;                                    // a byte outside the road's, in the payload
+    } rows[] = {
+        {"the system data",
+         [this] {
+             g_systemData.masterOn = 0;
+             m_cmd.QueuePageWrite(CMD_SYSTEM_DATA);
+         },
+         [](BYTE fill) {
+             return SysData(CMD_SYSTEM_DATA, {fill, 0, 0, 0, 0, 0, 1, 0});
+         },
+         0},
+        {"a stored input a file writes in part",
+         [this] {
+             auto write = BuildRecordFrame(kPreset, GROUP_INPUT, kInput, FALSE, TRUE);
+             m_cmd.AddPacket(m_cmd.BuildInputCheck(kPreset, kInput, kKept, write->GetSerial()));
+             m_cmd.AddPacket(std::move(write));
+         },
+         [](BYTE fill) {
+             return Answer(FRAME_DATA, kPreset, GROUP_INPUT, kInput, FRAME_BANK,
+                           std::vector<BYTE>(sizeof(InputRecord), fill));
+         },
+         kKept + 5},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        m_cmd.ClearQueue();
+        m_cmd.AddPacket(BuildSystemReadFrame(CMD_SYSTEM_DATA, 0));
+        Feed(SysData(CMD_SYSTEM_DATA, {57, 0, 0, 0, 0, 0, 1, 0}));
+        r.queue();
+        Feed(r.answer(40));
+        const CSendData* write = m_cmd.GetHeadPacket();
+        ASSERT_NE(write, nullptr);
+        ASSERT_EQ(write->GetData()[LinkFrame::OFS_TYPE], FRAME_WRITE);
+        ASSERT_EQ(write->GetData()[LinkFrame::OFS_PAYLOAD + r.offset], 40);
+        const std::uint64_t serial = write->GetSerial();
+        // The answer to the write is lost; the link reconnects.
+        m_cmd.ReadBeforeResend();
+        ASSERT_EQ(m_cmd.GetQueueCount(), 2) << "no read was put before the write";
+        EXPECT_EQ(m_cmd.GetHeadPacket()->GetData()[LinkFrame::OFS_TYPE], FRAME_READ);
+        Feed(r.answer(44));
+        write = m_cmd.GetHeadPacket();
+        ASSERT_EQ(write->GetSerial(), serial) << "the write is not the one sent before";
+        EXPECT_TRUE(LinkFrame::IsValid(write->GetData(), write->GetSize()));
+        EXPECT_EQ(write->GetData()[LinkFrame::OFS_PAYLOAD + r.offset], 44)
+            << "the write goes again with the device's byte from before the reconnect";
+        Feed(Ack());
+        EXPECT_EQ(m_cmd.GetQueueCount(), 0);
+    }
+    // A head that is no write of a pair goes again as it is.
+    m_cmd.AddPacket(BuildChunkFrame(GROUP_OUTPUT, 0, 0));
+    m_cmd.ReadBeforeResend();
+    EXPECT_EQ(m_cmd.GetQueueCount(), 1);
+}

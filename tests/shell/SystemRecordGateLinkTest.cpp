@@ -364,3 +364,28 @@ TEST_F(SystemRecordGateLinkTest, APageChangeBeforeTheConnectsReadsWritesOnlyWhat
         r.check(m_dev.GetState());
     }
 }
+
+// The device holds its input at the connect: the connect clears the hold in the program's copy and
+// writes that on its own. A hold the amplifier sets afterwards stays through a typed volume.
+TEST_F(SystemRecordGateLinkTest, TheInputHoldTheConnectClearsGoesOutOnItsOwn) {
+    StartAtMinus3On();
+    if (HasFatalFailure())
+        return;
+    r9test::WindowClick(m_view->m_btnConnect.Widget());
+    ASSERT_TRUE(WaitClosed(8000)) << "the click on Connect did not close the link";
+    m_dev.ModifyState([](DeviceState& s) { s.systemData.pageSwitch = 1; });
+    r9test::WindowClick(m_view->m_btnConnect.Widget());
+    ASSERT_TRUE(WaitOnline()) << "the second click on Connect did not connect";
+    ASSERT_TRUE(WaitLinkIdle());
+    EXPECT_EQ(m_dev.GetState().systemData.pageSwitch, 0)
+        << "the connect's clear of the input hold never went out";
+
+    m_dev.ModifyState([](DeviceState& s) { s.systemData.pageSwitch = 1; });
+    m_level->RefreshAll();
+    r9test::TypeInto(m_level->MasterEdit(), "-4");
+    ASSERT_TRUE(Pump([&] { return m_dev.GetState().systemData.masterVolume.Get() == kMinus3 - 1; }))
+        << "the typed -4 dB never reached the device";
+    ASSERT_TRUE(WaitLinkIdle());
+    EXPECT_EQ(m_dev.GetState().systemData.pageSwitch, 1)
+        << "the typed volume wrote the input hold 0 over the amplifier's 1";
+}
