@@ -1052,8 +1052,12 @@ void CTRV410View::SendCommand(int cmd, int preset) {
     if (!m_bLinkOpen.load())
         return;
     // The device keeps one source set and one system data, whatever preset a write names.
-    if (cmd == CMD_SYSTEM_DATA || cmd == CMD_SOURCE_SET) {
-        m_command.QueuePageWrite(cmd);
+    if (cmd == CMD_SYSTEM_DATA) {
+        WriteSystemData();
+        return;
+    }
+    if (cmd == CMD_SOURCE_SET) {
+        WriteSourceSet();
         return;
     }
     {
@@ -1172,16 +1176,16 @@ void CTRV410View::SaveOutputMapFile() {
         ShowTimedMessage(kTextSaveMapError.en, kTextSaveMapError.cn, g_bChinese.load() ? -2 : -3);
 }
 
-void CTRV410View::SetSystemDataDirty(BOOL set) {
+void CTRV410View::WriteSystemData() {
     // Every page's write of the record goes through the gate: what the page changed, behind a
     // read of the device's record; nothing when it changed nothing.
-    if (set)
-        SendCommand(CMD_SYSTEM_DATA, 0);
+    if (m_bLinkOpen.load())
+        m_command.QueuePageWrite(CMD_SYSTEM_DATA);
 }
 
-void CTRV410View::SetSourceSetDirty(BOOL set) {
-    if (set)
-        SendCommand(CMD_SOURCE_SET, 0);
+void CTRV410View::WriteSourceSet() {
+    if (m_bLinkOpen.load())
+        m_command.QueuePageWrite(CMD_SOURCE_SET);
 }
 
 void CTRV410View::RefreshInputSourceButton() {
