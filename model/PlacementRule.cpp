@@ -68,3 +68,19 @@ bool CPlacementRule::Offers(const BYTE* codes, int out, int code) {
             return false;
     return true;
 }
+
+bool CPlacementRule::Clean(BYTE* codes) {
+    bool changed = false;
+    for (int i = 1; i < NUM_OUTPUTS; ++i) {
+        if (codes[i] == 0 || !InRange(codes[i]))
+            continue;
+        for (int j = 0; j < i; ++j) {
+            if (InRange(codes[j]) && !Together(codes[j], codes[i])) {
+                codes[i] = 0;
+                changed = true;
+                break;
+            }
+        }
+    }
+    return changed;
+}

@@ -23,4 +23,8 @@ public:
     // Whether output out may take code beside the other seven codes (a code above 26 on another
     // output blocks nothing). Code 0 is always offered.
     static bool Offers(const BYTE* codes, int out, int code);
+    // Output by output, a code that cannot stand beside the codes kept before it becomes 0, as if
+    // the outputs had been picked in order and a position no popup offers had been left empty.
+    // Codes out of range stay (the range check's) and block nothing. True when any changed.
+    static bool Clean(BYTE* codes);
 };

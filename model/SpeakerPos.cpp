@@ -1,6 +1,7 @@
 #include "model/SpeakerPos.h"
 
 #include "model/Globals.h"
+#include "model/PlacementRule.h"
 
 #include <cstring>
 
@@ -408,20 +409,8 @@ int IsOutInLinkGroup(int out) {
     return GetOutLinkFlag(out);
 }
 
-int RemoveDuplicatePositions() {
-    int removed = 0;
-    for (int i = 0; i < NUM_OUTPUTS - 1; ++i) {
-        const int code = OutCode(i);
-        if (code == 0)
-            continue;
-        for (int j = i + 1; j < NUM_OUTPUTS; ++j) {
-            if (OutCode(j) == code) {
-                g_posState[POS_STATE_OUTPUTS + j] = 0;
-                removed = 1;
-            }
-        }
-    }
-    return removed;
+int RemoveRefusedPositions() {
+    return CPlacementRule::Clean(g_posState + POS_STATE_OUTPUTS) ? 1 : 0;
 }
 
 int FindLRPairs() {

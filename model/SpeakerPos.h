@@ -16,8 +16,9 @@ void ReleaseSpeakerPos(int code, int out);
 
 int IsAnyOutputMapped();
 int IsOutInLinkGroup(int out);
-// Later outputs that repeat an earlier output's nonzero code get code 0; 1 when any changed.
-int RemoveDuplicatePositions();
+// Later outputs whose code cannot stand beside an earlier output's (the same code included) get
+// code 0 (CPlacementRule::Clean); 1 when any changed.
+int RemoveRefusedPositions();
 // Candidate pairs into g_lrPairCand; 1 when any.
 int FindLRPairs();
 // Pairs of the left/right link into g_lrPairs, left output first (25/26 too); 1 when any.

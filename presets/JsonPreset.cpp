@@ -232,8 +232,9 @@ cJSON* ZeroArray(int count) {
     return cJSON_CreateIntArray(zeros, count);
 }
 
-// Copies up to count numbers, each modulo 256; more values are ignored, fewer leave the rest.
-// An element that is not a number refuses the file.
+// Copies the first count numbers, each modulo 256; more values are ignored. Fewer refuse the file,
+// as does an element that is not a number: the bytes left over would be whatever this session
+// happened to hold, so one file would send different records from one run to the next.
 template <class N> bool CopyBytes(const N* array, BYTE* dest, int count) {
     if (!IsArray(array))
         return false;
@@ -243,7 +244,7 @@ template <class N> bool CopyBytes(const N* array, BYTE* dest, int count) {
             return false;
         dest[k] = static_cast<BYTE>(static_cast<unsigned>(v->valueint) & 0xFFu);
     }
-    return true;
+    return k == count;
 }
 
 void AddCompany(cJSON* root, const char* name, const std::string (&texts)[JsonPresetHeader::kCompanyKeys]) {
@@ -383,15 +384,18 @@ template <class N> bool ReadGroup(const N* group, PresetImage& image) {
         return false;
     if (!CopyBytes(name, RecordBytes(image), kNameBytes))
         return false;
+    // Every input and output, for the same reason as every byte of each.
     int i = 0;
     for (const N* a = music->child; a && i < NUM_INPUTS; a = a->next, ++i)
         if (!CopyBytes(a, RecordBytes(image.inputs[i]), CJsonPreset::kMusicBytes))
             return false;
+    if (i < NUM_INPUTS)
+        return false;
     i = 0;
     for (const N* a = output->child; a && i < NUM_OUTPUTS; a = a->next, ++i)
         if (!CopyBytes(a, RecordBytes(image.outputs[i]), kOutputBytes))
             return false;
-    return true;
+    return i == NUM_OUTPUTS;
 }
 
 template <class N> bool ReadSystem(const N* sys, PresetRecords& r) {

@@ -150,7 +150,6 @@ void CDataLock::ResetLockedData() {
         CTweeterRule::Apply(g_posState + POS_STATE_OUTPUTS, g_curImage);
         LinkDocument().LoadFromImage(-1);
         m_host.ClearOutputLinks();
-        m_host.SendPreset(0, TRUE);
         m_host.SetLockedLayout(FALSE);
         m_host.RestoreDefaultMap();
         for (int i = 0; i < NUM_OUTPUTS; ++i) {
@@ -161,6 +160,12 @@ void CDataLock::ResetLockedData() {
         }
         for (int i = 0; i < NUM_OUTPUTS; ++i)
             m_host.SetOutputMixDefaults(i, g_posState[POS_STATE_OUTPUTS + i]);
+        // The outputs' final values go out once, in the preset's records: no mark sends a
+        // crossover or mix row again, nor a frequency on its way there.
+        for (CKTV_OutData* out : g_pOutData)
+            if (out)
+                out->SetAllChanged(FALSE);
+        m_host.SendPreset(0, TRUE);
     }
     m_host.RefreshPages();
     m_host.SetLockButton(FALSE);

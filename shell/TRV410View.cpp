@@ -1088,15 +1088,17 @@ void CTRV410View::SendSpeakerMap(int output, int mode) {
             g_pOutData[output]->SetPosition(g_posState[POS_STATE_OUTPUTS + output]);
         if (!m_bLinkOpen.load())
             return;
-        m_command.AddPacket(BuildSystemFrame(CMD_SPEAKER_MAP, 0));
+        // The crossover ahead of the map: a link lost between the two never leaves a new tweeter
+        // on the device with the low high-pass of its old position.
         m_command.AddPacket(XoverBlockFrame(output));
+        m_command.AddPacket(BuildSystemFrame(CMD_SPEAKER_MAP, 0));
         m_worker.WakeForPacket();
         return;
     }
     if (mode == 1 && m_bLinkOpen.load()) {
-        m_command.AddPacket(BuildSystemFrame(CMD_SPEAKER_MAP, 0));
         for (int i = 0; i < NUM_OUTPUTS; ++i)
             m_command.AddPacket(XoverBlockFrame(i));
+        m_command.AddPacket(BuildSystemFrame(CMD_SPEAKER_MAP, 0));
         m_worker.WakeForPacket();
     }
 }
@@ -1298,7 +1300,9 @@ void CTRV410View::ReapplyOutputMap(BOOL quiet) {
     ResetSpeakerStates();
     for (int i = 0; i < NUM_OUTPUTS; ++i)
         g_posState[POS_STATE_OUTPUTS + i] = g_speakerMap[i];
-    if (RemoveDuplicatePositions()) {
+    // The program holds no map its popups and files would refuse: what it saves must read back.
+    // A later output that cannot stand beside an earlier one loses its position, on the device too.
+    if (RemoveRefusedPositions()) {
         for (int i = 0; i < NUM_OUTPUTS; ++i)
             g_speakerMap[i] = g_posState[POS_STATE_OUTPUTS + i];
         SendCommand(CMD_SPEAKER_MAP, 0);

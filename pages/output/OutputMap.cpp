@@ -366,41 +366,36 @@ void COutputMap::OnResetMap() {
     const int result = host ? host->AskMapReset() : 0;
     if (result != 1 && result != 2)
         return;
-    ClearPositionIcons();
-    if (result == 1) {
-        for (int i = 0; i < NUM_OUTPUTS; ++i) {
-            SetCode(i, 0);
-            if (CKTV_OutData* out = m_page.m_pData ? m_page.m_pData->GetOut(i) : nullptr)
-                out->SetPosition(0);
-            if (i == g_nCurOut.load())
-                m_page.ReloadCrossover();
-            if (host)
-                host->SetOutputMixDefaults(i, 0);
-        }
-        g_spkGroups.Rebuild();
-    } else {
-        int codes[8];
-        DefaultCodes(codes);
-        bool sub = false;
+    bool sub = false;
+    {
+        // One hold until the map is queued: the worker sends no crossover a position passes on
+        // the way, and each output's chunk goes out once, ahead of the map, with its final values.
+        std::lock_guard lock(g_linkLock);
+        ClearPositionIcons();
+        int codes[8] = {};
+        if (result == 2)
+            DefaultCodes(codes);
         for (int i = 0; i < NUM_OUTPUTS; ++i) {
             SetCode(i, codes[i]);
             if (CKTV_OutData* out = m_page.m_pData ? m_page.m_pData->GetOut(i) : nullptr)
                 out->SetPosition(codes[i]);
-            ApplyXover(i, ResetXover(codes[i], i));
+            if (result == 2)
+                ApplyXover(i, ResetXover(codes[i], i));
             if (host)
                 host->SetOutputMixDefaults(i, codes[i]);
             sub = sub || codes[i] > 21;
         }
-        if (sub) {
-            const int level = m_page.GetLowestSubLevel();
-            m_page.ShowSubLevel(level < 0 ? 600 : level);
-        }
-        m_page.ReloadCrossover();
         g_spkGroups.Rebuild();
-        m_page.RefreshPage();
+        if (host)
+            host->SendSpeakerMap(0, 1);
     }
-    if (host)
-        host->SendSpeakerMap(0, 1);
+    if (sub) {
+        const int level = m_page.GetLowestSubLevel();
+        m_page.ShowSubLevel(level < 0 ? 600 : level);
+    }
+    m_page.ReloadCrossover();
+    if (result == 2)
+        m_page.RefreshPage();
     if (g_bOutMapLocked.load())
         SetMapLocked(FALSE);
     RefreshSpeakerMap();

@@ -32,7 +32,7 @@ public:
     virtual void HoldMasterForPick() {}
     // The pick's frames are queued and output n's rows marked: the master comes back after them.
     virtual void ReturnMasterAfterPick(int /*output*/) {}
-    // Output n takes its code; mode 0 queues the map and n's crossover, 1 the map and all eight.
+    // Output n takes its code; mode 0 queues n's crossover, 1 all eight, and then the map.
     virtual void SendSpeakerMap(int /*output*/, int /*mode*/) {}
     virtual void SetOutputMixDefaults(int /*output*/, int /*code*/) {}
     virtual void ClearOutputLinks() {}

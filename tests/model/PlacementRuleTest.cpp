@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -51,6 +52,28 @@ TEST(PlacementRule, PairsByTable) {
     EXPECT_TRUE(CPlacementRule::Offers(wild, 1, 2)) << "a code above 26 blocks nothing";
 }
 
+TEST(PlacementRule, CleanEmptiesLaterOutputsThatCannotStandBesideEarlierOnes) {
+    const struct {
+        const char* what;
+        BYTE map[NUM_OUTPUTS];
+        BYTE cleaned[NUM_OUTPUTS];
+    } cases[] = {
+        {"FL-Tweeter with FL-Full", {1, 6, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, 0, 0}},
+        {"judged beside the kept codes only", {1, 6, 7, 0, 15, 18, 22, 23}, {1, 0, 7, 0, 15, 18, 22, 23}},
+        {"a repeated code", {1, 1, 7, 0, 0, 0, 0, 1}, {1, 0, 7, 0, 0, 0, 0, 0}},
+        {"subwoofer after a rear subwoofer", {22, 0, 24, 23, 0, 0, 0, 0}, {22, 0, 0, 23, 0, 0, 0, 0}},
+        {"out of range stays and blocks nothing", {40, 1, 40, 6, 0, 0, 0, 0}, {40, 1, 40, 0, 0, 0, 0, 0}},
+        {"an allowed map stays", {6, 12, 15, 18, 0, 0, 22, 23}, {6, 12, 15, 18, 0, 0, 22, 23}},
+    };
+    for (const auto& c : cases) {
+        BYTE codes[NUM_OUTPUTS];
+        std::memcpy(codes, c.map, sizeof codes);
+        const bool changed = CPlacementRule::Clean(codes);
+        EXPECT_EQ(Show(codes), Show(c.cleaned)) << c.what;
+        EXPECT_EQ(changed, std::memcmp(c.map, c.cleaned, sizeof codes) != 0) << c.what;
+    }
+}
+
 TEST(PlacementRule, AgreesWithTheSelectRuleOnAFreshTable) {
     std::mt19937 rng(36);
     for (int n = 0; n < 20000; ++n) {
@@ -67,6 +90,17 @@ TEST(PlacementRule, AgreesWithTheSelectRuleOnAFreshTable) {
             SelectSpeakerPos(codes[k], k);
         }
         ASSERT_EQ(CPlacementRule::Allows(codes), placed) << Show(codes);
+        // Cleaned: the map picked output by output, a position no longer free left empty.
+        BYTE cleaned[NUM_OUTPUTS];
+        std::memcpy(cleaned, codes, sizeof cleaned);
+        ASSERT_EQ(CPlacementRule::Clean(cleaned), !placed) << Show(codes);
+        ResetSpeakerStates();
+        for (int k = 0; k < NUM_OUTPUTS; ++k) {
+            const BYTE code = codes[k] == 0 || g_posState[codes[k]] == POS_FREE ? codes[k] : 0;
+            ASSERT_EQ(cleaned[k], code) << Show(codes) << "output " << k + 1;
+            SelectSpeakerPos(code, k);
+        }
+        ASSERT_TRUE(CPlacementRule::Allows(cleaned)) << Show(codes);
         if (!placed)
             continue;
         // Beside a map just read, an output without a speaker is offered what the table leaves free.

@@ -308,9 +308,9 @@ TEST_F(SpeakerPosTest, NoPositionCode) {
 
 TEST_F(SpeakerPosTest, RemoveDuplicates) {
     SetCodes({1, 1, 7, 0, 0, 0, 0, 1});
-    EXPECT_EQ(RemoveDuplicatePositions(), 1);
+    EXPECT_EQ(RemoveRefusedPositions(), 1);
     EXPECT_EQ(std::string(g_posState + 28, g_posState + 36), std::string("\1\0\7\0\0\0\0\0", 8));
-    EXPECT_EQ(RemoveDuplicatePositions(), 0);
+    EXPECT_EQ(RemoveRefusedPositions(), 0);
     EXPECT_EQ(IsAnyOutputMapped(), 1);
     SetCodes({0, 0, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(IsAnyOutputMapped(), 0);

@@ -6,7 +6,9 @@
 
 #include <cjson/cJSON.h>
 
+#include <cctype>
 #include <functional>
+#include <string>
 
 using namespace presettest;
 
@@ -139,6 +141,22 @@ cJSON* Path(cJSON* root, const std::vector<const char*>& keys) {
     for (const char* k : keys)
         c = cJSON_GetObjectItemCaseSensitive(c, k);
     return c;
+}
+
+// The array at a path such as "data/2/music/music/0" (numbers index arrays) cut to keep values.
+void Cut(cJSON* root, const std::string& path, int keep) {
+    cJSON* c = root;
+    for (std::size_t at = 0; at <= path.size();) {
+        const std::size_t end = std::min(path.find('/', at), path.size());
+        const std::string step = path.substr(at, end - at);
+        c = std::isdigit(static_cast<unsigned char>(step[0]))
+                ? cJSON_GetArrayItem(c, std::stoi(step))
+                : cJSON_GetObjectItemCaseSensitive(c, step.c_str());
+        at = end + 1;
+    }
+    ASSERT_TRUE(cJSON_IsArray(c)) << path;
+    while (cJSON_GetArraySize(c) > keep)
+        cJSON_DeleteItemFromArray(c, keep);
 }
 
 } // namespace
@@ -326,7 +344,31 @@ TEST(JsonPresetRead, HandBuiltDocumentsAreRefusedWithoutChange) {
         {"complete: fileType single", true,
          replace({}, "fileType", [] { return cJSON_CreateString("single"); })},
     };
-    for (const Case& c : cases) {
+    // An array with fewer values, or fewer inputs or outputs, than the records: the bytes left
+    // over would be this session's, so the file is refused whole.
+    auto cut = [](const char* path, int keep) { return Edit([=](cJSON* root) { Cut(root, path, keep); }); };
+    const Case shortCases[] = {
+        {"short group_name", false, cut("data/group_name", 15)},
+        {"a music array of 60", false, cut("data/music/music/2", 60)},
+        {"five music arrays", false, cut("data/music/music", 5)},
+        {"an output array of 250", false, cut("data/output/output/3", 250)},
+        {"seven output arrays", false, cut("data/output/output", 7)},
+        {"short cur_password_data", false, cut("data/system/cur_password_data", 7)},
+        {"short pc_source_set", false, cut("data/system/pc_source_set", 4)},
+        {"short sound_delay_field", false, cut("data/system/sound_delay_field", 49)},
+        {"short system_data", false, cut("data/system/system_data", 7)},
+        {"short system_spk_type", false, cut("data/system/system_spk_type", 8)},
+        {"complete: a stored music array of 60", true, cut("data/4/music/music/0", 60)},
+        {"complete: the live music arrays empty", true, cut("data/0/music/music/1", 0)},
+        {"complete: a stored output array of 250", true, cut("data/2/output/output/5", 250)},
+        {"complete: a stored group of seven outputs", true, cut("data/6/output/output", 7)},
+        {"complete: short stored group_name", true, cut("data/1/group_name", 0)},
+        {"complete: short pc_source_set", true, cut("system/pc_source_set", 7)},
+        {"complete: short system_spk_type", true, cut("system/system_spk_type", 15)},
+    };
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    all.insert(all.end(), std::begin(shortCases), std::end(shortCases));
+    for (const Case& c : all) {
         SCOPED_TRACE(c.name);
         JsonPtr doc = c.complete ? CompleteDoc(r) : SingleDoc(r, r.live);
         c.edit(doc.get());
@@ -353,15 +395,14 @@ TEST(JsonPresetRead, ToleratedDeviations) {
     PresetRecords base = PatternRecords(70);
     CJsonPreset json;
 
-    // Optional system keys missing, values taken mod 256, long arrays cut, short arrays keep bytes.
+    // Optional system keys missing, values taken mod 256, long arrays cut, a ninth output ignored.
     JsonPtr doc = SingleDoc(r, r.live);
-    cJSON* out1 = cJSON_GetArrayItem(Path(doc.get(), {"data", "output", "output"}), 1);
+    cJSON* outputs = Path(doc.get(), {"data", "output", "output"});
+    cJSON* out1 = cJSON_GetArrayItem(outputs, 1);
     cJSON_ReplaceItemInArray(out1, 0, cJSON_CreateNumber(256 + 7));
     cJSON_ReplaceItemInArray(out1, 1, cJSON_CreateNumber(-1));
     cJSON_AddItemToArray(out1, cJSON_CreateNumber(1)); // a 297th value
-    cJSON* music2 = cJSON_GetArrayItem(Path(doc.get(), {"data", "music", "music"}), 2);
-    while (cJSON_GetArraySize(music2) > 50)
-        cJSON_DeleteItemFromArray(music2, 50);
+    cJSON_AddItemToArray(outputs, Arr(RecordBytes(base.live.outputs[0]), 296));
     cJSON* sys = Path(doc.get(), {"data", "system"});
     cJSON_ReplaceItemInObjectCaseSensitive(sys, "cur_password_data", Arr(RecordBytes(base.speakerMap), 8));
     Bytes file = FileOf(doc.get());
@@ -371,9 +412,7 @@ TEST(JsonPresetRead, ToleratedDeviations) {
     EXPECT_EQ(o1[0], 7);
     EXPECT_EQ(o1[1], 255);
     EXPECT_EQ(got.records.live.outputs[2], r.live.outputs[2]);
-    const BYTE* in2 = RecordBytes(got.records.live.inputs[2]);
-    EXPECT_EQ(std::memcmp(in2, RecordBytes(r.live.inputs[2]), 50), 0);
-    EXPECT_EQ(std::memcmp(in2 + 50, RecordBytes(base.live.inputs[2]) + 50, 288 - 50), 0);
+    EXPECT_EQ(got.records.live.outputs[7], r.live.outputs[7]);
     // Input bytes past 112 are never in the file.
     EXPECT_EQ(std::memcmp(RecordBytes(got.records.live.inputs[0]) + 112,
                           RecordBytes(base.live.inputs[0]) + 112, 176),
@@ -509,7 +548,7 @@ TEST(JsonPresetCurrentGroup, TheGroupsOwnSystemIsReadAndAMissingOrBrokenGroupIsR
     EXPECT_TRUE(back.parts & PRESET_PART_LIVE);
 
     // Refused, nothing taken: no such element, not an array, a group without outputs, a system
-    // object without one of its five arrays.
+    // object without one of its five arrays, a music array of 60.
     cJSON* noOutputs = Group(r.live);
     cJSON_DeleteItemFromObjectCaseSensitive(noOutputs, "output");
     cJSON_AddItemToArray(array.get(), noOutputs);
@@ -517,12 +556,14 @@ TEST(JsonPresetCurrentGroup, TheGroupsOwnSystemIsReadAndAMissingOrBrokenGroupIsR
     cJSON_DeleteItemFromObjectCaseSensitive(cJSON_GetObjectItemCaseSensitive(brokenSystem, "system"),
                                             "system_data");
     cJSON_AddItemToArray(array.get(), brokenSystem);
+    cJSON_AddItemToArray(array.get(), Group(r.live));
+    Cut(array.get(), "4/music/music/5", 60);
     const JsonPtr object(cJSON_CreateObject());
     const struct {
         const cJSON* array;
         int group;
-    } refused[] = {
-        {array.get(), 4}, {array.get(), -1}, {object.get(), 0}, {array.get(), 2}, {array.get(), 3}};
+    } refused[] = {{array.get(), 5}, {array.get(), -1}, {object.get(), 0},
+                   {array.get(), 2}, {array.get(), 3},  {array.get(), 4}};
     for (const auto& c : refused) {
         const PresetReadResult no = json.ParseCurrentGroup(c.array, c.group, base);
         EXPECT_FALSE(no.ok) << c.group;

@@ -320,10 +320,11 @@ TEST_F(DataLockTest, ResetOfLockedDataRestoresRecordsMapCrossoversAndMixes) {
             EXPECT_EQ(m_host.mixes[static_cast<size_t>(i)].output, i);
             EXPECT_EQ(m_host.mixes[static_cast<size_t>(i)].code, c.codes[static_cast<size_t>(i)]);
         }
-        EXPECT_LT(IndexOf("ClearOutputLinks"), IndexOf("SendPreset"));
-        EXPECT_LT(IndexOf("SendPreset"), IndexOf("RestoreDefaultMap"));
+        // The positions' crossovers and mix rows are set before the preset carries them.
+        EXPECT_LT(IndexOf("ClearOutputLinks"), IndexOf("RestoreDefaultMap"));
         EXPECT_LT(IndexOf("RestoreDefaultMap"), IndexOf("Mix"));
-        EXPECT_LT(IndexOf("Mix"), IndexOf("RefreshPages"));
+        EXPECT_LT(IndexOf("Mix"), IndexOf("SendPreset"));
+        EXPECT_LT(IndexOf("SendPreset"), IndexOf("RefreshPages"));
         EXPECT_EQ(m_host.layout, FALSE);
         EXPECT_FALSE(m_host.lockButton);
     }
