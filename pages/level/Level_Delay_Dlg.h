@@ -35,7 +35,7 @@ public:
 
     // ---- Page-wide
     void RefreshAll();
-    // The master volume and switch as the program holds them.
+    // The master volume and switch as the program holds them; a value being typed stays.
     void ShowMaster();
     void ApplyLanguage();
     void ClearOutputMeters();

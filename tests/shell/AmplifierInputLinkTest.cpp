@@ -8,6 +8,7 @@
 #include "support/UiEvents.h"
 #include "wire/LinkFrame.h"
 
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -28,6 +29,10 @@ constexpr BYTE kFileType = 4;
 struct InputCase : BatchCase {
     BYTE fileType; // the input the file brings
 };
+
+void PrintTo(const InputCase& c, std::ostream* os) {
+    *os << c.name << " (the file's input " << static_cast<int>(c.fileType) << ")";
+}
 
 const InputCase kCases[] = {
     {{"PresetFile", ID_LOAD_PC_PRESET, kLastOutputWrite}, kStartType},

@@ -10,6 +10,7 @@
 #include "pages/level/Level_Delay_Dlg.h"
 #include "pages/output/OutRoute_Dlg.h"
 #include "support/RenderToPng.h"
+#include "support/TimeScale.h"
 #include "support/UiEvents.h"
 #include "wire/LinkFrame.h"
 
@@ -141,6 +142,43 @@ TEST_F(LevelPageActions, TheMasterSwitchAndFaderReachTheDeviceAsTheSystemRecord)
     EXPECT_TRUE(Pump(agreed));
     EXPECT_EQ(m_dev.GetState().systemData.masterOn, 1);
     ExpectDeviceMatchesOnly(image, {});
+}
+
+// The master typed with Return, its record's read answered late, and another value typed while
+// the answer is on its way: the answer leaves the typed text alone and Return sends what was typed.
+TEST_F(LevelPageActions, ALateAnswerLeavesTheMasterBeingTypedAlone) {
+    constexpr int kMinus4 = 56, kMinus6 = 54;
+    LinkTimings& timings = m_view->m_worker.Timings();
+    timings.netReceive = r9test::Ms(3000); // late, not lost
+    timings.netAnswer = r9test::Ms(3000);
+    Settle();
+    const size_t from = m_dev.GetRequestCount();
+    m_dev.InjectFault(
+        {DevsimFaultKind::LateAnswer, FRAME_READ, GROUP_SYSTEM, CMD_SYSTEM_DATA, 1, r9test::Ms(800)});
+    r9test::TypeInto(m_level->MasterEdit(), "-4");
+    ASSERT_GE(m_dev.WaitForRequest([](const DevsimRequest& r) { return r.faulted; }, r9test::Ms(3000), from),
+              0)
+        << "the typed master was not read ahead of its write";
+    CNumEdit& field = m_level->MasterEdit();
+    field.SetFocus();
+    r9test::Pump();
+    field.SetSel(0, -1);
+    r9test::Type(field.Widget(), "-6");
+    ASSERT_EQ(field.IsModified(), 1);
+    // The write goes out once the late answer was taken, and that answer's refresh was posted.
+    ASSERT_TRUE(Pump([&] { return m_dev.GetState().systemData.masterVolume.Get() == kMinus4; }))
+        << "the first typed master never reached the device";
+    ASSERT_TRUE(WaitLinkIdle());
+    r9test::Pump();
+    CString text;
+    field.GetWindowText(text);
+    EXPECT_EQ(std::string(text.GetString()), "-6") << "the answer replaced the text being typed";
+    r9test::Key(field.Widget(), Qt::Key_Return, Qt::NoModifier, "\r");
+    r9test::Pump();
+    EXPECT_TRUE(Pump([&] { return m_dev.GetState().systemData.masterVolume.Get() == kMinus6; }, 3000))
+        << "Return sent master code " << static_cast<int>(m_dev.GetState().systemData.masterVolume.Get())
+        << ", not -6 dB's " << kMinus6;
+    EXPECT_EQ(CLevelBindings::MasterVolume(), kMinus6);
 }
 
 TEST_F(LevelPageActions, AnInputLevelReachesTheDeviceAsThatInputsLevelBlock) {

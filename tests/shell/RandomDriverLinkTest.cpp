@@ -9,6 +9,7 @@
 #include "OutputPageLinkFixture.h"
 
 #include "controls/AppObjects.h"
+#include "devsim/DeviceProtocol.h"
 #include "devsim/DevsimRequestLog.h"
 #include "controls/BitmapSlider.h"
 #include "model/Filter.h"
@@ -27,6 +28,7 @@
 #include "presets/PresetRecords.h"
 #include "presets/ProgramDlg.h"
 #include "presets/SaveDlg.h"
+#include "shell/DataLock.h"
 #include "shell/DisplayDlg.h"
 #include "shell/MessageBoxDlg.h"
 #include "shell/PasswordDlg.h"
@@ -283,6 +285,8 @@ protected:
         m_beat.stop();
         m_guard.stop();
         m_tick.stop();
+        if (m_view)
+            RestoreAnswerWindows();
         CDialog::SetModalHook(nullptr);
         CMenu::SetTrackHook({});
         SetFileDialogHook(nullptr);
@@ -380,6 +384,9 @@ protected:
         }
         put(twoFull, 0, 6, 70, 1);  // FL-Full
         put(twoFull, 1, 12, 70, 1); // FR-Full
+        // Output 4 a band and a level of its own: pasted onto another output it changes it.
+        twoFull.live.outputs[3].bands[2].gainCode.Set(static_cast<SHORT>(660));
+        twoFull.live.outputs[3].levelCode = static_cast<WORD>(540);
         COutputMapFile::WriteFile(Path("tweeter.vtac").c_str(), twoTweeters);
         COutputMapFile::WriteFile(Path("full.vtac").c_str(), twoFull);
         COutputMapFile::WriteFile(Path("mixed.vtac").c_str(), tweeter);
@@ -426,8 +433,8 @@ protected:
     }
     std::string Replay() const {
         std::ostringstream s;
-        s << "seed " << m_seed << " (rerun: R9_DRIVER_SEED=" << m_seed
-          << " R9_DRIVER_STEPS=" << m_steps.size()
+        s << "seed " << m_seed << " (rerun: R9_TEST_TIME_SCALE=" << r9test::TimeScale()
+          << " R9_DRIVER_SEED=" << m_seed << " R9_DRIVER_STEPS=" << m_steps.size()
           << " --gtest_filter='RandomDriver/RandomDriverLinkTest.Seed/0'), steps:";
         for (size_t i = 0; i < m_steps.size(); ++i)
             s << "\n  " << i + 1 << ". " << m_steps[i];
@@ -536,16 +543,31 @@ protected:
         DragFromTo(w, at, RandomPoint(widget));
     }
     // The pointer comes over the start first, as a hand's does: a handle is grabbed only under it.
-    // `held` runs while the button is still down at the end.
-    void DragFromTo(CWnd* w, QPoint at, QPoint to, const std::function<void()>& held = {}) {
+    // `held` runs while the button is still down at the end; `passed` after the pointer reached
+    // `via`, a point the drag goes over first.
+    void DragFromTo(CWnd* w, QPoint at, QPoint to, const std::function<void()>& held = {},
+                    const std::function<void()>& passed = {}, QPoint via = QPoint(-1, -1)) {
         QWidget* widget = w->Widget();
         m_steps.push_back("drag " + Describe(w) + " from " + std::to_string(at.x()) + "," +
-                          std::to_string(at.y()) + " to " + std::to_string(to.x()) + "," +
-                          std::to_string(to.y()));
+                          std::to_string(at.y()) +
+                          (via.x() >= 0 ? " over " + std::to_string(via.x()) + "," + std::to_string(via.y())
+                                        : std::string()) +
+                          " to " + std::to_string(to.x()) + "," + std::to_string(to.y()));
         r9test::WindowMove(widget, at);
         r9test::WindowMouse(widget, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        QPoint from = at;
+        if (via.x() >= 0) {
+            for (int k = 1; k <= 2; ++k) {
+                r9test::WindowMouse(widget, QEvent::MouseMove, at + (via - at) * k / 2, Qt::NoButton,
+                                    Qt::LeftButton);
+                QApplication::processEvents();
+            }
+            if (passed)
+                passed();
+            from = via;
+        }
         for (int k = 1; k <= 4; ++k) {
-            r9test::WindowMouse(widget, QEvent::MouseMove, at + (to - at) * k / 4, Qt::NoButton,
+            r9test::WindowMouse(widget, QEvent::MouseMove, from + (to - from) * k / 4, Qt::NoButton,
                                 Qt::LeftButton);
             QApplication::processEvents();
         }
@@ -721,14 +743,20 @@ protected:
                 if (CWnd* b = dlg.GetDlgItem(id); b && b->IsWindowVisible())
                     buttons.push_back(b);
             if (!buttons.empty()) {
+                const std::string text = box->GetText().GetString();
+                const bool dataQuestion = text == g_strDataRangeError || text == g_strDataRangeErrorCn;
                 // A steered step says yes to what it asked for.
-                const bool no =
-                    m_answerNo &&
-                    std::string(box->GetText().GetString()).find("File Data Error") != std::string::npos;
+                const bool no = m_answerNo && dataQuestion;
                 CWnd* b = no          ? buttons.back()
                           : m_steered ? buttons.front()
                                       : buttons[static_cast<size_t>(Rand(static_cast<int>(buttons.size())))];
-                m_answeredNo = m_answeredNo || (no && b->GetDlgCtrlID() == IDCANCEL);
+                // No to the data question closes the program, whoever asked: a stand-in main
+                // window takes the close.
+                if (dataQuestion && b->GetDlgCtrlID() != IDOK) {
+                    m_answeredNo = true;
+                    if (!m_mainWnd)
+                        m_mainWnd = std::make_unique<StandInMainWnd>();
+                }
                 Note("  answered " + Describe(b));
                 r9test::WindowClick(b->Widget());
             }
@@ -972,7 +1000,7 @@ protected:
     // ---- The roads and the steered steps ---------------------------------------------------
 
     bool Owns(int road) const {
-        return road % static_cast<int>(std::size(kSeeds)) == static_cast<int>(GetParam());
+        return road % static_cast<int>(std::size(kSeeds)) == static_cast<int>(m_owner);
     }
     void Reach(int road) {
         if (!m_reached[road])
@@ -1118,6 +1146,37 @@ protected:
             Reach(kGraphDrag);
         if (m_lockedPick)
             Reach(kLockedMap);
+        if (m_typedTweeter >= 0)
+            CountTweeterTyped();
+        if (!m_lateRoads.empty()) {
+            if (Reconnected(log, m_lateAt))
+                Note("the late answer was lost: the link connected again");
+            else
+                for (int r : m_lateRoads)
+                    Reach(r);
+        }
+    }
+    // A request after log[at] went on another connection: the answer to log[at] was given up.
+    static bool Reconnected(const std::vector<DevsimRequest>& log, size_t at) {
+        return at < log.size() &&
+               std::any_of(log.begin() + static_cast<std::ptrdiff_t>(at), log.end(),
+                           [&](const DevsimRequest& r) { return r.connection != log[at].connection; });
+    }
+    // The typed high-pass below a tweeter's floor was taken: the field no longer holds the typed
+    // text and the output's high-pass is at its floor or above.
+    void CountTweeterTyped() {
+        auto* page = dynamic_cast<COutputDlg*>(m_view->PageWindow(PAGE_OUTPUT));
+        if (!page || g_nCurOut.load() != m_typedTweeter)
+            return;
+        CNumEdit& hz = page->Xover().Freq(CXoverBlock::HPF);
+        CString text;
+        hz.GetWindowText(text);
+        const CFilter* hp = g_pOutData[m_typedTweeter] ? g_pOutData[m_typedTweeter]->GetHPF() : nullptr;
+        if (!hz.IsModified() && QString::fromUtf8(text.GetString()) != m_typedBelowFloor && hp &&
+            hp->GetFreq() >= 1000)
+            Reach(kTweeterTyped);
+        else
+            Note("the typed high-pass was not taken");
     }
 
     // A read of a record of a stored preset.
@@ -1136,12 +1195,14 @@ protected:
                 read[r.frame[LinkFrame::OFS_INDEX]] = true;
         return static_cast<int>(std::count(read.begin(), read.end(), true));
     }
-    // A write of output j reached the device and changed what it holds there.
+    // A write of output j reached the device and changed what it holds there, besides the position
+    // byte (a copy of the map's code, which any record write of the output puts in).
     bool OutputChanged(const std::vector<DevsimRequest>& log, int j) const {
         if (j < 0 || j >= NUM_OUTPUTS || Writes(log, GROUP_OUTPUT, j) == 0)
             return false;
-        const DeviceState dev = m_dev.GetState();
-        return !(dev.live.outputs[j] == m_devBefore.live.outputs[j]);
+        OutputRecord now = m_dev.GetState().live.outputs[j];
+        now.position = m_devBefore.live.outputs[j].position;
+        return !(now == m_devBefore.live.outputs[j]);
     }
     // A JSON all-presets file holds the first bytes of each input and no mic: the rest of every
     // stored preset stays as the device held it, whatever the program holds.
@@ -1169,6 +1230,27 @@ protected:
         }
     }
 
+    // A late answer is late, not lost: the step waits for it in answer windows as wide as the link
+    // tests give theirs; the next step has the short ones back.
+    void WidenAnswerWindows() {
+        LinkTimings& t = m_view->m_worker.Timings();
+        if (!m_widened) {
+            m_netReceive = t.netReceive;
+            m_netAnswer = t.netAnswer;
+        }
+        m_widened = true;
+        t.netReceive = r9test::Ms(3000);
+        t.netAnswer = r9test::Ms(3000);
+    }
+    void RestoreAnswerWindows() {
+        if (!m_widened)
+            return;
+        m_widened = false;
+        LinkTimings& t = m_view->m_worker.Timings();
+        t.netReceive = m_netReceive;
+        t.netAnswer = m_netAnswer;
+    }
+
     // The amplifier's own change while the answer to a frame of a change is late: the next write
     // after the first is answered late, and the change comes while its answer waits.
     // kind: 0 the volume, 1 the volume with the switch turned, 2 the input; -1 any.
@@ -1178,6 +1260,7 @@ protected:
         const int volume = Rand(67);
         const BYTE type = static_cast<BYTE>(Rand(NUM_INPUT_TYPES));
         Note("device: the answer to the second write comes late");
+        WidenAnswerWindows();
         m_dev.InjectFault({DevsimFaultKind::LateAnswer, FRAME_WRITE, -1, -1, 1, r9test::Ms(400), 1});
         m_lateChange = [this, kind, volume, type, forced] {
             if (kind == 2) {
@@ -1200,6 +1283,7 @@ protected:
     }
     // The amplifier's own master volume; the state report shows a turned switch, never the volume.
     void AmplifierVolume(int volume, bool turn) {
+        m_ampTurned = m_ampTurned || turn;
         m_dev.ModifyState([&](DeviceState& s) {
             s.systemData.masterVolume = static_cast<SHORT>(volume);
             if (turn)
@@ -1223,6 +1307,10 @@ protected:
     }
     // Runs beside the step, in whatever loop runs: the late change and the cut during a batch.
     void Tick() {
+        if (m_view && m_depth == 0) {
+            std::lock_guard lock(g_linkLock);
+            m_holdDepth = std::max(m_holdDepth, m_view->m_command.MasterHold().Depth());
+        }
         // The progress disables the machine presets' dialog (the view stays usable), and a
         // control may be disabled on its own.
         if (m_aimInBatch && ProgressShown() && m_depth == 0) {
@@ -1255,8 +1343,9 @@ protected:
             const auto log = RequestsFrom(m_stepRequests);
             for (size_t i = 0; i < log.size(); ++i)
                 if (log[i].faulted && IsWrite(log[i], GROUP_SYSTEM, CMD_SPEAKER_MAP)) {
+                    const int picked = m_latePickOutput;
                     m_latePickOutput = -1;
-                    PasteWhileLate(i, HoldOpenAt(log, i));
+                    PasteWhileLate(i, HoldOpenAt(log, i), picked);
                     break;
                 }
         }
@@ -1271,13 +1360,15 @@ protected:
                 auto change = std::move(m_lateChange);
                 m_lateChange = nullptr;
                 change();
+                // Counted once the step shows the answer came late on the same connection.
+                m_lateAt = i;
                 if (inHold)
-                    Reach(kAmpChangeInHold);
+                    m_lateRoads.push_back(kAmpChangeInHold);
                 if (inBatch)
-                    Reach(kAmpChangeInBatch);
+                    m_lateRoads.push_back(kAmpChangeInBatch);
                 // The all-presets file's batch ends with a write of the source set.
                 if (inBatch && m_lateKind == 2 && m_batchKind == 1) {
-                    Reach(kAmpInputInBatch);
+                    m_lateRoads.push_back(kAmpInputInBatch);
                     m_ampInputInBatch = true;
                 }
                 return;
@@ -1466,8 +1557,10 @@ protected:
             CNumEdit& hz = page->Xover().Freq(CXoverBlock::HPF);
             if (!hz.IsWindowVisible() || !hz.IsWindowEnabled())
                 return;
-            TypeInto(&hz, false, QString::fromLatin1(Chance(50) ? "70" : "500"));
-            Reach(road);
+            const QString typed = QString::fromLatin1(Chance(50) ? "70" : "500");
+            TypeInto(&hz, false, typed);
+            m_typedTweeter = tweeter;
+            m_typedBelowFloor = typed;
             return;
         }
         CKTV_OutData* out = m_doc->GetOut(tweeter);
@@ -1478,15 +1571,27 @@ protected:
             return;
         }
         const CPoint c = hp->m_rcHandle.CenterPoint();
-        // The handle stops at the floor while it moves, not only once the release is sent.
-        DragFromTo(graph, QPoint(c.x, c.y), QPoint(1 + Rand(20), c.y), [this, hp, tweeter] {
-            Note("held at " + std::to_string(hp->GetFreq()) + " Hz");
-            if (hp->GetFreq() < 1000)
-                Violation("tweeter output " + std::to_string(tweeter + 1) +
-                          "'s high-pass handle was dragged to " + std::to_string(hp->GetFreq()) +
-                          " Hz, below its floor");
-        });
-        Reach(road);
+        // Up first, so a handle already at its floor shows it was taken; then below the floor,
+        // where it stops while it moves, not only once the release is sent.
+        const int start = hp->GetFreq();
+        const QPoint at(c.x, c.y);
+        const QPoint up(std::min(graph->Widget()->width() - 1, c.x + 40), c.y);
+        bool moved = false;
+        DragFromTo(
+            graph, at, QPoint(1 + Rand(20), c.y),
+            [this, hp, tweeter, &moved, start] {
+                moved = moved || hp->GetFreq() != start;
+                Note("held at " + std::to_string(hp->GetFreq()) + " Hz");
+                if (hp->GetFreq() < 1000)
+                    Violation("tweeter output " + std::to_string(tweeter + 1) +
+                              "'s high-pass handle was dragged to " + std::to_string(hp->GetFreq()) +
+                              " Hz, below its floor");
+            },
+            [hp, &moved, start] { moved = moved || hp->GetFreq() != start; }, up);
+        if (moved)
+            Reach(road);
+        else
+            Note("the drag did not take the high-pass handle");
     }
     void Steer(int road) {
         m_steered = true;
@@ -1767,29 +1872,33 @@ protected:
         MenuOn(8801, ID_LOAD_MACHINE_PRESET);
     }
     // After No: the program closes only with the master the user had given back to the device and
-    // the load's hold and batch ended.
+    // the load's hold and batch ended. The case ends there, as the program does.
     void CheckClosedAfterNo() {
-        if (!m_mainWnd)
+        const bool road = m_answerNo;
+        const bool answered = m_answeredNo;
+        m_answerNo = false;
+        m_answeredNo = false;
+        if (!answered) {
+            m_mainWnd.reset();
             return;
+        }
         const auto end = Clock::now() + std::chrono::milliseconds(r9test::Ms(12000));
-        while (m_answeredNo && m_mainWnd->closes == 0 && Clock::now() < end) {
+        while (m_view->m_nProgramCloses == 0 && Clock::now() < end) {
             r9::msg::DeliverPending();
             QApplication::processEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        const int closes = m_mainWnd->closes;
-        const bool answered = m_answeredNo;
+        const int closes = m_view->m_nProgramCloses;
         m_mainWnd.reset();
-        m_answerNo = false;
-        m_answeredNo = false;
-        if (!answered)
-            return;
+        const std::string question = road ? "the faulty slot's data question" : "the data question";
         if (closes == 0) {
-            Violation("No to the faulty slot's data question never closed the program");
+            Violation("No to " + question + " never closed the program");
             return;
         }
         m_closed = true;
-        Reach(kFaultySlotNo);
+        Note("the program closes");
+        if (road)
+            Reach(kFaultySlotNo);
         const DeviceState dev = m_dev.GetState();
         int depth = 0;
         bool running = false;
@@ -1798,18 +1907,14 @@ protected:
             depth = m_view->m_command.MasterHold().Depth();
             running = m_view->Bulk().IsRunning() != FALSE;
         }
-        if (dev.systemData.masterOn == 0)
-            Violation(
-                "the program closed after No to the faulty slot's data question with the amplifier muted: "
-                "the load's master return never reached the device");
+        if (dev.systemData.masterOn == 0 && m_devBefore.systemData.masterOn != 0)
+            Violation("the program closed after No to " + question +
+                      " with the amplifier muted: the load's master return never reached the device");
         else if (depth != 0)
-            Violation(
-                "the program closed after No to the faulty slot's data question with the load's master hold "
-                "still counted");
+            Violation("the program closed after No to " + question +
+                      " with the load's master hold still counted");
         else if (running)
-            Violation(
-                "the program closed after No to the faulty slot's data question with the load's batch not "
-                "ended");
+            Violation("the program closed after No to " + question + " with the load's batch not ended");
     }
 
     // ---- Roads of several steps --------------------------------------------------------------
@@ -1853,6 +1958,26 @@ protected:
         std::shuffle(out.begin(), out.end(), m_rng);
         return out;
     }
+    // An output whose paste changes `to` (its bands, level or GEQ mode differ), `preferred` first;
+    // -1 when every other output holds the same.
+    int SourceFor(int to, int preferred = -1, int besides = -1) {
+        std::lock_guard lock(g_linkLock);
+        const auto differs = [to, besides](int j) {
+            if (j == to || j == besides || j < 0 || j >= NUM_OUTPUTS)
+                return false;
+            const OutputRecord& a = g_curImage.outputs[j];
+            const OutputRecord& b = g_curImage.outputs[to];
+            return (std::memcmp(a.bands, b.bands, sizeof a.bands) != 0 || !(a.levelCode == b.levelCode) ||
+                    a.geqMode != b.geqMode);
+        };
+        if (differs(preferred))
+            return preferred;
+        const int first = Rand(NUM_OUTPUTS);
+        for (int k = 0; k < NUM_OUTPUTS; ++k)
+            if (differs((first + k) % NUM_OUTPUTS))
+                return (first + k) % NUM_OUTPUTS;
+        return -1;
+    }
     // A copy of `from` (by keys or the menu), then its paste onto `to`.
     void CopyThenPaste(int from, int to) {
         COutRoute_Dlg* a = Strip(from);
@@ -1893,6 +2018,7 @@ protected:
         if (!s)
             return;
         Note("device: the answer to the map's write comes late");
+        WidenAnswerWindows();
         m_dev.InjectFault(
             {DevsimFaultKind::LateAnswer, FRAME_WRITE, GROUP_SYSTEM, CMD_SPEAKER_MAP, 1, r9test::Ms(500), 0});
         m_latePickOutput = j;
@@ -1900,16 +2026,19 @@ protected:
         ClickOn(&s->m_btnPosition);
     }
     // Runs in Tick once the map's write waits for its answer.
-    void PasteWhileLate(size_t faultedAt, bool heldOnDevice) {
+    void PasteWhileLate(size_t faultedAt, bool heldOnDevice, int picked) {
         int depth = 0;
         {
             std::lock_guard lock(g_linkLock);
             depth = m_view->m_command.MasterHold().Depth();
         }
         int to = Rand(NUM_OUTPUTS);
-        if (to == m_latePickOutput)
+        if (to == picked)
             to = (to + 1) % NUM_OUTPUTS;
-        int from = (to + 1 + Rand(NUM_OUTPUTS - 1)) % NUM_OUTPUTS;
+        // The picked output takes its own changes after the paste: it is no source.
+        int from = SourceFor(to, (to + 1 + Rand(NUM_OUTPUTS - 1)) % NUM_OUTPUTS, picked);
+        if (from < 0)
+            from = (to + 1) % NUM_OUTPUTS == picked ? (to + 2) % NUM_OUTPUTS : (to + 1) % NUM_OUTPUTS;
         Note("while the map's answer is late (hold depth " + std::to_string(depth) +
              (heldOnDevice ? ", the device's master held off" : "") + "): output " +
              std::to_string(from + 1) + " pasted onto output " + std::to_string(to + 1));
@@ -1929,6 +2058,10 @@ protected:
                    if (!s)
                        return false;
                    m_wantAnyMenu = OtherCodes(j, false);
+                   {
+                       std::lock_guard lock(g_linkLock);
+                       m_pickedMap = g_speakerMap;
+                   }
                    ClickOn(&s->m_btnPosition);
                    return true;
                }},
@@ -1937,6 +2070,9 @@ protected:
                    GoTo(PAGE_OUTPUT);
                    {
                        std::lock_guard lock(g_linkLock);
+                       // A pick that left the map as it was made no map to read back.
+                       if (g_speakerMap == m_pickedMap)
+                           return false;
                        m_pickedMap = g_speakerMap;
                    }
                    m_savedFile.clear();
@@ -1968,16 +2104,18 @@ protected:
                                           }},
                                          {"an archive whose records say FL-Full and FR-Full",
                                           [this] {
+                                              m_planArchive = true;
                                               m_wantFile = "fronts.vtas";
                                               MenuOn(8801, ID_LOAD_PC_PRESET);
                                               return true;
                                           }},
                                          {"output 4 pasted onto output 2", [this] {
                                               GoTo(PAGE_OUTPUT);
-                                              if (!IsTweeterCode(MapCode(1)))
+                                              const int from = SourceFor(1, 3);
+                                              if (!IsTweeterCode(MapCode(1)) || from < 0)
                                                   return false;
                                               m_planPasteTarget = 1;
-                                              CopyThenPaste(3, 1);
+                                              CopyThenPaste(from, 1);
                                               return true;
                                           }}});
         RunPlanStep();
@@ -2021,6 +2159,10 @@ protected:
                    int from = (j + 1 + Rand(NUM_OUTPUTS - 1)) % NUM_OUTPUTS;
                    for (int k = 0; k < NUM_OUTPUTS && (from == j || IsTweeterCode(MapCode(from))); ++k)
                        from = (from + 1) % NUM_OUTPUTS;
+                   // A paste that changes the tweeter: another source where this one holds the same.
+                   from = SourceFor(j, from);
+                   if (from < 0)
+                       return false;
                    m_planPasteTarget = j;
                    CopyThenPaste(from, j);
                    return true;
@@ -2069,14 +2211,19 @@ protected:
             const std::vector<DevsimRequest> after(
                 log.begin() + static_cast<std::ptrdiff_t>(std::min(m_lateFaultAt + 1, log.size())),
                 log.end());
-            if (Writes(after, GROUP_OUTPUT, m_latePasteTarget) > 0)
+            if (OutputChanged(after, m_latePasteTarget) && !Reconnected(log, m_lateFaultAt))
                 Reach(kChangeWhileWaiting);
         }
-        if (m_planPasteTarget >= 0 && Writes(log, GROUP_OUTPUT, m_planPasteTarget) > 0 &&
+        if (m_planPasteTarget >= 0 && OutputChanged(log, m_planPasteTarget) &&
             IsTweeterCode(m_dev.GetState().speakerMap.bytes[m_planPasteTarget]))
             Reach(m_planRoad);
-        if (m_planPageWrite && m_volumeUnseenThen &&
-            Writes(log, GROUP_SYSTEM, CMD_SYSTEM_DATA) + Writes(log, GROUP_SYSTEM, CMD_SOURCE_SET) > 0)
+        // The archive the paste follows must have been taken: a refused one leaves the records as
+        // they were, and the road ends there.
+        if (m_planArchive && !m_plan.empty() && (refused || Writes(log, GROUP_OUTPUT) < NUM_OUTPUTS)) {
+            Note("the archive was not sent: the road ends here");
+            m_plan.clear();
+        }
+        if (m_planPageWrite && m_volumeUnseenThen && Writes(log, GROUP_SYSTEM, CMD_SYSTEM_DATA) > 0)
             Reach(kAmpVolumeThenPageWrite);
         if (m_readBack && !opened.empty()) {
             SystemRecord now{};
@@ -2221,7 +2368,7 @@ protected:
             QApplication::processEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
             // The program asked to close: nothing settles after that.
-            if (m_mainWnd && m_mainWnd->closes > 0)
+            if (m_view->m_nProgramCloses > 0)
                 return true;
             const bool quiet = CDialog::InnermostModal() == nullptr && !g_bTransferBusy.load() &&
                                m_view->IsWindowEnabled() && !m_view->m_bNetRetryWaiting && !ProgressShown();
@@ -2482,8 +2629,12 @@ protected:
         }
         if (online && m_heldStep && !m_deviceChanged)
             CheckHeldFrames();
+        if (online && before.linkOpen == after.linkOpen)
+            CheckUsersMaster();
         if (online)
             CheckPastedPosition();
+        if (online && !m_deviceChanged)
+            CheckPasteCopied();
         // Only the map's own unlock changes a locked map; a file, a connect's read, a menu
         // command or the unlock prompt's reset, and the device may bring another.
         if (before.mapLocked && after.mapLocked && !(before.map == after.map) && !m_fileDialog &&
@@ -2496,14 +2647,18 @@ protected:
         }
     }
     // A held change's frames all reach the device before the master's return: none plays unmuted.
-    // A frame after the return that repeats bytes the device got before it changes no sound.
+    // The step's frames are replayed on a device of their own from where the step found it; a frame
+    // after the return that changes nothing the device plays (it repeats bytes, or it writes a
+    // stored preset) is no fault.
     void CheckHeldFrames() {
-        PresetImage image = m_devBefore.live;
-        SystemRecord map = m_devBefore.speakerMap;
+        CDeviceProtocol device;
+        device.State() = m_devBefore;
         BYTE on = m_devBefore.systemData.masterOn;
         bool held = false;
         bool returned = false;
         for (const DevsimRequest& r : RequestsFrom(m_stepRequests)) {
+            if (r.firmwareBlock)
+                continue;
             if (IsWrite(r, GROUP_SYSTEM, CMD_SYSTEM_DATA)) {
                 const BYTE v = MasterOnIn(r);
                 if (v == 0 && on != 0) {
@@ -2513,37 +2668,115 @@ protected:
                     returned = true;
                 }
                 on = v;
+            }
+            if (!returned || !IsWrite(r) || IsWrite(r, GROUP_SYSTEM, CMD_SYSTEM_DATA)) {
+                device.Handle(r.frame.data(), static_cast<int>(r.frame.size()), r.transport, false,
+                              r.connection);
                 continue;
             }
-            BYTE* into = nullptr;
-            size_t size = 0;
-            if (IsWrite(r, GROUP_SYSTEM, CMD_SPEAKER_MAP)) {
-                into = reinterpret_cast<BYTE*>(&map);
-                size = sizeof map;
-            } else if (IsWrite(r, GROUP_OUTPUT) && r.frame[LinkFrame::OFS_INDEX] < NUM_OUTPUTS) {
-                const int length = LinkFrame::PayloadLength(r.frame.data());
-                const size_t at = length == static_cast<int>(sizeof(OutputRecord))
-                                      ? 0
-                                      : size_t{r.frame[LinkFrame::OFS_CHUNK]} * LinkFrame::CHUNK_SIZE;
-                if (at + static_cast<size_t>(length) <= sizeof(OutputRecord)) {
-                    into = reinterpret_cast<BYTE*>(&image.outputs[r.frame[LinkFrame::OFS_INDEX]]) + at;
-                    size = static_cast<size_t>(length);
-                }
-            }
-            if (!into || r.frame.size() < LinkFrame::OFS_PAYLOAD + size)
-                continue;
-            const BYTE* bytes = r.frame.data() + LinkFrame::OFS_PAYLOAD;
-            const bool changes = std::memcmp(into, bytes, size) != 0;
-            std::memcpy(into, bytes, size);
-            if (returned && changes) {
-                const bool isMap = IsWrite(r, GROUP_SYSTEM, CMD_SPEAKER_MAP);
-                Violation(std::string(isMap ? "the speaker map"
-                                            : "output " + std::to_string(r.frame[LinkFrame::OFS_INDEX] + 1) +
-                                                  "'s record") +
+            const Played before = Playing(device.State());
+            device.Handle(r.frame.data(), static_cast<int>(r.frame.size()), r.transport, false, r.connection);
+            if (const std::string what = WhatDiffers(before, Playing(device.State())); !what.empty()) {
+                Violation(what +
                           " changed on the device after the master's return: the change played unmuted");
                 return;
             }
         }
+    }
+    // What the device plays from: the live image, the map and the source settings.
+    struct Played {
+        PresetImage live;
+        SystemRecord map;
+        SourceSetRecord source;
+    };
+    static Played Playing(const DeviceState& d) {
+        return {d.live, d.speakerMap, d.sourceSet};
+    }
+    // The first record that differs, named; empty when none does.
+    static std::string WhatDiffers(const Played& a, const Played& b) {
+        if (!(a.map == b.map))
+            return "the speaker map";
+        if (!(a.source == b.source))
+            return "the source settings";
+        if (std::memcmp(a.live.system.name, b.live.system.name, sizeof a.live.system.name) != 0)
+            return "the live preset's name (now '" +
+                   std::string(b.live.system.name, strnlen(b.live.system.name, sizeof b.live.system.name)) +
+                   "')";
+        if (!(a.live.system == b.live.system))
+            return "the live preset's system block";
+        if (!(a.live.mic == b.live.mic))
+            return "the mic record";
+        for (int i = 0; i < NUM_INPUTS; ++i)
+            if (!(a.live.inputs[i] == b.live.inputs[i]))
+                return "input " + std::to_string(i + 1) + "'s record";
+        for (int j = 0; j < NUM_OUTPUTS; ++j)
+            if (!(a.live.outputs[j] == b.live.outputs[j]))
+                return "output " + std::to_string(j + 1) + "'s record";
+        return {};
+    }
+    // A step whose change went under a master hold gives back the master the user had on, however
+    // the holds nested, unless the user or the amplifier switched it meanwhile.
+    void CheckUsersMaster() {
+        if (!m_masterOnThen || m_deviceChanged || m_ampTurned)
+            return;
+        // A hold spans the loop (the driver saw it) or shows on the device as a write of the
+        // switch off.
+        const std::vector<DevsimRequest> log = RequestsFrom(m_stepRequests);
+        const bool held =
+            m_heldStep || m_holdDepth > 0 || std::any_of(log.begin(), log.end(), [](const DevsimRequest& r) {
+                return IsWrite(r, GROUP_SYSTEM, CMD_SYSTEM_DATA) && MasterOnIn(r) == 0;
+            });
+        if (!held)
+            return;
+        const std::string t = StepText();
+        // The master buttons of the output and level pages.
+        if (t.find("#2574") != std::string::npos || t.find("#2755") != std::string::npos)
+            return;
+        const DeviceState dev = m_dev.GetState();
+        BYTE mine = 0;
+        {
+            std::lock_guard lock(g_linkLock);
+            mine = g_systemData.masterOn;
+        }
+        if (dev.systemData.masterOn == 0 || mine == 0)
+            Violation(std::string("the master the user had on is off after the step's master hold") +
+                      (m_holdDepth > 1 ? "s, nested " + std::to_string(m_holdDepth) + " deep" : "") +
+                      ": the device holds " + std::to_string(dev.systemData.masterOn) + ", the program " +
+                      std::to_string(mine));
+    }
+    // A paste the user said Yes to copied the source's bands, level and GEQ mode onto the target,
+    // on the device.
+    void CheckPasteCopied() {
+        const std::string t = StepText();
+        int from = -1;
+        int to = -1;
+        for (size_t at = t.find("box '"); at != std::string::npos; at = t.find("box '", at + 1)) {
+            const std::string line = t.substr(at, t.find('\n', at) - at);
+            const size_t a = line.find("CH");
+            const size_t b = a == std::string::npos ? a : line.find("CH", a + 2);
+            const bool question =
+                line.find("Whether copy") != std::string::npos || line.find("是否拷贝") != std::string::npos;
+            if (!question || b == std::string::npos || b + 2 >= line.size())
+                continue;
+            const size_t answer = t.find("answered ", at);
+            if (answer == std::string::npos || t.compare(answer + 9, 10, "CButton#1 ") != 0)
+                continue;
+            from = line[a + 2] - '1';
+            to = line[b + 2] - '1';
+        }
+        if (from < 0 || from >= NUM_OUTPUTS || to < 0 || to >= NUM_OUTPUTS)
+            return;
+        const DeviceState dev = m_dev.GetState();
+        const OutputRecord& a = dev.live.outputs[from];
+        const OutputRecord& b = dev.live.outputs[to];
+        const auto bands = [](int j) { return j < FIRST_SHORT_OUTPUT ? OUTPUT_BANDS : OUTPUT_BANDS_SHORT; };
+        const size_t n = static_cast<size_t>(std::min(bands(from), bands(to)));
+        if (std::memcmp(a.bands, b.bands, n * sizeof(EQBandRecord)) != 0 || !(a.levelCode == b.levelCode) ||
+            a.geqMode != b.geqMode)
+            Violation("output " + std::to_string(from + 1) + " was pasted onto output " +
+                      std::to_string(to + 1) + ", but the device's output " + std::to_string(to + 1) +
+                      " holds other bands, level or GEQ mode than output " + std::to_string(from + 1) +
+                      ": the paste copied nothing");
     }
     // A pasted output's record carries the map's position, not one the output kept apart from it.
     void CheckPastedPosition() {
@@ -2604,6 +2837,11 @@ protected:
             m_seed = static_cast<unsigned>(std::strtoul(s, nullptr, 10));
         }
         m_rng.seed(m_seed);
+        // A CI seed rerun alone steers as in its own case, so its rerun repeats its steps.
+        m_owner = GetParam();
+        for (size_t k = 0; k < std::size(kSeeds); ++k)
+            if (kSeeds[k] == m_seed)
+                m_owner = k;
         const int steps = EnvInt("R9_DRIVER_STEPS", kDefaultSteps);
         const auto end = m_caseStart + std::chrono::milliseconds(kRunGuardMs);
         // R9_DRIVER_GO_ON: a broken rule is reported at the end, the steps go on (to see the roads).
@@ -2627,6 +2865,15 @@ protected:
             m_planPasteTarget = -1;
             m_latePasteTarget = -1;
             m_planPageWrite = false;
+            m_planArchive = false;
+            m_typedTweeter = -1;
+            m_holdDepth = 0;
+            m_ampTurned = false;
+            m_lateRoads.clear();
+            {
+                std::lock_guard lock(g_linkLock);
+                m_masterOnThen = g_systemData.masterOn != 0 && m_devBefore.systemData.masterOn != 0;
+            }
             m_readBack = false;
             m_heldStep = false;
             {
@@ -2635,6 +2882,7 @@ protected:
             }
             Step();
             const bool settled = Settle(&state);
+            RestoreAnswerWindows();
             // A late answer or a cut the step never met is not left for the next one.
             if (m_lateChange || m_cutInBatch || m_latePickOutput >= 0) {
                 m_dev.ClearFaults();
@@ -2690,6 +2938,7 @@ protected:
     std::string m_violation;
     int m_broken = 0; // rules found broken
     unsigned m_seed = 0;
+    size_t m_owner = 0; // the case whose roads the seed steers to
     std::mt19937 m_rng;
     int m_depth = 0;
     bool m_menuPicked = false;
@@ -2735,6 +2984,14 @@ protected:
     int m_planRoad = 0;
     int m_planPasteTarget = -1;
     bool m_planPageWrite = false;
+    bool m_planArchive = false;   // the step sends the archive a paste follows
+    int m_typedTweeter = -1;      // the tweeter whose high-pass the step typed below its floor
+    int m_holdDepth = 0;          // the deepest master hold the step ran under
+    std::vector<int> m_lateRoads; // the roads of the step's late answer, once it proves late
+    size_t m_lateAt = 0;
+    bool m_ampTurned = false;    // the amplifier turned its master switch during the step
+    bool m_masterOnThen = false; // the master on, in the program and on the device, as the step began
+    QString m_typedBelowFloor;
     bool m_readBack = false;
     SystemRecord m_pickedMap{};
     int m_reconnectTweeter = 0;
@@ -2742,6 +2999,9 @@ protected:
     int m_latePasteTarget = -1; // the paste made while a hold was open
     size_t m_lateFaultAt = 0;
     bool m_cutInBatch = false;
+    bool m_widened = false; // the step's answer windows wait for a late answer
+    DWORD m_netReceive = 0;
+    DWORD m_netAnswer = 0;
     bool m_cutInjected = false;
     int m_lateKind = 0;
     int m_batchKind = -1;

@@ -98,8 +98,16 @@ TEST_F(SystemRecordGateLinkTest, AVolumeTheAmplifierSetWhileTheLinkIdledStaysThr
         {"a step of the output page's source fader with the master on", false,
          [this] {
              const int pos = m_page->SourceFader().GetPos();
-             m_page->SourceFader().SetPos(pos > 0 ? pos - 1 : pos + 1);
+             const int to = pos > 0 ? pos - 1 : pos + 1;
+             m_page->SourceFader().SetPos(to);
              m_page->SendMessage(WM_SLIDER_MOVED, outpage::kSourceFader, 0);
+             // The shown level is the stored one less 20.
+             auto level = [this] {
+                 const SourceSetRecord s = m_dev.GetState().sourceSet;
+                 return s.inputType < NUM_INPUT_TYPES ? s.sourceLevel[s.inputType] - 20 : -1;
+             };
+             ASSERT_TRUE(Pump([&] { return level() == to; }, 3000))
+                 << "the fader's step to " << to << " never reached the device: it holds " << level();
          }},
         {"the output page's master button off, then on", true,
          [this] {
