@@ -134,6 +134,8 @@ enum Road : int {
     kPasteTweeterAfterReconnect,
     kAmpVolumeThenPageWrite,
     kAllPresetsFresh,
+    kLostAnswerRepeat,
+    kMasterOffThenHeld,
     // Last: No closes the program, which ends the case.
     kFaultySlotNo,
     kRoadCount
@@ -176,6 +178,8 @@ constexpr const char* kRoadNames[kRoadCount] = {
     "a paste onto a tweeter after a reconnect",
     "the amplifier's volume set while idle, then a page's write of the system data",
     "all-presets file sent before any stored preset was read",
+    "a write of the system data whose answer is lost: the amplifier acts before the link sends it again",
+    "the master switched off while its read is answered late, and at once a held change",
     "No to a faulty slot's data question on its load",
 };
 
@@ -1149,6 +1153,14 @@ protected:
             Reach(kLockedMap);
         if (m_typedTweeter >= 0)
             CountTweeterTyped();
+        // The lost write went out again on a new connection, after the amplifier's change.
+        if (m_lostAt >= 0) {
+            const auto lost = log.begin() + m_lostAt;
+            if (std::any_of(lost + 1, log.end(), [&](const DevsimRequest& r) {
+                    return r.connection != lost->connection && IsWrite(r, GROUP_SYSTEM, CMD_SYSTEM_DATA);
+                }))
+                Reach(kLostAnswerRepeat);
+        }
         if (!m_lateRoads.empty()) {
             if (Reconnected(log, m_lateAt))
                 Note("the late answer was lost: the link connected again");
@@ -1229,6 +1241,66 @@ protected:
                 return;
             }
         }
+    }
+
+    // A write of the system data whose answer is lost: the link gives it up, connects again and
+    // sends it once more; the amplifier's own volume changes between the two sends.
+    void ArmLostAnswer() {
+        Note("device: the answer to the next write of the system data is lost");
+        m_dev.InjectFault({DevsimFaultKind::NoAnswer, FRAME_WRITE, GROUP_SYSTEM, CMD_SYSTEM_DATA, 1});
+        m_lostArmed = true;
+    }
+    // The master switched off on the output page while the read its write waits behind is answered
+    // late, and a held change at once: the user's "off" stays, whatever that read answers.
+    void MasterOffThenHeld() {
+        GoTo(PAGE_OUTPUT);
+        bool on = false;
+        {
+            std::lock_guard lock(g_linkLock);
+            on = g_systemData.masterOn != 0;
+        }
+        // A master already off is switched on first; the road comes on a later steer.
+        if (!on) {
+            ClickId(2574);
+            return;
+        }
+        Note("device: the answer to the next read of the system data comes late");
+        WidenAnswerWindows();
+        m_dev.InjectFault(
+            {DevsimFaultKind::LateAnswer, FRAME_READ, GROUP_SYSTEM, CMD_SYSTEM_DATA, 1, r9test::Ms(400), 0});
+        m_lateRead = true;
+        ClickId(2574);
+        {
+            std::lock_guard lock(g_linkLock);
+            m_userMasterOff = g_systemData.masterOn == 0;
+        }
+        HeldChange();
+    }
+    // After the road above: the master stays off on the device, in the program and on its button.
+    void CheckUsersMasterOff() {
+        const DeviceState dev = m_dev.GetState();
+        BYTE mine = 0;
+        {
+            std::lock_guard lock(g_linkLock);
+            mine = g_systemData.masterOn;
+        }
+        const int button = m_page->MasterButton().GetCheck();
+        if (dev.systemData.masterOn != 0 || mine != 0 || button != 0) {
+            Violation("the master the user switched off came back on: the device holds " +
+                      std::to_string(dev.systemData.masterOn) + ", the program " + std::to_string(mine) +
+                      ", the button " + std::to_string(button));
+            return;
+        }
+        const std::vector<DevsimRequest> log = RequestsFrom(m_stepRequests);
+        const auto late =
+            std::find_if(log.begin(), log.end(), [](const DevsimRequest& r) { return r.faulted; });
+        if (late == log.end())
+            return;
+        const size_t at = static_cast<size_t>(late - log.begin());
+        const std::vector<DevsimRequest> after(late, log.end());
+        // The page's write and the hold's behind the late read, on the same connection.
+        if (!Reconnected(log, at) && Writes(after, GROUP_SYSTEM, CMD_SYSTEM_DATA) >= 2)
+            Reach(kMasterOffThenHeld);
     }
 
     // A late answer is late, not lost: the step waits for it in answer windows as wide as the link
@@ -1348,6 +1420,23 @@ protected:
                     const int picked = m_latePickOutput;
                     m_latePickOutput = -1;
                     PasteWhileLate(i, HoldOpenAt(log, i), picked);
+                    break;
+                }
+        }
+        if (m_lostArmed) {
+            const auto log = RequestsFrom(m_stepRequests);
+            for (size_t i = 0; i < log.size(); ++i)
+                if (log[i].faulted && IsWrite(log[i], GROUP_SYSTEM, CMD_SYSTEM_DATA)) {
+                    m_lostArmed = false;
+                    m_lostAt = static_cast<int>(i);
+                    int volume = 10 + Rand(50);
+                    {
+                        std::lock_guard lock(g_linkLock);
+                        if (volume == g_systemData.masterVolume.Get())
+                            ++volume;
+                    }
+                    Note("device, while the answer is lost: master volume " + std::to_string(volume));
+                    AmplifierVolume(volume, false);
                     break;
                 }
         }
@@ -1624,7 +1713,9 @@ protected:
                                            kPickedMapReadBack,
                                            kPasteTweeterAfterArchive,
                                            kPasteTweeterAfterReconnect,
-                                           kAmpVolumeThenPageWrite};
+                                           kAmpVolumeThenPageWrite,
+                                           kLostAnswerRepeat,
+                                           kMasterOffThenHeld};
         if (g_bDataLocked.load() &&
             std::find(std::begin(kOnPages), std::end(kOnPages), road) != std::end(kOnPages)) {
             m_steps.push_back("steered to: the data unlocked, before " + std::string(kRoadNames[road]));
@@ -1632,8 +1723,9 @@ protected:
             return;
         }
         m_steps.push_back("steered to: " + std::string(kRoadNames[road]));
-        static constexpr int kHeld[] = {kOutputEqReset, kPasteByMenu,     kPasteByKeys,       kPositionPick,
-                                        kLrLink,        kAmpChangeInHold, kChangeWhileWaiting};
+        static constexpr int kHeld[] = {kOutputEqReset,      kPasteByMenu,      kPasteByKeys,
+                                        kPositionPick,       kLrLink,           kAmpChangeInHold,
+                                        kChangeWhileWaiting, kLostAnswerRepeat, kMasterOffThenHeld};
         m_heldStep = std::find(std::begin(kHeld), std::end(kHeld), road) != std::end(kHeld);
         switch (road) {
         case kMapFileRead:
@@ -1841,6 +1933,17 @@ protected:
             break;
         case kFaultySlotNo:
             FaultySlotNo();
+            break;
+        case kLostAnswerRepeat:
+            ArmLostAnswer();
+            // A slot load brings no volume of a file's: the device's own volume must stay.
+            if (Chance(50))
+                Batch(2);
+            else
+                HeldChange();
+            break;
+        case kMasterOffThenHeld:
+            MasterOffThenHeld();
             break;
         default:
             m_cutInBatch = true;
@@ -2637,6 +2740,8 @@ protected:
             CheckTweetersOnTheWay(before.dataLocked);
         if (online && before.linkOpen == after.linkOpen)
             CheckUsersMaster();
+        if (online && m_userMasterOff && !m_deviceChanged && !m_ampTurned)
+            CheckUsersMasterOff();
         if (online)
             CheckPastedPosition();
         if (online && !m_deviceChanged)
@@ -2921,6 +3026,8 @@ protected:
             m_ampTurned = false;
             m_lateRoads.clear();
             m_dropped = false;
+            m_lostAt = -1;
+            m_userMasterOff = false;
             {
                 std::lock_guard lock(g_linkLock);
                 m_masterOnThen = g_systemData.masterOn != 0 && m_devBefore.systemData.masterOn != 0;
@@ -2935,12 +3042,14 @@ protected:
             const bool settled = Settle(&state);
             RestoreAnswerWindows();
             // A late answer or a cut the step never met is not left for the next one.
-            if (m_lateChange || m_cutInBatch || m_latePickOutput >= 0) {
+            if (m_lateChange || m_cutInBatch || m_latePickOutput >= 0 || m_lostArmed || m_lateRead) {
                 m_dev.ClearFaults();
                 m_lateChange = nullptr;
                 m_cutInBatch = false;
                 m_latePickOutput = -1;
             }
+            m_lostArmed = false;
+            m_lateRead = false;
             m_aimInBatch = false;
             m_batchKind = -1;
             m_cutInjected = false;
@@ -3040,9 +3149,13 @@ protected:
     int m_holdDepth = 0;          // the deepest master hold the step ran under
     std::vector<int> m_lateRoads; // the roads of the step's late answer, once it proves late
     size_t m_lateAt = 0;
-    bool m_dropped = false;      // the step's connection dropped instead of an answer
-    bool m_ampTurned = false;    // the amplifier turned its master switch during the step
-    bool m_masterOnThen = false; // the master on, in the program and on the device, as the step began
+    bool m_dropped = false;       // the step's connection dropped instead of an answer
+    bool m_lostArmed = false;     // the next write of the system data loses its answer
+    int m_lostAt = -1;            // the write whose answer was lost, in the step's log
+    bool m_lateRead = false;      // the next read of the system data is answered late
+    bool m_userMasterOff = false; // the step's user switched the master off
+    bool m_ampTurned = false;     // the amplifier turned its master switch during the step
+    bool m_masterOnThen = false;  // the master on, in the program and on the device, as the step began
     QString m_typedBelowFloor;
     bool m_readBack = false;
     SystemRecord m_pickedMap{};
