@@ -466,8 +466,10 @@ PresetReadResult DecodeTree(JsonPresetHeader& stored, const N* root, const Prese
             if (g > 0)
                 r.storedSet |= 1u << (g - 1);
         }
-        if (r.parts & PRESET_PART_LIVE)
-            TakeLiveLock(v);
+        // The live preset is sent with every load: without its group it would go out from memory.
+        if (g == 0)
+            return PresetReadResult::Refused(refusal);
+        TakeLiveLock(v);
     }
     r.ok = true;
     return r;

@@ -365,6 +365,7 @@ TEST(JsonPresetRead, HandBuiltDocumentsAreRefusedWithoutChange) {
         {"complete: short stored group_name", true, cut("data/1/group_name", 0)},
         {"complete: short pc_source_set", true, cut("system/pc_source_set", 7)},
         {"complete: short system_spk_type", true, cut("system/system_spk_type", 15)},
+        {"complete: no group", true, cut("data", 0)},
     };
     std::vector<Case> all(std::begin(cases), std::end(cases));
     all.insert(all.end(), std::begin(shortCases), std::end(shortCases));

@@ -36,6 +36,7 @@ constexpr ShortCase kShortCases[] = {
     {"stored-output.jsah", true, "data/1/output/output/4", 250},
     {"five-inputs.jtah", true, "data/0/music/music", 5},
     {"source-set.jtah", true, "system/pc_source_set", 4},
+    {"no-group.jtah", true, "data", 0},
     {"live-music.jtsh", false, "data/music/music/0", 60},
     {"live-output.jssh", false, "data/output/output/7", 250},
 };
