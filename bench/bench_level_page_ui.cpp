@@ -54,11 +54,8 @@ public:
     CNetTransport* GetNetTransport() override { return m_net.get(); }
     BOOL IsLinkOpen() override { return TRUE; }
     // As the view does: a system record goes through the link's gate.
-    void SendCommand(int cmd, int /*preset*/) override { m_cmd->QueueRecordWrite(cmd); }
-    void SetSystemDataDirty(BOOL set) override {
-        if (set)
-            SendCommand(CMD_SYSTEM_DATA, 0);
-    }
+    void SendCommand(int cmd, int /*preset*/) override { m_cmd->QueuePageWrite(cmd); }
+    void WriteSystemData() override { m_cmd->QueuePageWrite(CMD_SYSTEM_DATA); }
     void PostToInputPage(UINT, WPARAM, LPARAM) override {}
     void ValidateSource(int, int) override {}
     void ShowOutputPage() override {}

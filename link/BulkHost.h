@@ -8,6 +8,7 @@
 #include "platform/core/WinTypes.h"
 #include "wire/SendData.h"
 
+#include <cstdint>
 #include <memory>
 
 class CKTV_OutData;
@@ -25,9 +26,11 @@ public:
     // program changed in record cmd, behind a read of the device's; read queues the read even
     // with nothing to write.
     virtual void QueueRecordWrite(int cmd, BOOL read) = 0;
-    // A read of stored preset's input record queued just before a write of it that sets only its
-    // first `kept` bytes: the answer fills the rest of the write with the device's bytes.
-    virtual std::unique_ptr<CSendData> InputCheckFrame(int preset, int index, int kept) = 0;
+    // A read of stored preset's input record queued just before the write of it with serial write,
+    // which sets only its first `kept` bytes: the answer fills the rest of that write with the
+    // device's bytes.
+    virtual std::unique_ptr<CSendData> InputCheckFrame(int preset, int index, int kept,
+                                                       std::uint64_t write) = 0;
     // Appends to the send queue (which then owns the packet).
     virtual void AddPacket(std::unique_ptr<CSendData> packet) = 0;
     // The connection-failure message of the current link.

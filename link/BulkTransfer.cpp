@@ -233,9 +233,10 @@ void CBulkTransfer::AddLiveInput(int input, int inputBytes) {
 }
 
 void CBulkTransfer::AddStoredInput(int preset, int input, int inputBytes) {
-    if (inputBytes < kWholeInput)
-        AddBatch(m_host.InputCheckFrame(preset, input, std::max(inputBytes, 0)));
-    AddBatch(BuildRecordFrame(preset, GROUP_INPUT, input, FALSE, TRUE));
+    std::unique_ptr<CSendData> write = BuildRecordFrame(preset, GROUP_INPUT, input, FALSE, TRUE);
+    if (inputBytes < kWholeInput && write)
+        AddBatch(m_host.InputCheckFrame(preset, input, std::max(inputBytes, 0), write->GetSerial()));
+    AddBatch(std::move(write));
 }
 
 void CBulkTransfer::SendAllPresets(int inputBytes, unsigned storedSet) {

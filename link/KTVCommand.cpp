@@ -236,12 +236,24 @@ void CKTVCommand::StoreInputRecord() {
     const int n = PayloadBytes(static_cast<int>(sizeof(InputRecord)));
     BYTE* record = RecordBytes(image.inputs[m_nIndex]);
     const CSendData* head = m_queue.GetHeadPacket();
-    const int kept = head ? m_inputChecks.Take(head->GetSerial()) : -1;
-    if (kept >= 0) {
-        CRecordChecks::Merge(m_queue, m_nPreset, GROUP_INPUT, m_nIndex, kept, Payload(), n, record);
+    const CheckPair* pair = head ? m_pairs.ByRead(head->GetSerial()) : nullptr;
+    if (!pair || pair->group != GROUP_INPUT) {
+        std::memcpy(record, Payload(), static_cast<size_t>(n));
         return;
     }
-    std::memcpy(record, Payload(), static_cast<size_t>(n));
+    // A check: the bytes the file does not carry stay as the device holds them, in the program's
+    // copy and in the write behind this read.
+    const int kept = pair->kept;
+    if (kept < 0 || kept >= n)
+        return;
+    std::memcpy(record + kept, Payload() + kept, static_cast<size_t>(n - kept));
+    if (CSendData* write = Waiting(pair->write)) {
+        BYTE* f = write->GetData();
+        if (f && write->GetSize() == LinkFrame::RecordPayloadSize(GROUP_INPUT) + LinkFrame::OVERHEAD) {
+            std::memcpy(f + LinkFrame::OFS_PAYLOAD + kept, Payload() + kept, static_cast<size_t>(n - kept));
+            write->Reseal();
+        }
+    }
 }
 
 void CKTVCommand::StoreOutputRecord() {
@@ -282,27 +294,14 @@ void CKTVCommand::DispatchSystemRecord() {
             copy(&g_pcSourceSet, sizeof g_pcSourceSet);
             break;
         }
-        if (HeadIsSourceSetCheck()) {
-            TakeSourceSetCheck();
-            EndCheck(m_sourceChecks);
-            break;
-        }
-        copy(&g_pcSourceSet, sizeof g_pcSourceSet);
-        m_sourceGate.Reset(p);
+        TakeSourceRead();
         break;
     case CMD_SYSTEM_DATA:
         if (PayloadBytes(CSystemDataSync::kBytes) < CSystemDataSync::kBytes) {
             copy(&g_systemData, sizeof g_systemData);
             break;
         }
-        if (m_systemData.IsRereading() || HeadIsSystemDataCheck()) {
-            TakeSystemDataCheck();
-            EndCheck(m_systemChecks);
-            break;
-        }
-        copy(&g_systemData, sizeof g_systemData);
-        m_systemData.Learn(p);
-        m_systemGate.Reset(p);
+        TakeSystemRead();
         break;
     case CMD_SPEAKER_MAP:
         copy(&g_speakerMap, sizeof g_speakerMap);
@@ -392,12 +391,13 @@ void CKTVCommand::StoreDeviceState() {
         const bool typeDiffers = g_devStateSerials.Shows(0, serial) && p[0] != g_pcSourceSet.inputType;
         if (m_systemData.NeedsReread(p[kStateMasterOnByte], typeDiffers ? p[0] : -1)) {
             // Writes queued while the poll was out were built before the program saw the switch.
+            // Those writes take the device's bytes from their own reads, which follow it. The
+            // program's copy takes the reported switch now: the view may take this report after
+            // the read's answer or never, and a switch left as it was is no press.
             const auto reported = m_systemData.Reported(p[kStateMasterOnByte]);
             constexpr unsigned master = 1u << offsetof(SystemDataRecord, masterOn);
-            const unsigned pending = MergeWaitingWrites(CMD_SYSTEM_DATA, reported.data(), master);
-            // So does the program's copy: the view may take this report after the read's answer
-            // or never (a write queued after the poll), and a switch left as it was is no press.
-            m_systemGate.TakeDevice(reported.data(), RecordBytes(g_systemData), pending, master);
+            m_systemGate.TakeDevice(reported.data(), RecordBytes(g_systemData), PendingMask(CMD_SYSTEM_DATA),
+                                    master);
             m_systemData.StartReread(reported.data());
             m_queue.InsertAfterHead(BuildSystemReadFrame(CMD_SYSTEM_DATA, 0));
             Post(WM_SYSTEM_DATA_RECEIVED, SYSTEM_DATA_READ, 0);
@@ -504,6 +504,8 @@ void CKTVCommand::RemoveHead() {
     std::lock_guard lock(g_linkLock);
     if (m_queue.GetQueueCount() == 0)
         return;
+    if (const CSendData* head = m_queue.GetHeadPacket())
+        m_pairs.Answered(head->GetSerial());
     m_queue.RemoveHead();
     ClearSerialStatus();
     ResetSerialFlags();
@@ -532,12 +534,10 @@ void CKTVCommand::ClearQueue() {
         Post(WM_SYSTEM_DATA_RECEIVED, SYSTEM_DATA_HOLD_CUT, 0);
     }
     m_queue.ClearQueue();
-    m_systemChecks.Clear();
-    m_sourceChecks.Clear();
-    m_inputChecks.Clear();
+    m_pairs.Clear();
     m_systemData.Forget();
-    m_systemGate.Forget();
-    m_sourceGate.Forget();
+    m_systemGate.Forget(RecordBytes(g_systemData));
+    m_sourceGate.Forget(RecordBytes(g_pcSourceSet));
     m_nOpenWrite[0] = m_nOpenWrite[1] = 0;
     ResetParser();
 }
@@ -567,29 +567,34 @@ void CKTVCommand::LearnAcknowledgedWrite() {
             m_systemData.Learn(written);
 }
 
-unsigned CKTVCommand::MergeWaitingWrites(int cmd, const BYTE* device, unsigned only) {
+CSendData* CKTVCommand::Waiting(std::uint64_t serial) {
+    CSendData* found = nullptr;
+    if (serial != 0)
+        m_queue.ForEachWaiting([&](CSendData& packet) {
+            if (packet.GetSerial() == serial)
+                found = &packet;
+        });
+    return found;
+}
+
+unsigned CKTVCommand::PendingMask(int cmd) {
     unsigned carried = 0;
     m_queue.ForEachWaiting([&](CSendData& packet) {
-        BYTE* written = SystemRecordWritten(packet, cmd);
-        if (!written)
-            return;
-        const unsigned mask = packet.GetWriteMask();
-        carried |= mask;
-        CRecordGate::MergeWrite(device, written, mask | ~only);
-        packet.Reseal();
+        if (SystemRecordWritten(packet, cmd))
+            carried |= packet.GetWriteMask();
     });
     return carried & CRecordGate::kAll;
 }
 
-std::unique_ptr<CSendData> CKTVCommand::BuildCheck(int cmd) {
-    auto frame = BuildSystemReadFrame(cmd, 0);
-    std::lock_guard lock(g_linkLock);
-    if (frame)
-        (cmd == CMD_SYSTEM_DATA ? m_systemChecks : m_sourceChecks).Add(frame->GetSerial());
-    return frame;
+std::uint64_t CKTVCommand::QueuePageWrite(int cmd) {
+    return QueuePair(cmd, 0, FALSE, nullptr, true);
 }
 
 std::uint64_t CKTVCommand::QueueRecordWrite(int cmd, unsigned forced, BOOL read, const Mark& mark) {
+    return QueuePair(cmd, forced, read, mark, false);
+}
+
+std::uint64_t CKTVCommand::QueuePair(int cmd, unsigned forced, BOOL read, const Mark& mark, bool page) {
     if (cmd != CMD_SYSTEM_DATA && cmd != CMD_SOURCE_SET)
         return 0;
     std::lock_guard lock(g_linkLock);
@@ -598,17 +603,19 @@ std::uint64_t CKTVCommand::QueueRecordWrite(int cmd, unsigned forced, BOOL read,
     std::uint64_t& open = m_nOpenWrite[cmd == CMD_SYSTEM_DATA ? 0 : 1];
     if (mask == 0 && !read)
         return 0;
-    if (mask != 0 && forced == 0 && !read && !mark) {
+    if (mask != 0 && page) {
         // A page's write still waiting last in the queue takes the change: a fader's steps go out
         // as one write, and nothing queued after it passes it.
         CSendData* last = nullptr;
         m_queue.ForEachWaiting([&](CSendData& packet) { last = &packet; });
-        if (last && last->GetSerial() == open)
+        CheckPair* pair = last ? m_pairs.ByWrite(last->GetSerial()) : nullptr;
+        if (pair && last->GetSerial() == open)
             if (BYTE* written = SystemRecordWritten(*last, cmd)) {
                 for (int i = 0; i < CRecordGate::kBytes; ++i)
                     if (mask >> i & 1u)
                         written[i] = copy[i];
-                last->SetWriteMask(last->GetWriteMask() | mask);
+                pair->mask |= mask;
+                last->SetWriteMask(pair->mask);
                 last->Reseal();
                 return open;
             }
@@ -616,18 +623,17 @@ std::uint64_t CKTVCommand::QueueRecordWrite(int cmd, unsigned forced, BOOL read,
     // Marked first: a state report polled before the write shows the device's old bytes.
     if (mask != 0)
         g_devStateSerials.RecordChanged(cmd);
-    std::unique_ptr<CSendData> check = BuildCheck(cmd);
+    std::unique_ptr<CSendData> check = BuildSystemReadFrame(cmd, 0);
     std::unique_ptr<CSendData> write = mask != 0 ? BuildSystemFrame(cmd, 0) : nullptr;
+    if (!check)
+        return 0;
     if (write)
         write->SetWriteMask(mask);
-    if (mark) {
-        if (write)
-            mark(*write);
-        else if (check)
-            mark(*check);
-    }
+    if (mark)
+        mark(write ? *write : *check);
     const std::uint64_t serial = write ? write->GetSerial() : 0;
-    open = forced == 0 && !read && !mark ? serial : 0;
+    m_pairs.Add({check->GetSerial(), serial, 0, GROUP_SYSTEM, cmd, mask, 0});
+    open = page ? serial : 0;
     Enqueue(std::move(check));
     Enqueue(std::move(write));
     return serial;
@@ -653,62 +659,86 @@ void CKTVCommand::AdoptDeviceBytes(int cmd, unsigned mask) {
     Gate(cmd).Adopt(cmd == CMD_SYSTEM_DATA ? RecordBytes(g_systemData) : RecordBytes(g_pcSourceSet), mask);
 }
 
-bool CKTVCommand::HeadIsSystemDataCheck() const {
-    const CSendData* head = m_queue.GetHeadPacket();
-    return head && m_systemChecks.IsCheck(head->GetSerial());
-}
-
-void CKTVCommand::TakeSystemDataCheck() {
+void CKTVCommand::TakeSystemRead() {
     const BYTE* device = Payload();
-    // Writes queued since the report or behind the read were built from the program's copy: they
-    // go out with the device's values in the bytes their roads did not set.
+    const CSendData* head = m_queue.GetHeadPacket();
+    const CheckPair* pair = head ? m_pairs.ByRead(head->GetSerial()) : nullptr;
+    if (pair && (pair->group != GROUP_SYSTEM || pair->index != CMD_SYSTEM_DATA))
+        pair = nullptr;
+    // A plain read (the connect's) tells the view nothing; a check or a reread does.
+    const bool told = pair || m_systemData.IsRereading();
     constexpr int master = offsetof(SystemDataRecord, masterOn);
-    const unsigned pending = MergeWaitingWrites(CMD_SYSTEM_DATA, device, CRecordGate::kAll);
-    m_systemGate.TakeDevice(device, RecordBytes(g_systemData), pending);
-    // The master's return gives back a switch the amplifier turned on: the program holds it too.
-    m_queue.ForEachWaiting([&](CSendData& packet) {
-        BYTE* written = SystemRecordWritten(packet, CMD_SYSTEM_DATA);
-        if (!written)
-            return;
+    // Only the write behind this read takes its answer: a write behind a later read takes that
+    // read's, and the hold learns the amplifier's switch from its own reads alone.
+    CSendData* write = pair ? Waiting(pair->write) : nullptr;
+    BYTE* written = write ? SystemRecordWritten(*write, CMD_SYSTEM_DATA) : nullptr;
+    bool returned = false;
+    if (written) {
+        CRecordGate::MergeWrite(device, written, pair->mask);
         const BYTE before = written[master];
-        m_masterHold.TakeCheck(packet.GetSerial(), device[master], written[master]);
-        if (written[master] == before)
-            return;
-        packet.Reseal();
+        m_masterHold.TakeCheck(write->GetSerial(), device[master], written[master]);
+        returned = written[master] != before;
+        write->Reseal();
+    }
+    m_systemGate.TakeDevice(device, RecordBytes(g_systemData), PendingMask(CMD_SYSTEM_DATA));
+    // The master's return gives back a switch the amplifier turned on: the program holds it too.
+    if (returned) {
         g_systemData.masterOn = written[master];
         m_systemGate.Adopt(RecordBytes(g_systemData), 1u << master);
-    });
+    }
     m_systemData.Learn(device);
-    Post(WM_SYSTEM_DATA_RECEIVED, SYSTEM_DATA_READ, 0);
+    if (told)
+        Post(WM_SYSTEM_DATA_RECEIVED, SYSTEM_DATA_READ, 0);
 }
 
-std::unique_ptr<CSendData> CKTVCommand::BuildInputCheck(int preset, int index, int kept) {
+void CKTVCommand::TakeSourceRead() {
+    const BYTE* device = Payload();
+    const CSendData* head = m_queue.GetHeadPacket();
+    const CheckPair* pair = head ? m_pairs.ByRead(head->GetSerial()) : nullptr;
+    if (pair && (pair->group != GROUP_SYSTEM || pair->index != CMD_SOURCE_SET))
+        pair = nullptr;
+    BYTE* mine = RecordBytes(g_pcSourceSet);
+    BYTE taken[CRecordGate::kBytes];
+    std::memcpy(taken, device, sizeof taken);
+    // A level out of range is no choice of the amplifier's: a check keeps the program's. A plain
+    // read (the connect's) takes it, for the range question.
+    if (pair)
+        for (int i = offsetof(SourceSetRecord, sourceLevel); i < CRecordGate::kBytes; ++i)
+            if (!RecordRanges::SourceLevel(taken[i]))
+                taken[i] = mine[i];
+    if (CSendData* write = pair ? Waiting(pair->write) : nullptr)
+        if (BYTE* written = SystemRecordWritten(*write, CMD_SOURCE_SET)) {
+            CRecordGate::MergeWrite(taken, written, pair->mask);
+            write->Reseal();
+        }
+    m_sourceGate.TakeDevice(taken, mine, PendingMask(CMD_SOURCE_SET));
+    if (pair)
+        Post(WM_SOURCE_SET_RECEIVED, 0, 0);
+}
+
+std::unique_ptr<CSendData> CKTVCommand::BuildInputCheck(int preset, int index, int kept,
+                                                        std::uint64_t write) {
     auto frame = BuildReadFrame(preset, GROUP_INPUT, index, FALSE, TRUE);
     std::lock_guard lock(g_linkLock);
     if (frame)
-        m_inputChecks.Add(frame->GetSerial(), kept);
+        m_pairs.Add({frame->GetSerial(), write, preset, GROUP_INPUT, index, 0, kept});
     return frame;
 }
 
-void CKTVCommand::EndCheck(CCheckReads& checks) {
+void CKTVCommand::ReadBeforeResend() {
+    std::lock_guard lock(g_linkLock);
     const CSendData* head = m_queue.GetHeadPacket();
-    if (!head)
+    CheckPair* pair = head ? m_pairs.ByWrite(head->GetSerial()) : nullptr;
+    if (!pair)
         return;
-    // A reread a state report put right behind the head is newer than checks queued before it:
-    // those still wait.
-    std::vector<std::uint64_t> waiting;
-    m_queue.ForEachWaiting([&](CSendData& packet) {
-        if (checks.IsCheck(packet.GetSerial()))
-            waiting.push_back(packet.GetSerial());
-    });
-    checks.EndThrough(head->GetSerial());
-    for (const std::uint64_t serial : waiting)
-        checks.Add(serial);
-}
-
-bool CKTVCommand::HeadIsSourceSetCheck() const {
-    const CSendData* head = m_queue.GetHeadPacket();
-    return head && m_sourceChecks.IsCheck(head->GetSerial());
+    std::unique_ptr<CSendData> read =
+        pair->group == GROUP_SYSTEM ? BuildSystemReadFrame(pair->index, 0)
+                                    : BuildReadFrame(pair->preset, pair->group, pair->index, FALSE, TRUE);
+    if (!read)
+        return;
+    pair->read = read->GetSerial();
+    m_queue.InsertAtHead(std::move(read));
+    ClearSerialStatus();
 }
 
 bool CKTVCommand::IsRecordQueued(int cmd) {
@@ -723,18 +753,4 @@ bool CKTVCommand::IsRecordQueued(int cmd) {
     bool queued = head && carries(*head);
     m_queue.ForEachWaiting([&](CSendData& packet) { queued = queued || carries(packet); });
     return queued;
-}
-
-void CKTVCommand::TakeSourceSetCheck() {
-    const BYTE* device = Payload();
-    BYTE* mine = RecordBytes(g_pcSourceSet);
-    // A level out of range is no choice of the amplifier's: the program's stays.
-    BYTE taken[CRecordGate::kBytes];
-    std::memcpy(taken, device, sizeof taken);
-    for (int i = offsetof(SourceSetRecord, sourceLevel); i < CRecordGate::kBytes; ++i)
-        if (!RecordRanges::SourceLevel(taken[i]))
-            taken[i] = mine[i];
-    const unsigned pending = MergeWaitingWrites(CMD_SOURCE_SET, taken, CRecordGate::kAll);
-    m_sourceGate.TakeDevice(taken, mine, pending);
-    Post(WM_SOURCE_SET_RECEIVED, 0, 0);
 }

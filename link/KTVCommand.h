@@ -4,9 +4,8 @@
 // messages. Feeds run on the thread of the transport (the link worker) and take g_linkLock.
 #pragma once
 
-#include "link/CheckReads.h"
+#include "link/CheckPairs.h"
 #include "link/MasterHold.h"
-#include "link/RecordChecks.h"
 #include "link/SendDataQueue.h"
 #include "link/RecordGate.h"
 #include "link/SystemDataSync.h"
@@ -56,29 +55,33 @@ public:
     void StoreDeviceState();
     // A system-data write the device acknowledged: it holds those bytes now.
     void LearnAcknowledgedWrite();
-    // The answer to a read of the system data the gate or a state report asked for: the writes
-    // queued behind it and the program's copy take the device's bytes wherever no road set them.
-    void TakeSystemDataCheck();
 
     // ---- The gate of every write of the system data and the source settings ----
+    // Each write goes behind a read of the device's record, the two one pair (CCheckPairs): the
+    // write carries the bytes the program changed in its copy since the gate last saw it, and
+    // forced (bit i: payload byte i, e.g. the hold's switch); the read's answer gives it the
+    // device's bytes everywhere else, as the amplifier's own controls may have changed the record
+    // while the link idled (the state report carries no volume). A road that changed nothing
+    // writes nothing and queues nothing.
     using Mark = std::function<void(CSendData&)>;
-    // Queues a read of record cmd (CMD_SYSTEM_DATA or CMD_SOURCE_SET) and behind it the write of
-    // the bytes the program changed in its copy since the gate last saw it, and of forced (bit i:
-    // payload byte i, e.g. the hold's switch). The read's answer gives the write the device's
-    // bytes everywhere else: the amplifier's own controls may have changed the record while the
-    // link idled (the state report carries no volume) or no poll ran. A road that changed nothing
-    // writes nothing and queues nothing, unless read asks for the read alone (a batch's end
-    // learns what the amplifier picked). A write waiting at the queue's end takes the change
-    // instead of a second pair. mark marks the last frame queued. The write's serial, 0 for none.
-    std::uint64_t QueueRecordWrite(int cmd, unsigned forced = 0, BOOL read = FALSE,
-                                   const Mark& mark = nullptr);
+    // A page's change of record cmd (CMD_SYSTEM_DATA or CMD_SOURCE_SET). A page's write still
+    // waiting last in the queue takes it instead of a second pair (a fader's steps). The write's
+    // serial, 0 for none.
+    std::uint64_t QueuePageWrite(int cmd);
+    // A road's own write of record cmd (a hold, a batch, a reset), never joined with another's:
+    // read queues the read even with nothing to write (a batch's end learns what the amplifier
+    // picked); mark marks the last frame queued. The write's serial, 0 for none.
+    std::uint64_t QueueRecordWrite(int cmd, unsigned forced, BOOL read = FALSE, const Mark& mark = nullptr);
     // Where the gate's frames go (the view's queue wakes the link worker too).
     void SetSink(std::function<void(std::unique_ptr<CSendData>)> add) { m_sink = std::move(add); }
     // The program's copy of record cmd took these bytes (bit i: byte i) from a state report.
     void AdoptDeviceBytes(int cmd, unsigned mask);
-    // A read of stored preset's input record whose answer fills the whole-record writes of it
-    // queued behind it from byte `kept` on (see CRecordChecks). Caller holds g_linkLock.
-    std::unique_ptr<CSendData> BuildInputCheck(int preset, int index, int kept);
+    // A read of stored preset's input record whose answer fills the whole-record write of it with
+    // serial write, queued right behind it, from byte `kept` on. Caller holds g_linkLock.
+    std::unique_ptr<CSendData> BuildInputCheck(int preset, int index, int kept, std::uint64_t write);
+    // After a reconnect, before the head goes out again: a write whose answer was lost goes
+    // behind a new read of its record (the device may have changed it between the two sends).
+    void ReadBeforeResend();
     // Whether a write or read of the system record cmd waits in the queue or is on the wire
     // unanswered: until its answer, a state report shows the device's bytes from before it, and
     // the answer brings the record anyway.
@@ -127,16 +130,16 @@ private:
     // Payload bytes available from the read cursor, at most limit.
     int PayloadBytes(int limit) const;
     const BYTE* Payload() const { return m_frame + m_nReadCursor; }
-    // A read of record cmd whose answer is taken as a check (see QueueRecordWrite).
-    std::unique_ptr<CSendData> BuildCheck(int cmd);
-    bool HeadIsSystemDataCheck() const;
-    bool HeadIsSourceSetCheck() const;
-    // Forgets the head's check read and those before it (answered or dropped).
-    void EndCheck(CCheckReads& checks);
-    void TakeSourceSetCheck();
-    // Every write of record cmd behind the head takes device's bytes within only where its road
-    // set none; the bytes those writes carry.
-    unsigned MergeWaitingWrites(int cmd, const BYTE* device, unsigned only);
+    std::uint64_t QueuePair(int cmd, unsigned forced, BOOL read, const Mark& mark, bool page);
+    // The answer to a read of the system data or the source settings at the head: its own write
+    // takes the device's bytes outside its road's, the program's copy takes them wherever no
+    // waiting write carries a byte of its own.
+    void TakeSystemRead();
+    void TakeSourceRead();
+    // The waiting packet with this serial, nullptr when it is not (or no longer) queued.
+    CSendData* Waiting(std::uint64_t serial);
+    // The bytes the waiting writes of record cmd carry.
+    unsigned PendingMask(int cmd);
     CRecordGate& Gate(int cmd) { return cmd == CMD_SYSTEM_DATA ? m_systemGate : m_sourceGate; }
 
     HWND m_hOwner = nullptr;
@@ -161,9 +164,7 @@ private:
     std::atomic<int> m_bResendWanted{0};
     CSendDataQueue m_queue;
     CSystemDataSync m_systemData;
-    CCheckReads m_systemChecks;     // the gate's reads of the system data
-    CCheckReads m_sourceChecks;     // the gate's reads of the source settings
-    CRecordChecks m_inputChecks;    // the BuildInputCheck reads
+    CCheckPairs m_pairs;
     CRecordGate m_systemGate{0x03}; // the master volume's two bytes are one value
     CRecordGate m_sourceGate;
     std::uint64_t m_nOpenWrite[2] = {}; // per record, the last page write that may take more
@@ -171,7 +172,7 @@ private:
     // The gate's frames into the sink, or the queue without one; nothing for none.
     void Enqueue(std::unique_ptr<CSendData> packet);
     CMasterHold m_masterHold{[this](unsigned forced, BOOL read, const Mark& mark) {
-                                 return QueueRecordWrite(CMD_SYSTEM_DATA, forced, read, mark);
+                                 return QueuePair(CMD_SYSTEM_DATA, forced, read, mark, false);
                              },
                              [this] { QueueNameAhead(); }};
 };

@@ -490,6 +490,7 @@ int CLinkWorker::NetWrite() {
                 m_nKeptAttemptSerial = serial;
             }
         }
+        m_command.ReadBeforeResend();
         return 0;
     }
     if (!longWait)
@@ -518,6 +519,7 @@ int CLinkWorker::NetRead() {
         if (r == WSAETIMEDOUT || lost) {
             if (net->HasLocalAdapter()) {
                 ReconnectNet();
+                m_command.ReadBeforeResend();
                 return 0;
             }
             g_bNetEnabled = 0;
@@ -531,6 +533,7 @@ int CLinkWorker::NetRead() {
                 return 0;
             if (net->HasLocalAdapter()) {
                 ReconnectNet();
+                m_command.ReadBeforeResend();
             } else {
                 g_bNetEnabled = 0;
                 Post(WM_LINK_FAILED, 0, 2);

@@ -38,9 +38,10 @@ public:
     // a mark. FALSE when no return was queued.
     BOOL Release(const Mark& mark = nullptr);
     int Depth() const { return m_nDepth; }
-    // A read of the system data answered: the switch the device held (deviceOn) before the write
-    // with serial goes out behind it. The amplifier's switch-on seen by the hold's read, or by the
-    // return's, is given back by the return: masterOn is that write's master byte.
+    // The read paired with the write with serial answered: the switch the device held (deviceOn)
+    // before that write goes out. Only a write's own read is the amplifier's switch for it: the
+    // switch-on seen by the hold's read, or by the return's, is given back by the return; masterOn
+    // is that write's master byte.
     void TakeCheck(std::uint64_t serial, BYTE deviceOn, BYTE& masterOn);
     // The queue is being dropped: no hold runs any more. TRUE when a hold or its return was cut
     // off, so the device may hold the master off while the program's copy has it on.

@@ -5,10 +5,9 @@
 unsigned CRecordGate::Changes(const BYTE* copy, unsigned forced) {
     unsigned mask = forced;
     for (int i = 0; i < kBytes; ++i)
-        if (!m_bKnown || copy[i] != m_seen[i])
+        if (copy[i] != m_seen[i])
             mask |= 1u << i;
     std::memcpy(m_seen, copy, kBytes);
-    m_bKnown = TRUE;
     return Joined(mask & kAll);
 }
 
@@ -35,14 +34,12 @@ BOOL CRecordGate::TakeDevice(const BYTE* device, BYTE* copy, unsigned pending, u
     return changed;
 }
 
-void CRecordGate::Reset(const BYTE* copy) {
+void CRecordGate::Forget(const BYTE* copy) {
     std::memcpy(m_seen, copy, kBytes);
-    m_bKnown = TRUE;
+    m_bKnown = FALSE;
 }
 
 void CRecordGate::Adopt(const BYTE* copy, unsigned mask) {
-    if (!m_bKnown)
-        return;
     for (int i = 0; i < kBytes; ++i)
         if (mask >> i & 1u)
             m_seen[i] = copy[i];

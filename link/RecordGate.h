@@ -18,18 +18,17 @@ public:
     explicit CRecordGate(unsigned joined = 0) : m_joined(joined) {}
 
     // The bytes of copy that changed since the gate last saw it, and forced; copy is seen now.
-    // Before the link knows the record every byte counts as changed.
+    // Whether the link knows the device's record yet or not: a road's bytes are what it changed.
     unsigned Changes(const BYTE* copy, unsigned forced);
     // The device holds device: copy takes its bytes wherever the program has no change of its
     // own, neither one not queued yet nor one a waiting write carries (pending), within only. TRUE
     // when a byte of copy changed.
     BOOL TakeDevice(const BYTE* device, BYTE* copy, unsigned pending, unsigned only = kAll);
-    // A read the gate did not ask for brought the whole record into copy.
-    void Reset(const BYTE* copy);
     // The program's copy took these bytes from a report of the device.
     void Adopt(const BYTE* copy, unsigned mask);
-    // The link's queue was dropped: nothing is known.
-    void Forget() { m_bKnown = FALSE; }
+    // The link's queue was dropped: nothing is known of the device's record, and the program's
+    // copy is seen as it is (the next read replaces what no write carries).
+    void Forget(const BYTE* copy);
 
     // A write's bytes outside its mask take the device's.
     static void MergeWrite(const BYTE* device, BYTE* written, unsigned mask);

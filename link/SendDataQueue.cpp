@@ -34,6 +34,15 @@ void CSendDataQueue::InsertAfterHead(std::unique_ptr<CSendData> packet) {
     m_packets.insert(m_packets.empty() ? m_packets.begin() : m_packets.begin() + 1, std::move(packet));
 }
 
+void CSendDataQueue::InsertAtHead(std::unique_ptr<CSendData> packet) {
+    if (!packet)
+        return;
+    std::lock_guard lock(g_linkLock);
+    if (!m_packets.empty())
+        m_packets.front()->Rewind();
+    m_packets.push_front(std::move(packet));
+}
+
 void CSendDataQueue::ForEachWaiting(const std::function<void(CSendData&)>& fn) {
     std::lock_guard lock(g_linkLock);
     for (size_t i = 1; i < m_packets.size(); ++i)

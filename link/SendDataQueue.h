@@ -22,6 +22,8 @@ public:
     // Right behind the head (which may be on the wire), or as the head when empty: goes out
     // before everything queued after the head.
     void InsertAfterHead(std::unique_ptr<CSendData> packet);
+    // As the new head, ahead of one that may have been on the wire (its answer was lost).
+    void InsertAtHead(std::unique_ptr<CSendData> packet);
     // Every packet behind the head (none of them is on the wire yet), in order.
     void ForEachWaiting(const std::function<void(CSendData&)>& fn);
     int GetQueueCount() const;

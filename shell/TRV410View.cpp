@@ -161,8 +161,9 @@ public:
     int& BatchCount() override { return m_view.m_nBatchCount; }
     CMasterHold& MasterHold() override { return m_view.m_command.MasterHold(); }
     void QueueRecordWrite(int cmd, BOOL read) override { m_view.m_command.QueueRecordWrite(cmd, 0, read); }
-    std::unique_ptr<CSendData> InputCheckFrame(int preset, int index, int kept) override {
-        return m_view.m_command.BuildInputCheck(preset, index, kept);
+    std::unique_ptr<CSendData> InputCheckFrame(int preset, int index, int kept,
+                                               std::uint64_t write) override {
+        return m_view.m_command.BuildInputCheck(preset, index, kept, write);
     }
     void AddPacket(std::unique_ptr<CSendData> packet) override {
         m_view.m_command.AddPacket(std::move(packet));
@@ -1051,8 +1052,12 @@ void CTRV410View::SendCommand(int cmd, int preset) {
     if (!m_bLinkOpen.load())
         return;
     // The device keeps one source set and one system data, whatever preset a write names.
-    if (cmd == CMD_SYSTEM_DATA || cmd == CMD_SOURCE_SET) {
-        m_command.QueueRecordWrite(cmd);
+    if (cmd == CMD_SYSTEM_DATA) {
+        WriteSystemData();
+        return;
+    }
+    if (cmd == CMD_SOURCE_SET) {
+        WriteSourceSet();
         return;
     }
     {
@@ -1173,16 +1178,16 @@ void CTRV410View::SaveOutputMapFile() {
         ShowTimedMessage(kTextSaveMapError.en, kTextSaveMapError.cn, g_bChinese.load() ? -2 : -3);
 }
 
-void CTRV410View::SetSystemDataDirty(BOOL set) {
+void CTRV410View::WriteSystemData() {
     // Every page's write of the record goes through the gate: what the page changed, behind a
     // read of the device's record; nothing when it changed nothing.
-    if (set)
-        SendCommand(CMD_SYSTEM_DATA, 0);
+    if (m_bLinkOpen.load())
+        m_command.QueuePageWrite(CMD_SYSTEM_DATA);
 }
 
-void CTRV410View::SetSourceSetDirty(BOOL set) {
-    if (set)
-        SendCommand(CMD_SOURCE_SET, 0);
+void CTRV410View::WriteSourceSet() {
+    if (m_bLinkOpen.load())
+        m_command.QueuePageWrite(CMD_SOURCE_SET);
 }
 
 void CTRV410View::RefreshInputSourceButton() {
@@ -1260,7 +1265,7 @@ LRESULT CTRV410View::OnLiveDataReceived(WPARAM wParam, LPARAM) {
         // The system data go behind a read of the device's: the write changes only the bytes the
         // reset changed, and keeps a volume the amplifier's own controls set since the last read.
         if (m_bLinkOpen.load())
-            m_command.QueueRecordWrite(CMD_SYSTEM_DATA);
+            m_command.QueueRecordWrite(CMD_SYSTEM_DATA, 0);
     } else if (m_bLinkOpen.load()) {
         // A tweeter's raised crossover goes to the device at once, ahead of the load's master
         // return; the load cleared the marks, so nothing sends it twice.
@@ -1314,8 +1319,10 @@ LRESULT CTRV410View::OnSystemRecordReceived(WPARAM, LPARAM) {
     bool mapInRange = false;
     bool sourceInRange = false;
     int type = 0;
+    bool held = false;
     {
         std::lock_guard lock(g_linkLock);
+        held = g_systemData.pageSwitch != 0;
         g_systemData.pageSwitch = 0;
         mapInRange = RecordRanges::SpeakerMap(g_speakerMap);
         sourceInRange = RecordRanges::SourceSet(g_pcSourceSet);
@@ -1329,6 +1336,10 @@ LRESULT CTRV410View::OnSystemRecordReceived(WPARAM, LPARAM) {
         g_nCurInput = type;
         SetInputType(type, FALSE);
     }
+    // The input hold the connect clears is a change of its own: it goes out on its own, never
+    // as part of the next road's write of the record.
+    if (held && m_bLinkOpen.load())
+        m_command.QueueRecordWrite(CMD_SYSTEM_DATA, 1u << offsetof(SystemDataRecord, pageSwitch));
     SendCommand(CMD_PRESET_NAME, 0);
     return 0;
 }

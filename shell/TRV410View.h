@@ -396,8 +396,9 @@ public:
     void SendPresetCleared(int preset);
     // Ends one hold of the master (the send scheduler's, after a position's rows went out).
     void ReleaseMasterHold();
-    void SetSystemDataDirty(BOOL set) override;
-    void SetSourceSetDirty(BOOL set);
+    // A page's change of the system data or the source settings (the link's page write).
+    void WriteSystemData() override;
+    void WriteSourceSet();
     void RefreshInputSourceButton();
 
     // ---- Transactions (link worker; thin over CLinkWorker) ----

@@ -10,8 +10,11 @@ public:
     virtual ~CAdvSetingHost() = default;
     // Queues one system record (CMD_...) while a link is open.
     virtual void SendCommand(int cmd) = 0;
-    virtual void SetSystemDataDirty(BOOL set) = 0;
-    virtual void SetSourceSetDirty(BOOL set) = 0;
+    // A page's change of the system data: the link's gate writes the bytes the page changed, behind
+    // a read of the device's record, when a link is open.
+    virtual void WriteSystemData() = 0;
+    // Likewise a change of the source settings.
+    virtual void WriteSourceSet() = 0;
     virtual void RefreshInputSourceButton() = 0;
     // Stores g_bShowAllCurves as "Line_Set".
     virtual void SaveLineSet() = 0;

@@ -328,7 +328,7 @@ void CAdv_Seting::OnTime() {
         g_systemData.advOption2 = static_cast<BYTE>(v);
     }
     if (m_pHost)
-        m_pHost->SetSystemDataDirty(TRUE);
+        m_pHost->WriteSystemData();
 }
 
 void CAdv_Seting::OnThreshold() {
@@ -340,7 +340,7 @@ void CAdv_Seting::OnThreshold() {
         g_systemData.advancedSwitch = static_cast<BYTE>(v);
     }
     if (m_pHost)
-        m_pHost->SetSystemDataDirty(TRUE);
+        m_pHost->WriteSystemData();
 }
 
 void CAdv_Seting::OnDialogValue(UINT id) {
@@ -361,7 +361,7 @@ void CAdv_Seting::OnDialogValue(UINT id) {
         return;
     }
     if (m_pHost)
-        m_pHost->SetSourceSetDirty(TRUE);
+        m_pHost->WriteSourceSet();
 }
 
 int CAdv_Seting::DialogValue(int editId) const {

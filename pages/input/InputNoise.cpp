@@ -63,7 +63,7 @@ void CInputNoise::OnToggle() {
         Byte() = value;
     }
     if (m_pHost)
-        m_pHost->SetSystemDataDirty(TRUE);
+        m_pHost->WriteSystemData();
     m_btnSwitch.SetCheck(value);
 }
 

@@ -14,7 +14,9 @@ public:
     virtual ~CInputPageHost() = default;
     // Queues one system record (CMD_...) of preset 0 when a link is open.
     virtual void SendCommand(int cmd, int preset) = 0;
-    virtual void SetSystemDataDirty(BOOL set) = 0;
+    // A page's change of the system data: the link's gate writes the bytes the page changed, behind
+    // a read of the device's record, when a link is open.
+    virtual void WriteSystemData() = 0;
     // Queues input n's whole record.
     virtual void SendInputChannel(int input) = 0;
     // Input n's bands back to their default frequencies, flat, queued, and the page reloaded.

@@ -36,7 +36,7 @@ CLevelBindings::MasterChange CLevelBindings::SetMasterVolume(int v) {
         }
     }
     if (m_pHost)
-        m_pHost->SetSystemDataDirty(TRUE);
+        m_pHost->WriteSystemData();
     return change;
 }
 
@@ -46,7 +46,7 @@ void CLevelBindings::SetMasterOn(int on) {
         g_systemData.masterOn = static_cast<BYTE>(on ? 1 : 0);
     }
     if (m_pHost)
-        m_pHost->SetSystemDataDirty(TRUE);
+        m_pHost->WriteSystemData();
 }
 
 CMusic_InData* CLevelBindings::Input(int n) const {

@@ -665,7 +665,7 @@ void COutputDlg::ApplySourceLevel() {
     }
     m_spinSource.SetPos(level - 20);
     if (m_pHost) {
-        m_pHost->SetSystemDataDirty(TRUE);
+        m_pHost->WriteSystemData();
         m_pHost->SendCommand(CMD_SOURCE_SET, 0);
     }
 }
@@ -692,7 +692,7 @@ void COutputDlg::OnMasterOnOff() {
         m_pHost->StartInputTypeTimer();
     g_systemData.masterOn = static_cast<BYTE>(state);
     if (m_pHost)
-        m_pHost->SetSystemDataDirty(TRUE);
+        m_pHost->WriteSystemData();
     m_btnMaster.SetCheck(state);
 }
 

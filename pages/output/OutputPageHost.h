@@ -13,7 +13,9 @@ public:
     virtual ~COutputPageHost() = default;
     // Queues one system record (CMD_...) of preset 0 when a link is open.
     virtual void SendCommand(int cmd, int preset) = 0;
-    virtual void SetSystemDataDirty(BOOL set) = 0;
+    // A page's change of the system data: the link's gate writes the bytes the page changed, behind
+    // a read of the device's record, when a link is open.
+    virtual void WriteSystemData() = 0;
     // Device-state reports are ignored for the next second.
     virtual void StartInputTypeTimer() = 0;
     // The current output's link group back to flat EQ, queued, and the page's bands reloaded.

@@ -44,8 +44,8 @@ struct FakeHost : CBulkHost {
     // the source settings where one is asked for (the system data's reads are left out).
     CRecordGate gates[2];
     FakeHost() {
-        gates[0].Reset(RecordBytes(g_systemData));
-        gates[1].Reset(RecordBytes(g_pcSourceSet));
+        gates[0].Forget(RecordBytes(g_systemData));
+        gates[1].Forget(RecordBytes(g_pcSourceSet));
     }
     std::uint64_t Gate(int cmd, unsigned forced, BOOL read, const CMasterHold::Mark& mark) {
         BYTE* copy = cmd == CMD_SYSTEM_DATA ? RecordBytes(g_systemData) : RecordBytes(g_pcSourceSet);
@@ -66,7 +66,7 @@ struct FakeHost : CBulkHost {
     }};
     CMasterHold& MasterHold() override { return hold; }
     void QueueRecordWrite(int cmd, BOOL read) override { Gate(cmd, 0, read, nullptr); }
-    std::unique_ptr<CSendData> InputCheckFrame(int preset, int index, int) override {
+    std::unique_ptr<CSendData> InputCheckFrame(int preset, int index, int, std::uint64_t) override {
         return BuildReadFrame(preset, GROUP_INPUT, index, FALSE, TRUE);
     }
     void AddPacket(std::unique_ptr<CSendData> p) override { packets.push_back(std::move(p)); }

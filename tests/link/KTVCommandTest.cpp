@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -489,7 +490,7 @@ TEST_F(ReplyTest, ARecordTheDeviceChangedIsReadBeforeTheQueuedWritesGoOut) {
     // Queued while the poll is out: an option the user set.
     QueueRead();
     g_systemData.advOption2 = 5;
-    m_cmd.QueueRecordWrite(CMD_SYSTEM_DATA);
+    m_cmd.QueuePageWrite(CMD_SYSTEM_DATA);
     std::vector<BYTE> state(30, 0);
     Feed(SysData(CMD_DEVICE_STATE, state));
     const CSendData* read = m_cmd.GetHeadPacket();
@@ -500,7 +501,7 @@ TEST_F(ReplyTest, ARecordTheDeviceChangedIsReadBeforeTheQueuedWritesGoOut) {
     EXPECT_EQ(g_systemData.masterOn, 0) << "the program's copy did not take the reported switch";
     // Seen the switch off, the user switches on before the answers: the waiting write takes it.
     g_systemData.masterOn = 1;
-    m_cmd.QueueRecordWrite(CMD_SYSTEM_DATA);
+    m_cmd.QueuePageWrite(CMD_SYSTEM_DATA);
     Feed(SysData(CMD_SYSTEM_DATA, device));
     Feed(SysData(CMD_SYSTEM_DATA, device));
     EXPECT_EQ(g_systemData.masterVolume.Get(), 50);
@@ -665,7 +666,7 @@ TEST_F(ReplyTest, TheGatesWriteCarriesWhatItsRoadSetAndTheDevicesBytesElsewhere)
         {"the master button with the amplifier's volume set while the link idled",
          [](CKTVCommand& c) {
              g_systemData.masterOn = 1;
-             c.QueueRecordWrite(CMD_SYSTEM_DATA);
+             c.QueuePageWrite(CMD_SYSTEM_DATA);
          },
          {50, 0, 0, 0, 0, 0, 0, 0},
          50,
@@ -673,18 +674,14 @@ TEST_F(ReplyTest, TheGatesWriteCarriesWhatItsRoadSetAndTheDevicesBytesElsewhere)
         {"a volume set back to the value the device last held",
          [](CKTVCommand& c) {
              g_systemData.masterVolume.Set(58);
-             c.QueueRecordWrite(CMD_SYSTEM_DATA);
+             c.QueuePageWrite(CMD_SYSTEM_DATA);
              g_systemData.masterVolume.Set(57);
-             c.QueueRecordWrite(CMD_SYSTEM_DATA);
+             c.QueuePageWrite(CMD_SYSTEM_DATA);
          },
          {50, 0, 0, 0, 0, 0, 0, 0},
          57,
          0},
-        {"a road that changed nothing",
-         [](CKTVCommand& c) { c.QueueRecordWrite(CMD_SYSTEM_DATA); },
-         {},
-         -1,
-         0},
+        {"a road that changed nothing", [](CKTVCommand& c) { c.QueuePageWrite(CMD_SYSTEM_DATA); }, {}, -1, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -711,4 +708,127 @@ TEST_F(ReplyTest, TheGatesWriteCarriesWhatItsRoadSetAndTheDevicesBytesElsewhere)
         EXPECT_EQ(g_systemData.masterVolume.Get(), r.volume) << "the program's copy shows another volume";
         Feed(Ack());
     }
+}
+
+// The hold learns the amplifier's switch from its own reads alone: the answer to another road's
+// read (a page's "off" still on its way) is no switch of the amplifier's, and a switch-on the
+// hold's own read saw is given back by a return queued after that read was answered.
+TEST_F(ReplyTest, TheHoldTakesTheAmplifiersSwitchFromItsOwnReadsAlone) {
+    const std::vector<BYTE> on = {57, 0, 0, 0, 0, 0, 1, 0};
+    const std::vector<BYTE> off = {57, 0, 0, 0, 0, 0, 0, 0};
+    struct Row {
+        const char* what;
+        std::vector<BYTE> atConnect;
+        std::function<void(CKTVCommand&)> queued;     // before the first answer
+        std::function<void(CKTVCommand&)> afterWrite; // once the first write is answered
+        std::vector<std::vector<BYTE>> answers;       // the reads' answers, in order
+        int returned;                                 // the last write's master switch
+    } rows[] = {
+        {"a page's write of off, a hold and its return queued while the page's read is out",
+         on,
+         [](CKTVCommand& c) {
+             g_systemData.masterOn = 0;
+             c.QueuePageWrite(CMD_SYSTEM_DATA);
+             c.MasterHold().Hold();
+             c.MasterHold().Release();
+         },
+         nullptr,
+         {on, off, off},
+         0},
+        {"the amplifier's switch-on seen by the hold's read, the return queued after it",
+         off,
+         [](CKTVCommand& c) { c.MasterHold().Hold(); },
+         [](CKTVCommand& c) { c.MasterHold().Release(); },
+         {on, off},
+         1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        m_cmd.ClearQueue();
+        m_cmd.AddPacket(BuildSystemReadFrame(CMD_SYSTEM_DATA, 0));
+        Feed(SysData(CMD_SYSTEM_DATA, r.atConnect));
+        r.queued(m_cmd);
+        size_t answer = 0;
+        int writes = 0;
+        int last = -1;
+        while (const CSendData* head = m_cmd.GetHeadPacket()) {
+            const BYTE* f = head->GetData();
+            if (f[LinkFrame::OFS_TYPE] == FRAME_READ) {
+                ASSERT_LT(answer, r.answers.size()) << "more reads than the row answers";
+                Feed(SysData(CMD_SYSTEM_DATA, r.answers[answer++]));
+                continue;
+            }
+            ASSERT_TRUE(LinkFrame::IsValid(f, head->GetSize()));
+            last = f[LinkFrame::OFS_PAYLOAD + offsetof(SystemDataRecord, masterOn)];
+            Feed(Ack());
+            if (++writes == 1 && r.afterWrite)
+                r.afterWrite(m_cmd);
+        }
+        EXPECT_EQ(last, r.returned) << "the return wrote master switch " << last << ", not " << r.returned;
+        EXPECT_EQ(g_systemData.masterOn, r.returned) << "the program's copy shows another switch";
+    }
+}
+
+// A write whose answer was lost goes out again after the reconnect only behind a new read of its
+// record, and that read's answer fills it outside its road's bytes as the first read's did.
+TEST_F(ReplyTest, AWriteSentAgainAfterAReconnectGoesBehindANewReadOfItsRecord) {
+    constexpr int kPreset = 2;
+    constexpr int kInput = 3;
+    constexpr int kKept = 112;
+    struct Row {
+        const char* what;
+        std::function<void()> queue;
+        std::function<std::vector<BYTE>(BYTE)> answer; // the device's record, filled with fill
+        int offset;                                    // a byte outside the road's, in the payload
+    } rows[] = {
+        {"the system data",
+         [this] {
+             g_systemData.masterOn = 0;
+             m_cmd.QueuePageWrite(CMD_SYSTEM_DATA);
+         },
+         [](BYTE fill) {
+             return SysData(CMD_SYSTEM_DATA, {fill, 0, 0, 0, 0, 0, 1, 0});
+         },
+         0},
+        {"a stored input a file writes in part",
+         [this] {
+             auto write = BuildRecordFrame(kPreset, GROUP_INPUT, kInput, FALSE, TRUE);
+             m_cmd.AddPacket(m_cmd.BuildInputCheck(kPreset, kInput, kKept, write->GetSerial()));
+             m_cmd.AddPacket(std::move(write));
+         },
+         [](BYTE fill) {
+             return Answer(FRAME_DATA, kPreset, GROUP_INPUT, kInput, FRAME_BANK,
+                           std::vector<BYTE>(sizeof(InputRecord), fill));
+         },
+         kKept + 5},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        m_cmd.ClearQueue();
+        m_cmd.AddPacket(BuildSystemReadFrame(CMD_SYSTEM_DATA, 0));
+        Feed(SysData(CMD_SYSTEM_DATA, {57, 0, 0, 0, 0, 0, 1, 0}));
+        r.queue();
+        Feed(r.answer(40));
+        const CSendData* write = m_cmd.GetHeadPacket();
+        ASSERT_NE(write, nullptr);
+        ASSERT_EQ(write->GetData()[LinkFrame::OFS_TYPE], FRAME_WRITE);
+        ASSERT_EQ(write->GetData()[LinkFrame::OFS_PAYLOAD + r.offset], 40);
+        const std::uint64_t serial = write->GetSerial();
+        // The answer to the write is lost; the link reconnects.
+        m_cmd.ReadBeforeResend();
+        ASSERT_EQ(m_cmd.GetQueueCount(), 2) << "no read was put before the write";
+        EXPECT_EQ(m_cmd.GetHeadPacket()->GetData()[LinkFrame::OFS_TYPE], FRAME_READ);
+        Feed(r.answer(44));
+        write = m_cmd.GetHeadPacket();
+        ASSERT_EQ(write->GetSerial(), serial) << "the write is not the one sent before";
+        EXPECT_TRUE(LinkFrame::IsValid(write->GetData(), write->GetSize()));
+        EXPECT_EQ(write->GetData()[LinkFrame::OFS_PAYLOAD + r.offset], 44)
+            << "the write goes again with the device's byte from before the reconnect";
+        Feed(Ack());
+        EXPECT_EQ(m_cmd.GetQueueCount(), 0);
+    }
+    // A head that is no write of a pair goes again as it is.
+    m_cmd.AddPacket(BuildChunkFrame(GROUP_OUTPUT, 0, 0));
+    m_cmd.ReadBeforeResend();
+    EXPECT_EQ(m_cmd.GetQueueCount(), 1);
 }

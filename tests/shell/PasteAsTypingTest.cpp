@@ -47,8 +47,8 @@ public:
 class NoAdvHost : public CAdvSetingHost {
 public:
     void SendCommand(int) override {}
-    void SetSystemDataDirty(BOOL) override {}
-    void SetSourceSetDirty(BOOL) override {}
+    void WriteSystemData() override {}
+    void WriteSourceSet() override {}
     void RefreshInputSourceButton() override {}
     void SaveLineSet() override {}
 };

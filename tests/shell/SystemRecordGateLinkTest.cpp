@@ -16,8 +16,12 @@
 #include "support/UiEvents.h"
 #include "wire/LinkFrame.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <iterator>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -236,4 +240,160 @@ TEST_F(SystemRecordGateLinkTest, AHoldWhoseReadFindsTheAmplifiersSwitchOnStillSw
         << "the return did not give back the amplifier's switch";
     EXPECT_TRUE(Pump([&] { return m_page->MasterButton().GetCheck() == 1; }, 3000))
         << "the master button does not show the device's switch";
+}
+
+// The master on at -3 dB; the output page's master button pressed off while the device is slow to
+// answer the page's read, and at once an input's send holds the master. The page's read answers
+// "on" (the user's "off" has not gone out yet): that is no switch of the amplifier's, and the
+// hold's return gives back the user's "off".
+TEST_F(SystemRecordGateLinkTest, AnotherRoadsReadIsNoSwitchOfTheAmplifiersForTheHoldsReturn) {
+    StartAtMinus3On();
+    if (HasFatalFailure())
+        return;
+    m_view->m_worker.Timings().netReceive = r9test::Ms(3000);
+    m_view->m_worker.Timings().netAnswer = r9test::Ms(3000);
+    m_dev.InjectFault(
+        {DevsimFaultKind::LateAnswer, FRAME_READ, GROUP_SYSTEM, CMD_SYSTEM_DATA, 1, r9test::Ms(400)});
+    const size_t from = m_dev.GetRequestCount();
+    Click(m_page->MasterButton());
+    m_view->Bulk().SendInputChannel(0);
+    ASSERT_TRUE(Pump([&] { return m_view->m_command.Queue().GetQueueCount() == 0; }, 10000))
+        << "the input's send never ended";
+    ASSERT_TRUE(WaitLinkIdle());
+    ASSERT_GE(m_dev.WaitForRequest([](const DevsimRequest& r) { return r.faulted; }, 0, from), 0)
+        << "the page's read was not the late one";
+
+    EXPECT_EQ(m_dev.GetState().systemData.masterOn, 0)
+        << "the hold's return switched on the master the user switched off";
+    EXPECT_EQ(CLevelBindings::MasterOn(), 0) << "the program holds the master on";
+    EXPECT_TRUE(Pump([&] { return m_page->MasterButton().GetCheck() == 0; }, 3000))
+        << "the master button shows the master on";
+}
+
+// An input's send: the hold's system-data write is answered past the receive window, the link
+// reconnects and sends the write again. The amplifier set -10 dB between the two sends: the write
+// goes again only behind a new read of the record, and the amplifier's volume stays.
+TEST_F(SystemRecordGateLinkTest, AWriteSentAgainAfterALostAnswerKeepsWhatTheAmplifierSetMeanwhile) {
+    StartAtMinus3On();
+    if (HasFatalFailure())
+        return;
+    const uint64_t connection = LastConnection();
+    m_dev.InjectFault(
+        {DevsimFaultKind::LateAnswer, FRAME_WRITE, GROUP_SYSTEM, CMD_SYSTEM_DATA, 1, r9test::Ms(1500)});
+    const size_t from = m_dev.GetRequestCount();
+    m_view->Bulk().SendInputChannel(0);
+    const long lost =
+        m_dev.WaitForRequest([](const DevsimRequest& r) { return r.faulted; }, r9test::Ms(5000), from);
+    ASSERT_GE(lost, 0) << "the hold's write never went out";
+    m_dev.ModifyState([](DeviceState& s) { s.systemData.masterVolume.Set(kMinus10); });
+    const size_t acted = m_dev.GetRequestCount();
+    ASSERT_TRUE(Pump([&] { return m_view->m_command.Queue().GetQueueCount() == 0; }, 15000))
+        << "the input's send never ended";
+    ASSERT_TRUE(WaitLinkIdle());
+
+    const std::vector<DevsimRequest> log = RequestsFrom(acted);
+    const auto again = std::find_if(log.begin(), log.end(), IsSystemDataWrite);
+    ASSERT_NE(again, log.end()) << "the hold's write never went out again";
+    ASSERT_NE(again->connection, connection) << "the write went again without a reconnect";
+    EXPECT_EQ(m_dev.GetState().systemData.masterVolume.Get(), kMinus10)
+        << "the write sent again put back the volume " << m_dev.GetState().systemData.masterVolume.Get()
+        << " over the amplifier's " << kMinus10;
+    EXPECT_EQ(m_dev.GetState().systemData.masterOn, 1) << "the master was not given back";
+    EXPECT_EQ(CLevelBindings::MasterVolume(), kMinus10) << "the program does not hold the device's volume";
+}
+
+// Disconnect; the amplifier changes its record; Connect with the version's answer late, and a
+// page's change before the connect's reads are in. The write carries only what the page changed:
+// whatever the amplifier set while the link was down stays.
+TEST_F(SystemRecordGateLinkTest, APageChangeBeforeTheConnectsReadsWritesOnlyWhatItChanged) {
+    struct Row {
+        const char* what;
+        std::function<void(DeviceState&)> amplifier;
+        std::function<void()> act;
+        std::function<void(const DeviceState&)> check;
+    };
+    int type = 0;
+    int level = 0;
+    const Row rows[] = {
+        {"the output page's master button", [](DeviceState& s) { s.systemData.masterVolume.Set(kMinus10); },
+         [this] { Click(m_page->MasterButton()); },
+         [](const DeviceState& s) {
+             EXPECT_EQ(s.systemData.masterVolume.Get(), kMinus10)
+                 << "the master button wrote the program's old volume " << s.systemData.masterVolume.Get();
+             EXPECT_EQ(s.systemData.masterOn, 0) << "the master button's off never reached the device";
+             EXPECT_EQ(CLevelBindings::MasterVolume(), kMinus10)
+                 << "the program does not hold the device's volume";
+         }},
+        {"a step of the output page's source fader",
+         [&](DeviceState& s) {
+             type = s.sourceSet.inputType == 3 ? 2 : 3;
+             s.sourceSet.inputType = static_cast<BYTE>(type);
+         },
+         [&, this] {
+             const int pos = m_page->SourceFader().GetPos();
+             m_page->SourceFader().SetPos(pos > 0 ? pos - 1 : pos + 1);
+             m_page->SendMessage(WM_SLIDER_MOVED, outpage::kSourceFader, 0);
+             level = m_page->SourceFader().GetPos() + 20;
+         },
+         [&](const DeviceState& s) {
+             EXPECT_EQ(s.sourceSet.inputType, type)
+                 << "the fader's write put back the program's input " << int(s.sourceSet.inputType)
+                 << " over the amplifier's " << type;
+             EXPECT_NE(
+                 std::find(std::begin(s.sourceSet.sourceLevel), std::end(s.sourceSet.sourceLevel), level),
+                 std::end(s.sourceSet.sourceLevel))
+                 << "the fader's level " << level << " never reached the device";
+             std::lock_guard lock(g_linkLock);
+             EXPECT_EQ(g_pcSourceSet.inputType, type) << "the program does not hold the amplifier's input";
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        StartAtMinus3On();
+        if (HasFatalFailure())
+            return;
+        r9test::WindowClick(m_view->m_btnConnect.Widget());
+        ASSERT_TRUE(WaitClosed(8000)) << "the click on Connect did not close the link";
+        m_dev.ModifyState(r.amplifier);
+        m_dev.InjectFault(
+            {DevsimFaultKind::LateAnswer, FRAME_READ, GROUP_SYSTEM, CMD_VERSION, 1, r9test::Ms(400)});
+        const size_t from = m_dev.GetRequestCount();
+        r9test::WindowClick(m_view->m_btnConnect.Widget());
+        const long late =
+            m_dev.WaitForRequest([](const DevsimRequest& q) { return q.faulted; }, r9test::Ms(5000), from);
+        ASSERT_GE(late, 0) << "the connect's version read never went out";
+        ASSERT_TRUE(m_view->m_bLinkOpen.load());
+        // The worker waits for the late answer: nothing else went out yet.
+        ASSERT_EQ(m_dev.GetRequestCount(), static_cast<size_t>(late) + 1)
+            << "the late answer came before the change";
+        r.act();
+        ASSERT_TRUE(WaitOnline()) << "the connect never ended";
+        ASSERT_TRUE(WaitLinkIdle());
+        r.check(m_dev.GetState());
+    }
+}
+
+// The device holds its input at the connect: the connect clears the hold in the program's copy and
+// writes that on its own. A hold the amplifier sets afterwards stays through a typed volume.
+TEST_F(SystemRecordGateLinkTest, TheInputHoldTheConnectClearsGoesOutOnItsOwn) {
+    StartAtMinus3On();
+    if (HasFatalFailure())
+        return;
+    r9test::WindowClick(m_view->m_btnConnect.Widget());
+    ASSERT_TRUE(WaitClosed(8000)) << "the click on Connect did not close the link";
+    m_dev.ModifyState([](DeviceState& s) { s.systemData.pageSwitch = 1; });
+    r9test::WindowClick(m_view->m_btnConnect.Widget());
+    ASSERT_TRUE(WaitOnline()) << "the second click on Connect did not connect";
+    ASSERT_TRUE(WaitLinkIdle());
+    EXPECT_EQ(m_dev.GetState().systemData.pageSwitch, 0)
+        << "the connect's clear of the input hold never went out";
+
+    m_dev.ModifyState([](DeviceState& s) { s.systemData.pageSwitch = 1; });
+    m_level->RefreshAll();
+    r9test::TypeInto(m_level->MasterEdit(), "-4");
+    ASSERT_TRUE(Pump([&] { return m_dev.GetState().systemData.masterVolume.Get() == kMinus3 - 1; }))
+        << "the typed -4 dB never reached the device";
+    ASSERT_TRUE(WaitLinkIdle());
+    EXPECT_EQ(m_dev.GetState().systemData.pageSwitch, 1)
+        << "the typed volume wrote the input hold 0 over the amplifier's 1";
 }

@@ -31,8 +31,8 @@ class RecordingHost : public CAdvSetingHost {
 public:
     std::vector<std::string> calls;
     void SendCommand(int cmd) override { calls.push_back("send " + std::to_string(cmd)); }
-    void SetSystemDataDirty(BOOL set) override { calls.push_back("system " + std::to_string(set)); }
-    void SetSourceSetDirty(BOOL set) override { calls.push_back("source " + std::to_string(set)); }
+    void WriteSystemData() override { calls.push_back("system"); }
+    void WriteSourceSet() override { calls.push_back("source"); }
     void RefreshInputSourceButton() override { calls.push_back("page button"); }
     void SaveLineSet() override { calls.push_back("line set " + std::to_string(g_bShowAllCurves.load())); }
 };
@@ -136,7 +136,7 @@ TEST_F(AdvSetingTest, SystemAndDialogValuesMarkWhatTheyChange) {
     EXPECT_EQ(g_systemData.advOption2, 50);
     r9test::TypeInto(d.m_editThreshold, "-80");
     EXPECT_EQ(g_systemData.advancedSwitch, 40);
-    EXPECT_EQ(m_host.calls, (std::vector<std::string>{"system 1"})) << "the same threshold marks nothing";
+    EXPECT_EQ(m_host.calls, (std::vector<std::string>{"system"})) << "the same threshold marks nothing";
     d.m_spinThreshold.SetPos(41);
     d.OnThreshold();
     EXPECT_EQ(g_systemData.advancedSwitch, 41);
@@ -148,7 +148,7 @@ TEST_F(AdvSetingTest, SystemAndDialogValuesMarkWhatTheyChange) {
     d.OnDialogValue(CAdv_Seting::IDC_INTERVAL);
     EXPECT_EQ(d.DialogValue(CAdv_Seting::IDC_LEVEL), 100);
     EXPECT_EQ(d.DialogValue(CAdv_Seting::IDC_INTERVAL), 12);
-    EXPECT_EQ(m_host.calls, (std::vector<std::string>{"source 1", "source 1"}));
+    EXPECT_EQ(m_host.calls, (std::vector<std::string>{"source", "source"}));
     // Kept in the dialog only: no record holds them.
     EXPECT_EQ(g_systemData.advOption5, 0);
 }

@@ -26,7 +26,7 @@ public:
     void SendCommand(int cmd, int preset) override {
         log.push_back("Send(" + std::to_string(cmd) + "," + std::to_string(preset) + ")");
     }
-    void SetSystemDataDirty(BOOL set) override { log.push_back("Dirty(" + std::to_string(set) + ")"); }
+    void WriteSystemData() override { log.push_back("WriteSystemData"); }
     void SendInputChannel(int input) override { log.push_back("Channel(" + std::to_string(input) + ")"); }
     void ResetInputEq(int input) override {
         log.push_back("Reset(" + std::to_string(input) + ")");

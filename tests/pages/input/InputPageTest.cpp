@@ -301,7 +301,7 @@ TEST_F(InputPageTest, NoisePanelSwitchesItsByteAndMarksTheSystemData) {
         EXPECT_EQ(panel.Switch().GetCheck(), 0);
         panel.SendMessage(WM_COMMAND, MAKEWPARAM(inpage::kNoiseSwitch, BN_CLICKED), 0);
         EXPECT_EQ(g_systemData.*c.byte, 1);
-        EXPECT_EQ(host.log, (Log{"Dirty(1)", "Dirty(1)"}));
+        EXPECT_EQ(host.log, (Log{"WriteSystemData", "WriteSystemData"}));
         // Enter and Esc stay with the panel.
         MSG esc{panel.GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, 0, 0};
         EXPECT_TRUE(panel.PreTranslateMessage(&esc));

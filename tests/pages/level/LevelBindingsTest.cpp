@@ -52,7 +52,8 @@ TEST_F(LevelBindingsTest, MovingTheMasterStoresItSwitchesItOnAndMarksTheRecordOn
         EXPECT_EQ(change.switchedOn != 0, c.wantSwitchedOn) << c.value;
         EXPECT_EQ(g_systemData.masterVolume.Get(), c.wantVolume);
         EXPECT_EQ(g_systemData.masterOn, c.on || c.wantSwitchedOn ? 1 : 0);
-        EXPECT_EQ(host.log, c.wantStored ? std::vector<std::string>{"Dirty"} : std::vector<std::string>{});
+        EXPECT_EQ(host.log,
+                  c.wantStored ? std::vector<std::string>{"WriteSystemData"} : std::vector<std::string>{});
     }
 }
 

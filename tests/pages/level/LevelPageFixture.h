@@ -22,13 +22,10 @@ namespace leveltest {
 
 class RecordingHost : public CLevelPageHost {
 public:
-    // Every call in order: "Send(cmd)", "Dirty", "Post(msg,w,l)", "Validate(input,mode)",
+    // Every call in order: "Send(cmd)", "WriteSystemData", "Post(msg,w,l)", "Validate(input,mode)",
     // "ShowOutputPage", "ShowInput(input)".
     void SendCommand(int cmd, int) override { log.push_back("Send(" + std::to_string(cmd) + ")"); }
-    void SetSystemDataDirty(BOOL set) override {
-        if (set)
-            log.push_back("Dirty");
-    }
+    void WriteSystemData() override { log.push_back("WriteSystemData"); }
     void PostToInputPage(UINT message, WPARAM w, LPARAM l) override {
         log.push_back("Post(" + std::to_string(message) + "," + std::to_string(w) + "," + std::to_string(l) +
                       ")");

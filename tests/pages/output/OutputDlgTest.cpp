@@ -464,7 +464,7 @@ TEST_F(OutputPageTest, MasterButtonFlipsTheMasterByte) {
     Command(kMasterOn);
     EXPECT_EQ(g_systemData.masterOn, 0);
     EXPECT_FALSE(page->MasterButton().GetCheck());
-    EXPECT_EQ(host.systemDirty, 1);
+    EXPECT_EQ(host.systemWrites, 1);
     EXPECT_EQ(host.inputTypeTimers, 1);
     Command(kMasterOn);
     EXPECT_EQ(g_systemData.masterOn, 1);

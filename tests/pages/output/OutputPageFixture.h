@@ -22,7 +22,7 @@ namespace pagetest {
 class RecordingHost : public COutputPageHost {
 public:
     void SendCommand(int cmd, int preset) override { commands.push_back({cmd, preset}); }
-    void SetSystemDataDirty(BOOL set) override { systemDirty += set ? 1 : 0; }
+    void WriteSystemData() override { ++systemWrites; }
     void StartInputTypeTimer() override { ++inputTypeTimers; }
     void ResetLinkedOutputEq() override {
         ++eqResets;
@@ -82,7 +82,7 @@ public:
 
     std::vector<std::pair<int, int>> commands;
     std::vector<UINT> viewPosts;
-    int systemDirty = 0;
+    int systemWrites = 0;
     int inputTypeTimers = 0;
     int eqResets = 0;
     std::vector<int> sentOutputs;

@@ -1,0 +1,24 @@
+#include "link/CheckPairs.h"
+
+#include <algorithm>
+
+CheckPair* CCheckPairs::ByRead(std::uint64_t serial) {
+    if (serial == 0)
+        return nullptr;
+    const auto it =
+        std::find_if(m_pairs.begin(), m_pairs.end(), [&](const CheckPair& p) { return p.read == serial; });
+    return it == m_pairs.end() ? nullptr : &*it;
+}
+
+CheckPair* CCheckPairs::ByWrite(std::uint64_t serial) {
+    if (serial == 0)
+        return nullptr;
+    const auto it =
+        std::find_if(m_pairs.begin(), m_pairs.end(), [&](const CheckPair& p) { return p.write == serial; });
+    return it == m_pairs.end() ? nullptr : &*it;
+}
+
+void CCheckPairs::Answered(std::uint64_t serial) {
+    std::erase_if(
+        m_pairs, [&](const CheckPair& p) { return p.write == serial || (p.write == 0 && p.read == serial); });
+}
