@@ -174,8 +174,9 @@ BOOL CBulkTransfer::EndAnswered() {
 }
 
 void CBulkTransfer::WriteSourceSetAtStart() {
-    // What the program's copy brings (a file's input) goes out first: an input the amplifier picks
-    // while the batch runs is the later choice, and the end's read keeps it.
+    // What the program's copy brings (a file's input) goes out first, behind the hold's switch-off
+    // so the new input starts muted: an input the amplifier picks while the batch runs is the later
+    // choice, and the end's read keeps it.
     if (m_host.IsLinkOpen())
         m_host.QueueRecordWrite(CMD_SOURCE_SET, FALSE);
 }
@@ -243,9 +244,9 @@ void CBulkTransfer::SendAllPresets(int inputBytes, unsigned storedSet) {
         return;
     std::lock_guard lock(g_linkLock);
     Begin(Job::AllPresets, 0);
-    WriteSourceSetAtStart();
     m_host.BatchCount() = 0;
     m_host.MasterHold().Hold();
+    WriteSourceSetAtStart();
 
     Add(BuildSystemFrame(CMD_SPEAKER_MAP, 0));
     for (int i = 0; i < NUM_INPUTS; ++i)
@@ -280,12 +281,12 @@ void CBulkTransfer::SendPreset(int preset, BOOL store, Running job, int inputByt
     }
     std::lock_guard lock(g_linkLock);
     Begin(job.job, job.preset);
-    WriteSourceSetAtStart();
     m_host.BatchCount() = 0;
     if (store)
         m_host.StoreDocumentToImage();
     else
         m_host.MasterHold().Hold();
+    WriteSourceSetAtStart();
     g_curPresetNo[0] = static_cast<BYTE>(preset);
     // Storing sends the live name and makes the preset current itself: a name mark still pending
     // would have the scheduler set the number back to 0 once the transfer is through. A live

@@ -86,7 +86,8 @@ private:
     void MarkLast(CSendData& packet, BOOL readEnd);
     // Ends the batch's master hold; the batch ends with the return.
     void ReturnMasterAtEnd();
-    // A send's source settings, as far as the program changed them, before the batch's frames.
+    // A send's source settings, as far as the program changed them, behind the hold's switch-off
+    // and before the batch's frames.
     void WriteSourceSetAtStart();
     // The source-settings read every batch ends with, and the write of what changed since.
     void WriteSourceSetAtEnd();

@@ -1,5 +1,6 @@
 // The bulk transfers as packet lists, the channel operations on a document, and the default mix.
 #include "link/BulkTransfer.h"
+#include "devsim/DeviceProtocol.h"
 #include "link/RecordGate.h"
 #include "model/DeviceStateSerials.h"
 #include "model/Filter.h"
@@ -366,22 +367,50 @@ TEST_F(BulkTransferTest, EveryBatchEndsWithOneReadOfTheSourceSettings) {
         EXPECT_EQ(host->packets.size(), queued + 1) << "the end's read is not queued last";
         EXPECT_EQ(host->hold.Depth(), 0) << "the batch left the master held";
     }
-    // A file's input goes out first: the amplifier's pick during the batch is the later choice.
-    host->packets.clear();
-    g_pcSourceSet.inputType = static_cast<BYTE>((g_pcSourceSet.inputType + 1) % NUM_INPUT_TYPES);
-    bulk->SendAllPresets();
-    ASSERT_FALSE(host->packets.empty());
-    const BYTE* first = host->packets.front()->GetData();
-    EXPECT_TRUE(first[LinkFrame::OFS_TYPE] == FRAME_WRITE && first[LinkFrame::OFS_INDEX] == CMD_SOURCE_SET &&
-                first[LinkFrame::OFS_PAYLOAD] == g_pcSourceSet.inputType)
-        << "the file's input does not go out at the batch's start";
-    std::vector<int> types;
-    const size_t queued = host->packets.size();
-    ASSERT_TRUE(bulk->EndAnswered());
-    sourceSetFrames(types);
-    EXPECT_EQ(types, (std::vector<int>{FRAME_WRITE, FRAME_READ}))
-        << "the batch's end writes the file's input again over the amplifier's pick";
-    EXPECT_EQ(host->packets.size(), queued + 1);
+    // Played on a device: a file's input reaches it with the master off, and an input the
+    // amplifier picks during the batch is the later choice, which the batch's end keeps.
+    const struct Road {
+        const char* name;
+        std::function<void(CBulkTransfer&)> start;
+    } roads[] = {
+        {"all presets", [](CBulkTransfer& b) { b.SendAllPresets(); }},
+        {"preset file",
+         [](CBulkTransfer& b) {
+             b.SendPreset(0, FALSE, {CBulkTransfer::Job::PresetFile, 0});
+         }},
+    };
+    for (const Road& r : roads) {
+        SCOPED_TRACE(r.name);
+        CDeviceProtocol device;
+        device.State().systemData.masterOn = 1;
+        device.State().sourceSet = g_pcSourceSet;
+        host->packets.clear();
+        size_t played = 0;
+        bool unmuted = false;
+        auto play = [&] {
+            for (; played < host->packets.size(); ++played) {
+                const CSendData& p = *host->packets[played];
+                const BYTE input = device.State().sourceSet.inputType;
+                const auto result = device.Handle(p.GetData(), p.GetSize(), DevsimTransport::Tcp, false, 1);
+                EXPECT_EQ(result.error, "");
+                unmuted |= device.State().sourceSet.inputType != input && device.State().systemData.masterOn;
+            }
+        };
+        const int fileInput = (g_pcSourceSet.inputType + 1) % NUM_INPUT_TYPES;
+        g_pcSourceSet.inputType = static_cast<BYTE>(fileInput);
+        r.start(*bulk);
+        play();
+        EXPECT_EQ(int{device.State().sourceSet.inputType}, fileInput)
+            << "the file's input never reached the device";
+        EXPECT_FALSE(unmuted) << "the device switched to the file's input with its master on";
+        const int pick = (fileInput + 1) % NUM_INPUT_TYPES;
+        device.State().sourceSet.inputType = static_cast<BYTE>(pick);
+        ASSERT_TRUE(bulk->EndAnswered());
+        play();
+        EXPECT_EQ(int{device.State().sourceSet.inputType}, pick)
+            << "the batch's end wrote the file's input over the amplifier's pick";
+        EXPECT_EQ(device.State().systemData.masterOn, 1) << "the batch left the device's master off";
+    }
     host->packets.clear();
     host->linkOpen = FALSE;
     bulk->EndAnswered();

@@ -3,7 +3,7 @@
 // the upper bands) as the device holds it, in the live preset and in every stored one, while the
 // archives, which carry whole records, bring theirs. Online through the view's menu commands
 // against the emulator over TCP.
-#include "OutputPageLinkFixture.h"
+#include "PresetMenuLinkFixture.h"
 
 #include "model/Music_InData.h"
 #include "platform/ui/CommDlg.h"
@@ -82,7 +82,7 @@ void PrintTo(const PartCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class PresetFilePartLinkTest : public OnlineOutputPageTest, public ::testing::WithParamInterface<PartCase> {
+class PresetFilePartLinkTest : public PresetMenuLinkFixture, public ::testing::WithParamInterface<PartCase> {
 protected:
     static constexpr SHORT kDeviceLevel = 600;
 
@@ -97,32 +97,6 @@ protected:
                     MarkDeviceInput(s.stored[k].inputs[i], 1 + k, i, kDeviceLevel);
             }
         });
-    }
-    void SetUp() override {
-        OnlineOutputPageTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_services = std::make_unique<CViewPresetServices>(*m_view);
-        m_services->Install();
-        SetFileDialogHook([this](bool, const OPENFILENAME&, std::vector<std::string>& chosen) {
-            chosen.push_back(m_answer);
-            return TRUE;
-        });
-        SetMessageBoxAnswer([this](const CString& text, UINT type, int) {
-            m_boxes.emplace_back(text.GetString());
-            return type == MB_YESNO ? IDYES : IDOK;
-        });
-    }
-    void TearDown() override {
-        SetFileDialogHook(nullptr);
-        m_services.reset();
-        OnlineOutputPageTest::TearDown();
-    }
-    void Command(UINT id) { m_view->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0); }
-    bool Idle() {
-        return Pump([&] { return !g_bTransferBusy.load() && m_view->m_command.Queue().GetQueueCount() == 0; },
-                    20000) &&
-               WaitLinkIdle();
     }
     // A file saved from another state: every input of every image differs from the device's.
     static PresetRecords OtherState() {
@@ -177,10 +151,6 @@ protected:
                 << LevelOf(*program) << " where the device holds " << LevelOf(device);
         }
     }
-
-    std::unique_ptr<CViewPresetServices> m_services;
-    std::string m_answer;
-    std::vector<std::string> m_boxes;
 };
 
 TEST_P(PresetFilePartLinkTest, InputBytesTheFileDoesNotCarryStayAsTheDeviceHoldsThem) {

@@ -2,7 +2,7 @@
 // the program holds at the time, so the same file would write other records fresh from a start
 // than after Save All Presets read the slots. It is refused whole with its read error, both
 // times, and nothing is written. Online through the view's menu commands against the emulator.
-#include "OutputPageLinkFixture.h"
+#include "PresetMenuLinkFixture.h"
 
 #include "platform/ui/CommDlg.h"
 #include "presets/JsonPreset.h"
@@ -52,7 +52,8 @@ cJSON* Step(cJSON* c, const std::string& step) {
                : cJSON_GetObjectItemCaseSensitive(c, step.c_str());
 }
 
-class PresetFileShortLinkTest : public OnlineOutputPageTest, public ::testing::WithParamInterface<ShortCase> {
+class PresetFileShortLinkTest : public PresetMenuLinkFixture,
+                                public ::testing::WithParamInterface<ShortCase> {
 protected:
     void BeforeConnect() override {
         // Slots a session before this program saved: none of them the start-up defaults.
@@ -64,32 +65,6 @@ protected:
                     s.stored[k].outputs[i].levelCode = static_cast<SHORT>(520 + k);
                 }
         });
-    }
-    void SetUp() override {
-        OnlineOutputPageTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_services = std::make_unique<CViewPresetServices>(*m_view);
-        m_services->Install();
-        SetFileDialogHook([this](bool, const OPENFILENAME&, std::vector<std::string>& chosen) {
-            chosen.push_back(m_answer);
-            return TRUE;
-        });
-        SetMessageBoxAnswer([this](const CString& text, UINT type, int) {
-            m_boxes.emplace_back(text.GetString());
-            return type == MB_YESNO ? IDYES : IDOK;
-        });
-    }
-    void TearDown() override {
-        SetFileDialogHook(nullptr);
-        m_services.reset();
-        OnlineOutputPageTest::TearDown();
-    }
-    void Command(UINT id) { m_view->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0); }
-    bool Idle() {
-        return Pump([&] { return !g_bTransferBusy.load() && m_view->m_command.Queue().GetQueueCount() == 0; },
-                    20000) &&
-               WaitLinkIdle();
     }
 
     // The program's records as another state would save them (every value in range), with the
@@ -156,10 +131,6 @@ protected:
         }
         EXPECT_TRUE(PresetRecords::FromGlobals() == mine) << "the program's records changed";
     }
-
-    std::unique_ptr<CViewPresetServices> m_services;
-    std::string m_answer;
-    std::vector<std::string> m_boxes;
 };
 
 TEST_P(PresetFileShortLinkTest, RefusedWholeFreshAndAfterTheSlotsWereRead) {
