@@ -1254,16 +1254,9 @@ protected:
     // late, and a held change at once: the user's "off" stays, whatever that read answers.
     void MasterOffThenHeld() {
         GoTo(PAGE_OUTPUT);
-        bool on = false;
-        {
-            std::lock_guard lock(g_linkLock);
-            on = g_systemData.masterOn != 0;
-        }
         // A master already off is switched on first; the road comes on a later steer.
-        if (!on) {
-            ClickId(2574);
+        if (SwitchMasterOnFirst())
             return;
-        }
         Note("device: the answer to the next read of the system data comes late");
         WidenAnswerWindows();
         m_dev.InjectFault(
@@ -1956,16 +1949,9 @@ protected:
     // program closes (a stand-in main window counts it), which ends the case.
     void FaultySlotNo() {
         GoTo(PAGE_OUTPUT);
-        bool on = false;
-        {
-            std::lock_guard lock(g_linkLock);
-            on = g_systemData.masterOn != 0;
-        }
         // A master the user has off would hide a load that left it off.
-        if (!on) {
-            ClickId(2574);
+        if (SwitchMasterOnFirst())
             return;
-        }
         const int row = 1 + Rand(std::min(CProgramDlg::kRows - 1, NUM_STORED_PRESETS));
         Note("device: output 3's level in stored preset " + std::to_string(row) + " out of range");
         m_dev.ModifyState([row](DeviceState& d) { d.stored[row - 1].outputs[2].levelCode.Set(30000); });
@@ -2104,20 +2090,25 @@ protected:
         else
             RightClick(b, COutRoute_Dlg::IDM_PASTE);
     }
-    // A position pick whose map write is answered late; while the answer waits, a paste.
-    void LatePickThenPaste() {
-        if (!MapFree())
-            return;
-        // A master the user has off is held by nothing: the user switches it on first.
+    // A road that needs the user's master on: a master off is switched on first, and the road
+    // comes on a later steer (TRUE).
+    bool SwitchMasterOnFirst() {
         bool on = false;
         {
             std::lock_guard lock(g_linkLock);
             on = g_systemData.masterOn != 0;
         }
-        if (!on) {
+        if (!on)
             ClickId(2574);
+        return !on;
+    }
+    // A position pick whose map write is answered late; while the answer waits, a paste.
+    void LatePickThenPaste() {
+        if (!MapFree())
             return;
-        }
+        // A master the user has off is held by nothing: the user switches it on first.
+        if (SwitchMasterOnFirst())
+            return;
         const int j = Rand(NUM_OUTPUTS);
         COutRoute_Dlg* s = Strip(j);
         if (!s)
