@@ -2,19 +2,11 @@
 
 #include <algorithm>
 
-CheckPair* CCheckPairs::ByRead(std::uint64_t serial) {
+CheckPair* CCheckPairs::Find(std::uint64_t CheckPair::*field, std::uint64_t serial) {
     if (serial == 0)
         return nullptr;
     const auto it =
-        std::find_if(m_pairs.begin(), m_pairs.end(), [&](const CheckPair& p) { return p.read == serial; });
-    return it == m_pairs.end() ? nullptr : &*it;
-}
-
-CheckPair* CCheckPairs::ByWrite(std::uint64_t serial) {
-    if (serial == 0)
-        return nullptr;
-    const auto it =
-        std::find_if(m_pairs.begin(), m_pairs.end(), [&](const CheckPair& p) { return p.write == serial; });
+        std::find_if(m_pairs.begin(), m_pairs.end(), [&](const CheckPair& p) { return p.*field == serial; });
     return it == m_pairs.end() ? nullptr : &*it;
 }
 

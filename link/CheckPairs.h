@@ -27,8 +27,8 @@ class CCheckPairs {
 public:
     void Add(const CheckPair& pair) { m_pairs.push_back(pair); }
     // The pair whose read, or whose write, has this serial; nullptr for none.
-    CheckPair* ByRead(std::uint64_t serial);
-    CheckPair* ByWrite(std::uint64_t serial);
+    CheckPair* ByRead(std::uint64_t serial) { return Find(&CheckPair::read, serial); }
+    CheckPair* ByWrite(std::uint64_t serial) { return Find(&CheckPair::write, serial); }
     // The packet with this serial was answered: a write ends its pair, and so does a read alone.
     void Answered(std::uint64_t serial);
     // The queue was dropped.
@@ -36,5 +36,6 @@ public:
     bool Empty() const { return m_pairs.empty(); }
 
 private:
+    CheckPair* Find(std::uint64_t CheckPair::*field, std::uint64_t serial);
     std::vector<CheckPair> m_pairs;
 };

@@ -235,9 +235,8 @@ void CKTVCommand::StoreInputRecord() {
     PresetImage& image = TargetImage(m_nBank, m_nPreset);
     const int n = PayloadBytes(static_cast<int>(sizeof(InputRecord)));
     BYTE* record = RecordBytes(image.inputs[m_nIndex]);
-    const CSendData* head = m_queue.GetHeadPacket();
-    const CheckPair* pair = head ? m_pairs.ByRead(head->GetSerial()) : nullptr;
-    if (!pair || pair->group != GROUP_INPUT) {
+    const CheckPair* pair = HeadCheck(GROUP_INPUT, m_nIndex);
+    if (!pair) {
         std::memcpy(record, Payload(), static_cast<size_t>(n));
         return;
     }
@@ -567,6 +566,12 @@ void CKTVCommand::LearnAcknowledgedWrite() {
             m_systemData.Learn(written);
 }
 
+const CheckPair* CKTVCommand::HeadCheck(int group, int index) {
+    const CSendData* head = m_queue.GetHeadPacket();
+    const CheckPair* pair = head ? m_pairs.ByRead(head->GetSerial()) : nullptr;
+    return pair && pair->group == group && pair->index == index ? pair : nullptr;
+}
+
 CSendData* CKTVCommand::Waiting(std::uint64_t serial) {
     CSendData* found = nullptr;
     if (serial != 0)
@@ -661,10 +666,7 @@ void CKTVCommand::AdoptDeviceBytes(int cmd, unsigned mask) {
 
 void CKTVCommand::TakeSystemRead() {
     const BYTE* device = Payload();
-    const CSendData* head = m_queue.GetHeadPacket();
-    const CheckPair* pair = head ? m_pairs.ByRead(head->GetSerial()) : nullptr;
-    if (pair && (pair->group != GROUP_SYSTEM || pair->index != CMD_SYSTEM_DATA))
-        pair = nullptr;
+    const CheckPair* pair = HeadCheck(GROUP_SYSTEM, CMD_SYSTEM_DATA);
     // A plain read (the connect's) tells the view nothing; a check or a reread does.
     const bool told = pair || m_systemData.IsRereading();
     constexpr int master = offsetof(SystemDataRecord, masterOn);
@@ -693,10 +695,7 @@ void CKTVCommand::TakeSystemRead() {
 
 void CKTVCommand::TakeSourceRead() {
     const BYTE* device = Payload();
-    const CSendData* head = m_queue.GetHeadPacket();
-    const CheckPair* pair = head ? m_pairs.ByRead(head->GetSerial()) : nullptr;
-    if (pair && (pair->group != GROUP_SYSTEM || pair->index != CMD_SOURCE_SET))
-        pair = nullptr;
+    const CheckPair* pair = HeadCheck(GROUP_SYSTEM, CMD_SOURCE_SET);
     BYTE* mine = RecordBytes(g_pcSourceSet);
     BYTE taken[CRecordGate::kBytes];
     std::memcpy(taken, device, sizeof taken);

@@ -136,6 +136,8 @@ private:
     // waiting write carries a byte of its own.
     void TakeSystemRead();
     void TakeSourceRead();
+    // The pair whose read is the head, when that read checks the record of group and index.
+    const CheckPair* HeadCheck(int group, int index);
     // The waiting packet with this serial, nullptr when it is not (or no longer) queued.
     CSendData* Waiting(std::uint64_t serial);
     // The bytes the waiting writes of record cmd carry.
