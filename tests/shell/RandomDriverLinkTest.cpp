@@ -13,6 +13,7 @@
 #include "devsim/DevsimRequestLog.h"
 #include "controls/BitmapSlider.h"
 #include "model/Filter.h"
+#include "model/KTVEQ.h"
 #include "model/KTV_OutData.h"
 #include "model/PlacementRule.h"
 #include "model/SpeakerPos.h"
@@ -52,11 +53,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -72,7 +76,7 @@ using Clock = std::chrono::steady_clock;
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kDefaultSteps = 20;
 #else
-constexpr int kDefaultSteps = 60;
+constexpr int kDefaultSteps = 80;
 #endif
 constexpr int kRunGuardMs = 48000;
 constexpr int kSettleMs = 12000;
@@ -136,10 +140,28 @@ enum Road : int {
     kAllPresetsFresh,
     kLostAnswerRepeat,
     kMasterOffThenHeld,
+    kAmpVolumeThenFile,
+    kTypedThenPaste,
+    kBrokenFiles,
     // Last: No closes the program, which ends the case.
     kFaultySlotNo,
     kRoadCount
 };
+// The hand-broken files: a value out of range in a field with a control (the data question), in
+// fields without one (the question too), a speaker code out of range and an array cut short (the
+// read error). Their stems; the map file's broken files are "badmap*.vtac".
+enum Broken : int { kBrokenControl, kBrokenFree, kBrokenCode, kBrokenShort, kBrokenMap, kBrokenCount };
+constexpr const char* kBrokenStems[kBrokenCount] = {"control", "free", "code", "short", "badmap"};
+constexpr const char* kPresetKinds[] = {".jtsh", ".jssh", ".jtah", ".jsah", ".vtas", ".vtaa"};
+// Output 4's delay and input 4's band 3 gain out of range (both have a control); output 1 "on",
+// output 5's polarity and output 3's GEQ mode out of range (no control of their own).
+constexpr int kBadDelay = DELAY_MAX_SAMPLES + 1;
+constexpr int kBadGain = 3000;
+constexpr BYTE kBadOn = 9;
+constexpr BYTE kBadPolarity = 7;
+constexpr BYTE kBadGeqMode = 200;
+constexpr BYTE kBadCode = 30;
+
 constexpr const char* kRoadNames[kRoadCount] = {
     "valid map file read (.vtac)",
     "map file refused",
@@ -180,7 +202,11 @@ constexpr const char* kRoadNames[kRoadCount] = {
     "all-presets file sent before any stored preset was read",
     "a write of the system data whose answer is lost: the amplifier acts before the link sends it again",
     "the master switched off while its read is answered late, and at once a held change",
-    "No to a faulty slot's data question on its load",
+    "the amplifier's volume set while idle, then a preset file at the program's volume",
+    "a field left while its typed text is being edited, then a paste onto another output",
+    "hand-broken files: the data question answered Yes for a field with a control and for one without, "
+    "a speaker code out of range and a short array refused, a broken map file refused",
+    "No to the data question of a faulty slot's load or of a hand-broken file",
 };
 
 bool IsTweeterCode(int code) {
@@ -424,9 +450,91 @@ protected:
             WriteBytes(Path(name), junk);
         WriteBytes(Path("empty.vtac"), {});
         WriteBytes(Path("empty.jtsh"), {});
+        MakeBrokenFiles(base);
         for (const auto& e : fs::directory_iterator(fs::path(m_dir) / "files"))
             m_files.push_back(e.path().string());
         std::sort(m_files.begin(), m_files.end());
+    }
+
+    static bool IsAllPresetsKind(const std::string& ext) {
+        return ext == ".jtah" || ext == ".jsah" || ext == ".vtaa";
+    }
+    // One record set written as a file of the kind `ext`.
+    void WriteKind(const std::string& name, const PresetRecords& r) {
+        const std::string ext = fs::path(name).extension().string();
+        CJsonPreset json;
+        if (ext == ".vtas")
+            CPresetArchive::WritePresetFile(Path(name).c_str(), r);
+        else if (ext == ".vtaa")
+            CPresetArchive::WriteAllPresetsFile(Path(name).c_str(), r);
+        else if (IsAllPresetsKind(ext))
+            json.WriteCompleteFile(Path(name).c_str(), r);
+        else
+            json.WriteSingleFile(Path(name).c_str(), r);
+    }
+    // The printed JSON document with the last value of an array taken out: the array after `key`,
+    // or its inner array number `inner`.
+    static std::string CutArray(std::string text, const std::string& key, int inner = -1) {
+        size_t at = text.find("\"" + key + "\"");
+        at = text.find('[', at);
+        for (int k = 0; k <= inner; ++k)
+            at = text.find('[', at + 1);
+        const size_t end = text.find(']', at);
+        const size_t comma = text.rfind(',', end);
+        if (at == std::string::npos || end == std::string::npos || comma == std::string::npos || comma < at)
+            return text;
+        text.erase(comma, end - comma);
+        return text;
+    }
+    // The hand-broken files of each kind (see Broken).
+    void MakeBrokenFiles(const PresetRecords& base) {
+        PresetRecords control = base;
+        control.live.outputs[3].delay = static_cast<SHORT>(kBadDelay);
+        control.live.inputs[3].bands[2].gainCode.Set(static_cast<SHORT>(kBadGain));
+        PresetRecords free = base;
+        free.live.outputs[0].on = kBadOn;
+        free.live.outputs[4].polarity = kBadPolarity;
+        free.live.outputs[2].geqMode = kBadGeqMode;
+        PresetRecords code = base;
+        code.speakerMap.speakerMap.bytes[1] = kBadCode;
+        code.live.outputs[1].position = kBadCode;
+        for (PresetImage& stored : code.stored)
+            stored.outputs[1].position = kBadCode;
+        for (const char* ext : kPresetKinds) {
+            WriteKind(std::string("control") + ext, control);
+            WriteKind(std::string("free") + ext, free);
+            WriteKind(std::string("code") + ext, code);
+        }
+        // An array cut short: a JSON file one value short in one array, an archive a few bytes.
+        CJsonPreset json;
+        const auto writeJson = [this](const std::string& name, std::string text) {
+            CJsonPreset::Scramble(reinterpret_cast<BYTE*>(text.data()), text.size());
+            WriteBytes(Path(name), std::vector<BYTE>(text.begin(), text.end()));
+        };
+        writeJson("short.jtsh", CutArray(json.PrintSingle(base, std::time(nullptr)), "output", 2));
+        writeJson("short.jssh", CutArray(json.PrintSingle(base, std::time(nullptr)), "system_data"));
+        writeJson("short.jtah", CutArray(json.PrintComplete(base, std::time(nullptr)), "music", 1));
+        writeJson("short.jsah", CutArray(json.PrintComplete(base, std::time(nullptr)), "pc_source_set"));
+        for (const char* ext : {".vtas", ".vtaa"}) {
+            WriteKind(std::string("short") + ext, base);
+            std::vector<BYTE> bytes;
+            {
+                std::ifstream in(Path(std::string("short") + ext), std::ios::binary);
+                bytes.assign(std::istreambuf_iterator<char>(in), {});
+            }
+            bytes.resize(bytes.size() > 40 ? bytes.size() - 37 : 0);
+            WriteBytes(Path(std::string("short") + ext), bytes);
+        }
+        // The map file: a code out of range, a crossover out of range, cut short.
+        PresetRecords mapCode = base;
+        mapCode.speakerMap.speakerMap.bytes[1] = kBadCode;
+        COutputMapFile::WriteFile(Path("badmap-code.vtac").c_str(), mapCode);
+        PresetRecords mapXover = base;
+        mapXover.xoverTable[2].hpFreq = static_cast<SHORT>(MAX_FREQ + 1);
+        COutputMapFile::WriteFile(Path("badmap-xover.vtac").c_str(), mapXover);
+        std::vector<BYTE> map = COutputMapFile::Encode(base);
+        map.resize(map.size() - 5);
+        WriteBytes(Path("badmap-short.vtac"), map);
     }
 
     // ---- The log of the steps --------------------------------------------------------------
@@ -599,7 +707,8 @@ protected:
             return QString(8000 + Rand(4000), QChar('7'));
         return QString::fromLatin1(kTexts[Rand(static_cast<int>(std::size(kTexts)))]);
     }
-    void TypeInto(CWnd* w, bool paste, QString text = {}) {
+    // end: Return or Tab after the text; without, the field is left being edited.
+    void TypeInto(CWnd* w, bool paste, QString text = {}, bool end = true) {
         auto* edit = dynamic_cast<CEdit*>(w);
         if (text.isEmpty())
             text = RandomText(paste);
@@ -615,7 +724,9 @@ protected:
         } else {
             r9test::WindowType(w->Widget(), text);
         }
-        if (Chance(70))
+        if (!end)
+            Note("the text stays in the field being edited");
+        else if (Chance(70))
             r9test::WindowKey(w->Widget(), Qt::Key_Return, Qt::NoModifier, "\r");
         else
             r9test::WindowKey(w->Widget(), Qt::Key_Tab, Qt::NoModifier, "\t");
@@ -691,6 +802,11 @@ protected:
         }
         // A file read may bring another map; a save may not.
         m_fileDialog = open;
+        if (open) {
+            m_openFilter.clear();
+            for (const std::string& f : FileDialogFilters(ofn.lpstrFilter, true))
+                m_openFilter += f + "|";
+        }
         if (open && !m_wantFile.empty()) {
             // A file the driver saved itself is named by its whole path.
             const std::string path = fs::path(m_wantFile).is_absolute() ? m_wantFile : Path(m_wantFile);
@@ -751,11 +867,18 @@ protected:
                 const bool dataQuestion = text == g_strDataRangeError || text == g_strDataRangeErrorCn;
                 // A steered step says yes to what it asked for.
                 const bool no = m_answerNo && dataQuestion;
+                // A random No to the data question ends the run: mostly Yes, so a run goes on.
                 CWnd* b = no          ? buttons.back()
                           : m_steered ? buttons.front()
-                                      : buttons[static_cast<size_t>(Rand(static_cast<int>(buttons.size())))];
+                          : dataQuestion
+                              ? (Chance(85) ? buttons.front() : buttons.back())
+                              : buttons[static_cast<size_t>(Rand(static_cast<int>(buttons.size())))];
                 // No to the data question closes the program, whoever asked: a stand-in main
                 // window takes the close.
+                if (dataQuestion) {
+                    m_dataAsked = true;
+                    m_dataYes = m_dataYes || b->GetDlgCtrlID() == IDOK;
+                }
                 if (dataQuestion && b->GetDlgCtrlID() != IDOK) {
                     m_answeredNo = true;
                     if (!m_mainWnd)
@@ -771,6 +894,8 @@ protected:
             m_slotAction = 0;
             Note(std::string("machine presets: ") + (action == 2 ? "save as" : "load") + " row " +
                  std::to_string(row));
+            if (action == 2)
+                m_savedRow = row;
             if (action != 2)
                 slots->Load(row);
             else
@@ -778,6 +903,7 @@ protected:
         } else if (auto* save = dynamic_cast<CSaveDlg*>(&dlg); save && m_steered) {
             const std::string name = "drv" + std::to_string(Rand(1000));
             Note("save dialog: names " + name);
+            m_savedName = name;
             save->m_editName.SetFocus();
             save->m_editName.SetSel(0, -1);
             r9test::WindowType(save->m_editName.Widget(), QString::fromStdString(name));
@@ -1086,10 +1212,21 @@ protected:
         const auto is = [&](std::initializer_list<const char*> exts) {
             return std::any_of(exts.begin(), exts.end(), [&](const char* e) { return ext == e; });
         };
+        if (!opened.empty())
+            CheckBrokenFile(log, refused, opened);
         if (is({".vtac"}) && refused)
             Reach(kMapFileRefused);
         if (is({".vtac"}) && !refused && Writes(log, GROUP_SYSTEM, CMD_SPEAKER_MAP) > 0)
             Reach(kMapFileRead);
+        // A file that brings the system data and the source settings is the program's own choice of
+        // volume and input, even where it equals the program's old one: the amplifier's earlier
+        // change no longer stands (one that came during the step still must).
+        if (!refused && outWrites >= NUM_OUTPUTS && is({".jtsh", ".jssh", ".jtah", ".jsah", ".vtaa"}) &&
+            !m_ampChangedInStep && (m_volumeUnseen || m_typeUnseen)) {
+            Note("the file's volume and input replace the amplifier's own");
+            m_volumeUnseen = false;
+            m_typeUnseen = false;
+        }
         if (!refused && outWrites >= NUM_OUTPUTS) {
             if (is({".jtsh", ".jssh"}))
                 Reach(kJsonPresetSent);
@@ -1107,7 +1244,7 @@ protected:
         // A read of a stored preset (a slot load, Save All Presets) gives the program the slots.
         if (std::any_of(log.begin(), log.end(), [](const DevsimRequest& r) { return IsSlotRead(r); }))
             m_slotsRead = true;
-        if (has("save as row") && writes > 0 && !refused)
+        if (has("save as row") && !refused && SlotSaved(log))
             Reach(kSlotSave);
         // A load recalls the slot by reading each of its records as the live one.
         if (has("load row") && SlotReads(log) >= NUM_OUTPUTS)
@@ -1119,11 +1256,11 @@ protected:
             m_volumeUnseen = false;
             m_typeUnseen = false;
         }
-        if (m_dataReset && writes > 0)
+        if (m_dataReset && DataReset())
             Reach(kDataReset);
-        if (has("#5687") && outWrites > 0)
+        if (has("#5687") && OutputBandsReset())
             Reach(kOutputEqReset);
-        if ((has("#3951") || has("#3940")) && Writes(log, GROUP_INPUT) > 0)
+        if ((has("#3951") || has("#3940")) && InputBandsReset())
             Reach(kInputEqReset);
         if (has("menu: picks 200"))
             Reach(kCopyByMenu);
@@ -1145,7 +1282,8 @@ protected:
             Reach(kInputChoice);
         if (has("#3950") && Writes(log, GROUP_INPUT) > 0 && Writes(log, GROUP_SYSTEM, CMD_SYSTEM_DATA) >= 2)
             Reach(kInputSend);
-        if ((t.rfind("type '", 0) == 0 || t.find("\ntype '") != std::string::npos) && writes > 0)
+        if ((t.rfind("type '", 0) == 0 || t.find("\ntype '") != std::string::npos) && writes > 0 &&
+            DeviceDataChanged())
             Reach(kTypedField);
         if (has("drag CZNStatic") && outWrites > 0)
             Reach(kGraphDrag);
@@ -1174,6 +1312,131 @@ protected:
         return at < log.size() &&
                std::any_of(log.begin() + static_cast<std::ptrdiff_t>(at), log.end(),
                            [&](const DevsimRequest& r) { return r.connection != log[at].connection; });
+    }
+    // Which hand-broken file the name is, or -1.
+    static int BrokenKind(const std::string& path) {
+        const std::string stem = fs::path(path).stem().string();
+        for (int k = 0; k < kBrokenCount; ++k)
+            if (stem.rfind(kBrokenStems[k], 0) == 0)
+                return k;
+        return -1;
+    }
+    // A hand-broken file read through the dialog of its kind: a value out of range asks the data
+    // question before anything goes out, and after Yes the device holds none of the broken values;
+    // a code out of range or a short array is refused with the read error and nothing is sent.
+    void CheckBrokenFile(const std::vector<DevsimRequest>& log, bool refused, const std::string& opened) {
+        const int kind = BrokenKind(opened);
+        const std::string ext = fs::path(opened).extension().string();
+        // Another dialog's kind is refused as any file of another kind is.
+        if (kind < 0 || m_openFilter.find(ext) == std::string::npos)
+            return;
+        const std::string name = fs::path(opened).filename().string();
+        const int writes = Writes(log);
+        if (kind == kBrokenCode || kind == kBrokenShort || kind == kBrokenMap) {
+            // A change of an earlier step may still go out as a chunk of its own: what a file
+            // brings goes as the map or as records longer than a chunk, and changes the program.
+            const int sent =
+                static_cast<int>(std::count_if(log.begin(), log.end(), [](const DevsimRequest& r) {
+                    return IsWrite(r, GROUP_SYSTEM, CMD_SPEAKER_MAP) ||
+                           (IsWrite(r) && LinkFrame::PayloadLength(r.frame.data()) > LinkFrame::CHUNK_SIZE);
+                }));
+            const char* what = kind == kBrokenCode    ? "a speaker code out of range"
+                               : kind == kBrokenShort ? "an array cut short"
+                                                      : "a map file's value out of range or a short map file";
+            if (m_dataAsked)
+                Violation("the file " + name + " holds " + what +
+                          ", but the data question showed instead of the read error");
+            else if (!refused)
+                Violation("the file " + name + " holds " + what + ", but no read error showed");
+            else if (sent > 0)
+                Violation("the refused file " + name + " (" + what + ") wrote " + std::to_string(sent) +
+                          " frames of the map or of whole records to the device");
+            else if (DataPrint() != m_printBefore)
+                Violation("the refused file " + name + " (" + what + ") changed the program's data");
+            else
+                MetBroken(kind, ext);
+            return;
+        }
+        if (!m_dataAsked) {
+            Violation("the file " + name + " holds " +
+                      (kind == kBrokenControl
+                           ? "output 4's delay and input 4's band 3 gain"
+                           : "output 1's switch, output 5's polarity and output 3's GEQ mode") +
+                      " out of range, but no \"File Data Error!\" question showed" +
+                      (writes > 0 ? " and it wrote " + std::to_string(writes) + " frames" : ""));
+            return;
+        }
+        if (!m_dataYes || refused)
+            return;
+        const std::string held = BrokenValuesHeld();
+        if (!held.empty()) {
+            Violation("after Yes to the data question of " + name + " the device holds " + held);
+            return;
+        }
+        if (Writes(log, GROUP_OUTPUT) > 0)
+            MetBroken(kind, ext);
+    }
+    // The broken values the device holds in its live preset, named; empty when none.
+    std::string BrokenValuesHeld() const {
+        const DeviceState dev = m_dev.GetState();
+        const bool locked = g_bDataLocked.load() != 0;
+        auto out = [&](int j) {
+            OutputRecord rec = dev.live.outputs[j];
+            if (locked)
+                for (BYTE& b : reinterpret_cast<BYTE(&)[sizeof rec]>(rec))
+                    b ^= LOCK_MASK;
+            return rec;
+        };
+        std::string held;
+        const auto add = [&held](const std::string& what) { held += (held.empty() ? "" : ", ") + what; };
+        if (out(3).delay.Get() == kBadDelay)
+            add("output 4's delay " + std::to_string(kBadDelay));
+        if (dev.live.inputs[3].bands[2].gainCode.Get() == kBadGain)
+            add("input 4's band 3 gain code " + std::to_string(kBadGain));
+        if (out(0).on == kBadOn)
+            add("output 1's switch " + std::to_string(kBadOn));
+        if (out(4).polarity == kBadPolarity)
+            add("output 5's polarity " + std::to_string(kBadPolarity));
+        if (out(2).geqMode == kBadGeqMode)
+            add("output 3's GEQ mode " + std::to_string(kBadGeqMode));
+        return held;
+    }
+    void MetBroken(int kind, const std::string& ext) {
+        if (!m_brokenMet[kind])
+            Note("hand-broken file met: " + std::string(kBrokenStems[kind]) + ext);
+        m_brokenMet[kind] = true;
+        m_brokenKinds.insert(ext);
+        if (std::all_of(std::begin(m_brokenMet), std::end(m_brokenMet), [](bool b) { return b; }))
+            Reach(kBrokenFiles);
+    }
+    // A hand-broken file of a case not met yet, of a kind not read yet where one is left.
+    void LoadBrokenFile(int kind = -1) {
+        if (kind < 0) {
+            std::vector<int> left;
+            for (int k = 0; k < kBrokenCount; ++k)
+                if (!m_brokenMet[k])
+                    left.push_back(k);
+            kind = left.empty() ? Rand(kBrokenCount)
+                                : left[static_cast<size_t>(Rand(static_cast<int>(left.size())))];
+        }
+        std::string ext = ".vtac";
+        if (kind == kBrokenMap) {
+            m_wantFile = OneOf({"badmap-code.vtac", "badmap-xover.vtac", "badmap-short.vtac"});
+            GoTo(PAGE_OUTPUT);
+            ClickId(4703);
+            return;
+        }
+        std::vector<std::string> kinds;
+        for (const char* e : kPresetKinds)
+            if (!m_brokenKinds.count(e))
+                kinds.push_back(e);
+        if (kinds.empty())
+            kinds.assign(std::begin(kPresetKinds), std::end(kPresetKinds));
+        ext = kinds[static_cast<size_t>(Rand(static_cast<int>(kinds.size())))];
+        m_wantFile = kBrokenStems[kind] + ext;
+        // The output page shows the delays the device must hold after Yes.
+        GoTo(PAGE_OUTPUT);
+        MenuOn(8801, IsAllPresetsKind(ext) ? ID_LOAD_ALL_PRESETS : ID_LOAD_PC_PRESET);
     }
     // The typed high-pass below a tweeter's floor was taken: the field no longer holds the typed
     // text and the output's high-pass is at its floor or above.
@@ -1216,6 +1479,91 @@ protected:
         OutputRecord now = m_dev.GetState().live.outputs[j];
         now.position = m_devBefore.live.outputs[j].position;
         return !(now == m_devBefore.live.outputs[j]);
+    }
+    // The device's data the user's changes reach: the live image, the system data and the source
+    // settings; changed since the step began.
+    bool DeviceDataChanged() const {
+        const DeviceState now = m_dev.GetState();
+        return !(now.live == m_devBefore.live) || !(now.systemData == m_devBefore.systemData) ||
+               !(now.sourceSet == m_devBefore.sourceSet);
+    }
+    // The bands an EQ reset leaves: each at its table's frequency, 0 dB, the default bandwidth, a peak.
+    static bool FlatBands(const EQBandRecord* bands, int count, const int* table) {
+        for (int n = 0; n < count; ++n) {
+            const EQBandRecord& b = bands[n];
+            if (b.freq.Get() != table[n] || b.gainCode.Get() != GAIN_CODE_0DB ||
+                b.bwCode.Get() != BW_CODE_DEFAULT || b.slope != 0 || b.type != BAND_PEAK)
+                return false;
+        }
+        return true;
+    }
+    // Output j's bands on the device are flat (outputs 7 and 8 use ten bands at octave centres).
+    static bool OutputFlat(OutputRecord rec, int j, bool locked) {
+        if (locked)
+            for (BYTE& b : reinterpret_cast<BYTE(&)[sizeof rec]>(rec))
+                b ^= LOCK_MASK;
+        return j < FIRST_SHORT_OUTPUT ? FlatBands(rec.bands, OUTPUT_BANDS, g_isoFreq31)
+                                      : FlatBands(rec.bands, OUTPUT_BANDS_SHORT, g_octFreq10);
+    }
+    // Input bands: the first fifteen at the mic table's centres, the rest third-octave.
+    static bool InputFlat(const InputRecord& rec) {
+        return FlatBands(rec.bands, 15, g_micFreq15) &&
+               FlatBands(rec.bands + 15, INPUT_BANDS - 15, g_isoFreq31 + 15);
+    }
+    // An output EQ reset did its work: an output whose bands were not flat on the device is flat now.
+    bool OutputBandsReset() const {
+        const DeviceState now = m_dev.GetState();
+        const bool locked = g_bDataLocked.load() != 0;
+        for (int j = 0; j < NUM_OUTPUTS; ++j)
+            if (!OutputFlat(m_devBefore.live.outputs[j], j, locked) &&
+                OutputFlat(now.live.outputs[j], j, locked))
+                return true;
+        return false;
+    }
+    bool InputBandsReset() const {
+        const DeviceState now = m_dev.GetState();
+        for (int i = 0; i < NUM_INPUTS; ++i)
+            if (!InputFlat(m_devBefore.live.inputs[i]) && InputFlat(now.live.inputs[i]))
+                return true;
+        return false;
+    }
+    // The locked data's reset did its work: the device's data were locked and are unlocked now, each
+    // output's bands the defaults.
+    bool DataReset() const {
+        const DeviceState now = m_dev.GetState();
+        if (!IsLockedMarker(m_devBefore.live.outputs[0].GetLockMark().marker) ||
+            IsLockedMarker(now.live.outputs[0].GetLockMark().marker))
+            return false;
+        const int type = g_nDeviceType.load();
+        const bool longOutputs = type == 3 || type == 4;
+        for (int j = 0; j < NUM_OUTPUTS; ++j) {
+            const OutputRecord& def = g_defOutRecords[longOutputs && j >= 6 ? j + 2 : j];
+            if (std::memcmp(now.live.outputs[j].bands, def.bands, sizeof def.bands) != 0)
+                return false;
+        }
+        return true;
+    }
+    // A slot save did its work: the stored preset it named got writes and holds the live inputs,
+    // outputs and the name typed.
+    bool SlotSaved(const std::vector<DevsimRequest>& log) const {
+        const int row = m_savedRow;
+        if (row < 1 || row > NUM_STORED_PRESETS)
+            return false;
+        if (std::none_of(log.begin(), log.end(), [row](const DevsimRequest& r) {
+                return IsWrite(r) && r.frame[LinkFrame::OFS_PRESET] == row;
+            }))
+            return false;
+        const DeviceState now = m_dev.GetState();
+        const PresetImage& stored = now.stored[row - 1];
+        for (int i = 0; i < NUM_INPUTS; ++i)
+            if (!(stored.inputs[i] == now.live.inputs[i]))
+                return false;
+        for (int j = 0; j < NUM_OUTPUTS; ++j)
+            if (!(stored.outputs[j] == now.live.outputs[j]))
+                return false;
+        return m_savedName.empty() ||
+               std::string(stored.system.name, strnlen(stored.system.name, sizeof stored.system.name))
+                       .rfind(m_savedName, 0) == 0;
     }
     // A JSON all-presets file holds the first bytes of each input and no mic: the rest of every
     // stored preset stays as the device held it, whatever the program holds.
@@ -1350,6 +1698,7 @@ protected:
     // The amplifier's own master volume; the state report shows a turned switch, never the volume.
     void AmplifierVolume(int volume, bool turn) {
         m_ampTurned = m_ampTurned || turn;
+        m_ampChangedInStep = true;
         m_dev.ModifyState([&](DeviceState& s) {
             s.systemData.masterVolume = static_cast<SHORT>(volume);
             if (turn)
@@ -1363,6 +1712,7 @@ protected:
     // The amplifier's own input, which the state report shows: the program may write its own
     // choice only after it took the amplifier's.
     void AmplifierInput(BYTE type) {
+        m_ampChangedInStep = true;
         m_dev.ModifyState([&](DeviceState& s) { s.sourceSet.inputType = type; });
         std::lock_guard lock(g_linkLock);
         m_ampType = type;
@@ -1759,14 +2109,30 @@ protected:
             m_wantDataReset = g_bDataLocked.load() != 0;
             ClickId(2829);
             break;
-        case kOutputEqReset:
+        case kOutputEqReset: {
             GoTo(PAGE_OUTPUT);
-            ClickId(5687);
+            // Flat bands show no reset: a band's gain first, the reset on a later steer.
+            const int j = g_nCurOut.load();
+            if (j >= 0 && j < NUM_OUTPUTS &&
+                OutputFlat(m_dev.GetState().live.outputs[j], j, g_bDataLocked.load() != 0)) {
+                if (CWnd* gain = ById(5000 + Rand(10)))
+                    TypeInto(gain, false, QString::fromLatin1(Chance(50) ? "6" : "-4"));
+            } else {
+                ClickId(5687);
+            }
             break;
-        case kInputEqReset:
+        }
+        case kInputEqReset: {
             GoTo(PAGE_INPUT);
-            ClickId(Chance(70) ? 3951 : 3940);
+            const int i = g_nCurInput.load();
+            if (i >= 0 && i < NUM_INPUTS && InputFlat(m_dev.GetState().live.inputs[i])) {
+                if (CWnd* gain = ById(3650 + Rand(15)))
+                    TypeInto(gain, false, QString::fromLatin1(Chance(50) ? "6" : "-4"));
+            } else {
+                ClickId(Chance(70) ? 3951 : 3940);
+            }
             break;
+        }
         case kCopyByMenu:
             GoTo(PAGE_OUTPUT);
             if (COutRoute_Dlg* s = Strip(Rand(NUM_OUTPUTS)))
@@ -1920,6 +2286,12 @@ protected:
         case kAmpVolumeThenPageWrite:
             PlanVolumeThenPageWrite();
             break;
+        case kAmpVolumeThenFile:
+            PlanVolumeThenFile();
+            break;
+        case kTypedThenPaste:
+            PlanTypedThenPaste();
+            break;
         case kAllPresetsFresh:
             m_wantFile = OneOf({"fronts.jtah", "tweeter.jsah"});
             MenuOn(8801, ID_LOAD_ALL_PRESETS);
@@ -1938,6 +2310,9 @@ protected:
         case kMasterOffThenHeld:
             MasterOffThenHeld();
             break;
+        case kBrokenFiles:
+            LoadBrokenFile();
+            break;
         default:
             m_cutInBatch = true;
             Batch();
@@ -1952,13 +2327,18 @@ protected:
         // A master the user has off would hide a load that left it off.
         if (SwitchMasterOnFirst())
             return;
+        m_mainWnd = std::make_unique<StandInMainWnd>();
+        m_answerNo = true;
+        m_answeredNo = false;
+        // Or a hand-broken file's question.
+        if (Chance(50)) {
+            LoadBrokenFile(Chance(50) ? kBrokenControl : kBrokenFree);
+            return;
+        }
         const int row = 1 + Rand(std::min(CProgramDlg::kRows - 1, NUM_STORED_PRESETS));
         Note("device: output 3's level in stored preset " + std::to_string(row) + " out of range");
         m_dev.ModifyState([row](DeviceState& d) { d.stored[row - 1].outputs[2].levelCode.Set(30000); });
         m_faultyRow = row;
-        m_mainWnd = std::make_unique<StandInMainWnd>();
-        m_answerNo = true;
-        m_answeredNo = false;
         m_slotAction = 3;
         MenuOn(8801, ID_LOAD_MACHINE_PRESET);
     }
@@ -1981,7 +2361,8 @@ protected:
         }
         const int closes = m_view->m_nProgramCloses;
         m_mainWnd.reset();
-        const std::string question = road ? "the faulty slot's data question" : "the data question";
+        const std::string question =
+            road ? "the faulty slot's or broken file's data question" : "the data question";
         if (closes == 0) {
             Violation("No to " + question + " never closed the program");
             return;
@@ -2301,6 +2682,71 @@ protected:
                                         }}});
         RunPlanStep();
     }
+    // The amplifier's volume changed while the link idles, then a preset file the program writes
+    // now (at its own volume, which the file brings): the device takes the file's volume.
+    void PlanVolumeThenFile() {
+        Plan(kAmpVolumeThenFile,
+             {{"the amplifier's own volume while the link idles",
+               [this] {
+                   int volume = 10 + Rand(50);
+                   {
+                       std::lock_guard lock(g_linkLock);
+                       if (volume == g_systemData.masterVolume.Get())
+                           ++volume;
+                   }
+                   Note("device: master volume " + std::to_string(volume));
+                   AmplifierVolume(volume, false);
+                   return true;
+               }},
+              {"a preset file at the program's volume", [this] {
+                   const std::string ext = OneOf({".jtsh", ".jssh", ".jtah", ".jsah", ".vtaa"});
+                   PresetRecords now;
+                   {
+                       std::lock_guard lock(g_linkLock);
+                       now = PresetRecords::FromGlobals();
+                   }
+                   // A map the placement rule refuses would refuse the file: the road ends there.
+                   if (!CPlacementRule::Allows(now.speakerMap.speakerMap.bytes))
+                       return false;
+                   for (PresetImage& stored : now.stored)
+                       stored = now.live;
+                   WriteKind("now" + ext, now);
+                   Note("file now" + ext + " at volume " + std::to_string(now.systemData.masterVolume.Get()));
+                   m_planVolumeFile = true;
+                   m_wantFile = "now" + ext;
+                   MenuOn(8801, IsAllPresetsKind(ext) ? ID_LOAD_ALL_PRESETS : ID_LOAD_PC_PRESET);
+                   return true;
+               }}});
+        RunPlanStep();
+    }
+    // Text typed into a strip's delay and left in the field being edited; then a paste onto
+    // another output (a held change): the typed delay goes out before the paste's hold or never,
+    // not after the master's return.
+    void PlanTypedThenPaste() {
+        Plan(kTypedThenPaste,
+             {{"a delay typed and left being edited",
+               [this] {
+                   GoTo(PAGE_OUTPUT);
+                   const int j = Rand(NUM_OUTPUTS);
+                   COutRoute_Dlg* s = Strip(j);
+                   if (!s || !s->m_editDelay.IsWindowVisible() || !s->m_editDelay.IsWindowEnabled())
+                       return false;
+                   m_typedStrip = j;
+                   TypeInto(&s->m_editDelay, false, QString::number(1 + Rand(300)), false);
+                   return true;
+               }},
+              {"a paste onto another output", [this] {
+                   const int j = m_typedStrip;
+                   int to = (j + 1 + Rand(NUM_OUTPUTS - 1)) % NUM_OUTPUTS;
+                   const int from = SourceFor(to, -1, j);
+                   if (from < 0)
+                       return false;
+                   m_typedPasteTarget = to;
+                   CopyThenPaste(from, to);
+                   return true;
+               }}});
+        RunPlanStep();
+    }
     // What the roads of several steps reached, and what their checks found.
     void CountPlans(const std::vector<DevsimRequest>& log, bool refused, const std::string& opened) {
         if (m_latePasteTarget >= 0) {
@@ -2321,6 +2767,11 @@ protected:
         }
         if (m_planPageWrite && m_volumeUnseenThen && Writes(log, GROUP_SYSTEM, CMD_SYSTEM_DATA) > 0)
             Reach(kAmpVolumeThenPageWrite);
+        if (m_planVolumeFile && m_volumeUnseenThen && !refused &&
+            Writes(log, GROUP_SYSTEM, CMD_SYSTEM_DATA) > 0)
+            Reach(kAmpVolumeThenFile);
+        if (m_typedPasteTarget >= 0 && OutputChanged(log, m_typedPasteTarget))
+            Reach(kTypedThenPaste);
         if (m_readBack && !opened.empty()) {
             SystemRecord now{};
             {
@@ -3011,6 +3462,9 @@ protected:
             m_planPasteTarget = -1;
             m_latePasteTarget = -1;
             m_planPageWrite = false;
+            m_planVolumeFile = false;
+            m_typedPasteTarget = -1;
+            m_ampChangedInStep = false;
             m_planArchive = false;
             m_typedTweeter = -1;
             m_holdDepth = 0;
@@ -3025,6 +3479,12 @@ protected:
             }
             m_readBack = false;
             m_heldStep = false;
+            m_savedRow = 0;
+            m_savedName.clear();
+            m_dataAsked = false;
+            m_dataYes = false;
+            m_printBefore = DataPrint();
+            m_openFilter.clear();
             {
                 std::lock_guard lock(g_linkLock);
                 m_stepTypeThen = g_pcSourceSet.inputType;
@@ -3112,8 +3572,16 @@ protected:
     std::string m_wantFile;
     int m_slotAction = 0; // 1 load, 2 save as, 3 load of the faulty row
     int m_faultyRow = 1;
-    BYTE m_fileInputType = 0;       // the input the good files bring
-    bool m_ampInputInBatch = false; // the amplifier picked its input in an all-presets batch
+    int m_savedRow = 0;              // the row the step's slot save named
+    bool m_dataAsked = false;        // the step's data question showed
+    std::vector<BYTE> m_printBefore; // the program's data as the step began
+    bool m_dataYes = false;          // and was answered Yes
+    std::string m_openFilter;        // the kinds the step's open dialog listed
+    bool m_brokenMet[kBrokenCount] = {};
+    std::set<std::string> m_brokenKinds; // the kinds of hand-broken files met
+    std::string m_savedName;             // the name the step's save dialog typed
+    BYTE m_fileInputType = 0;            // the input the good files bring
+    bool m_ampInputInBatch = false;      // the amplifier picked its input in an all-presets batch
     std::unique_ptr<StandInMainWnd> m_mainWnd;
     bool m_answerNo = false; // No to the data question
     bool m_answeredNo = false;
@@ -3135,6 +3603,10 @@ protected:
     int m_planRoad = 0;
     int m_planPasteTarget = -1;
     bool m_planPageWrite = false;
+    bool m_planVolumeFile = false; // the step loads a file at the program's volume
+    int m_typedStrip = 0;          // the strip whose delay was left being edited
+    int m_typedPasteTarget = -1;   // the paste that follows it
+    bool m_ampChangedInStep = false;
     bool m_planArchive = false;   // the step sends the archive a paste follows
     int m_typedTweeter = -1;      // the tweeter whose high-pass the step typed below its floor
     int m_holdDepth = 0;          // the deepest master hold the step ran under
