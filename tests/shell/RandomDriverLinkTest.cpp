@@ -342,6 +342,7 @@ protected:
     void MakeFiles() {
         fs::create_directories(fs::path(m_dir) / "files");
         PresetRecords base = PresetRecords::FromGlobals();
+        m_baseVolume = base.systemData.masterVolume.Get();
         // The files bring an input other than the device's.
         m_fileInputType = static_cast<BYTE>((base.sourceSet.inputType + 2) % NUM_INPUT_TYPES);
         base.sourceSet.inputType = m_fileInputType;
@@ -1226,6 +1227,17 @@ protected:
             Note("the file's volume and input replace the amplifier's own");
             m_volumeUnseen = false;
             m_typeUnseen = false;
+        }
+        // Such a file's master volume lands on the device, whatever the program saw last.
+        if (!refused && outWrites >= NUM_OUTPUTS && is({".jtsh", ".jssh", ".jtah", ".jsah", ".vtaa"}) &&
+            !m_ampChangedInStep && !m_deviceChanged && !m_dropped) {
+            const int want = fs::path(opened).stem() == "now" ? m_nowVolume : m_baseVolume;
+            const int got = m_dev.GetState().systemData.masterVolume.Get();
+            if (got != want) {
+                Violation("the file " + opened + " brings the master volume " + std::to_string(want) +
+                          ", but the device holds " + std::to_string(got));
+                return;
+            }
         }
         if (!refused && outWrites >= NUM_OUTPUTS) {
             if (is({".jtsh", ".jssh"}))
@@ -2711,6 +2723,7 @@ protected:
                    for (PresetImage& stored : now.stored)
                        stored = now.live;
                    WriteKind("now" + ext, now);
+                   m_nowVolume = now.systemData.masterVolume.Get();
                    Note("file now" + ext + " at volume " + std::to_string(now.systemData.masterVolume.Get()));
                    m_planVolumeFile = true;
                    m_wantFile = "now" + ext;
@@ -3604,6 +3617,8 @@ protected:
     int m_planPasteTarget = -1;
     bool m_planPageWrite = false;
     bool m_planVolumeFile = false; // the step loads a file at the program's volume
+    int m_baseVolume = 0;          // the master volume the driver's files bring
+    int m_nowVolume = 0;           // the one the file the step wrote brings
     int m_typedStrip = 0;          // the strip whose delay was left being edited
     int m_typedPasteTarget = -1;   // the paste that follows it
     bool m_ampChangedInStep = false;
