@@ -1214,7 +1214,7 @@ protected:
             return std::any_of(exts.begin(), exts.end(), [&](const char* e) { return ext == e; });
         };
         if (!opened.empty())
-            CheckBrokenFile(log, refused, opened);
+            CheckBrokenFile(log, opened);
         if (is({".vtac"}) && refused)
             Reach(kMapFileRefused);
         if (is({".vtac"}) && !refused && Writes(log, GROUP_SYSTEM, CMD_SPEAKER_MAP) > 0)
@@ -1289,6 +1289,9 @@ protected:
         CountPlans(log, refused, opened);
         if (has("#4701") && writes > 0)
             Reach(kLrLink);
+        // The link needs a left and a right output of one kind: a map that has them comes first.
+        if (has("#4701") && has("No link L&R"))
+            m_lrRefused = true;
         if ((has("#396") || has("#2826") || has("#2818") || has("picks 735") || has("picks 736")) &&
             Writes(log, GROUP_SYSTEM, CMD_SOURCE_SET) > 0)
             Reach(kInputChoice);
@@ -1336,8 +1339,12 @@ protected:
     // A hand-broken file read through the dialog of its kind: a value out of range asks the data
     // question before anything goes out, and after Yes the device holds none of the broken values;
     // a code out of range or a short array is refused with the read error and nothing is sent.
-    void CheckBrokenFile(const std::vector<DevsimRequest>& log, bool refused, const std::string& opened) {
+    void CheckBrokenFile(const std::vector<DevsimRequest>& log, const std::string& opened) {
         const int kind = BrokenKind(opened);
+        // The read errors, not the data question's box.
+        const std::string t = StepText();
+        const bool refused =
+            t.find("box 'Read ") != std::string::npos || t.find("box '读") != std::string::npos;
         const std::string ext = fs::path(opened).extension().string();
         // Another dialog's kind is refused as any file of another kind is.
         if (kind < 0 || m_openFilter.find(ext) == std::string::npos)
@@ -1539,19 +1546,24 @@ protected:
                 return true;
         return false;
     }
-    // The locked data's reset did its work: the device's data were locked and are unlocked now, each
-    // output's bands the defaults.
-    bool DataReset() const {
+    // The locked data's reset did its work: the program's data were locked and are unlocked now, on
+    // the device too, each output's bands the defaults.
+    bool DataReset() {
         const DeviceState now = m_dev.GetState();
-        if (!IsLockedMarker(m_devBefore.live.outputs[0].GetLockMark().marker) ||
-            IsLockedMarker(now.live.outputs[0].GetLockMark().marker))
+        if (!m_lockedThen || g_bDataLocked.load() ||
+            IsLockedMarker(now.live.outputs[0].GetLockMark().marker)) {
+            Note("the data reset found the data unlocked or left them locked");
             return false;
+        }
         const int type = g_nDeviceType.load();
         const bool longOutputs = type == 3 || type == 4;
         for (int j = 0; j < NUM_OUTPUTS; ++j) {
             const OutputRecord& def = g_defOutRecords[longOutputs && j >= 6 ? j + 2 : j];
-            if (std::memcmp(now.live.outputs[j].bands, def.bands, sizeof def.bands) != 0)
+            if (std::memcmp(now.live.outputs[j].bands, def.bands, sizeof def.bands) != 0) {
+                Note("the data reset left output " + std::to_string(j + 1) +
+                     "'s bands other than the defaults");
                 return false;
+            }
         }
         return true;
     }
@@ -2182,6 +2194,14 @@ protected:
                 ClickOn(&s->m_btnPosition);
             break;
         case kLrLink:
+            if (m_lrRefused) {
+                if (!MapFree())
+                    break;
+                m_lrRefused = false;
+                m_wantFile = "full.vtac";
+                ClickId(4703);
+                break;
+            }
             GoTo(PAGE_OUTPUT);
             ClickId(4701);
             break;
@@ -3496,6 +3516,7 @@ protected:
             m_savedName.clear();
             m_dataAsked = false;
             m_dataYes = false;
+            m_lockedThen = g_bDataLocked.load() != 0;
             m_printBefore = DataPrint();
             m_openFilter.clear();
             {
@@ -3586,6 +3607,8 @@ protected:
     int m_slotAction = 0; // 1 load, 2 save as, 3 load of the faulty row
     int m_faultyRow = 1;
     int m_savedRow = 0;              // the row the step's slot save named
+    bool m_lrRefused = false;        // the L&R link found no pair to link
+    bool m_lockedThen = false;       // the program's data were locked as the step began
     bool m_dataAsked = false;        // the step's data question showed
     std::vector<BYTE> m_printBefore; // the program's data as the step began
     bool m_dataYes = false;          // and was answered Yes
