@@ -2775,6 +2775,22 @@ protected:
                    if (from < 0)
                        return false;
                    m_typedPasteTarget = to;
+                   // The link waits for an answer while the paste is made: a typed change still
+                   // only marked would go out after the paste's frames, as on a busy machine.
+                   Note("device: the answer to the next request comes late");
+                   WidenAnswerWindows();
+                   m_dev.InjectFault({DevsimFaultKind::LateAnswer, -1, -1, -1, 1, r9test::Ms(500), 0});
+                   m_lateRead = true;
+                   // The paste once the link waits: a request is answered late.
+                   const auto until = Clock::now() + std::chrono::milliseconds(r9test::Ms(2000));
+                   for (bool late = false; !late && Clock::now() < until;) {
+                       r9::msg::DeliverPending();
+                       QApplication::processEvents();
+                       std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                       const auto log = RequestsFrom(m_stepRequests);
+                       late = std::any_of(log.begin(), log.end(),
+                                          [](const DevsimRequest& r) { return r.faulted; });
+                   }
                    CopyThenPaste(from, to);
                    return true;
                }}});
