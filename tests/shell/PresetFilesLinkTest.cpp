@@ -180,7 +180,7 @@ PresetRecords SpoiltRecords(const RangeFileKind& kind) {
     if (kind.json || kind.all) { // the system records
         r.sourceSet.sourceLevel[2] = 5;
         r.systemData.masterVolume = SHORT(99);
-        r.speakerMap.speakerMap[5] = 40;
+        r.systemData.bassBoost = 5;
     }
     return r;
 }
