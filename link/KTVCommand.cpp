@@ -164,6 +164,10 @@ int CKTVCommand::CmdCallback() {
 
     switch (m_nType) {
     case FRAME_ACK:
+        if (IsOutOfTurn()) {
+            ResetParser();
+            return 0;
+        }
         LearnAcknowledgedWrite();
         // Progress counts only answers that complete the head; a RESEND never does.
         TrackProgress();
@@ -202,6 +206,10 @@ int CKTVCommand::DispatchData() {
         Post(WM_EMPTY_REPLY, 0, 0);
         ResetParser();
         return 1;
+    }
+    if (IsOutOfTurn()) {
+        ResetParser();
+        return 0;
     }
     switch (m_nGroup) {
     case GROUP_MIC:
@@ -566,6 +574,19 @@ void CKTVCommand::LearnAcknowledgedWrite() {
             m_systemData.Learn(written);
 }
 
+bool CKTVCommand::IsOutOfTurn() {
+    const CSendData* head = m_queue.GetHeadPacket();
+    const BYTE* f = head ? head->GetData() : nullptr;
+    if (!f || head->GetSize() <= LinkFrame::OFS_CHUNK || !m_pairs.ByRead(head->GetSerial()))
+        return false;
+    const int group = f[LinkFrame::OFS_GROUP];
+    const int index = f[LinkFrame::OFS_INDEX];
+    const int size =
+        group == GROUP_SYSTEM ? LinkFrame::SystemPayloadSize(index) : LinkFrame::RecordPayloadSize(group);
+    return m_nType != FRAME_DATA || m_nPreset != f[LinkFrame::OFS_PRESET] || m_nGroup != group ||
+           m_nIndex != index || m_nBank != f[LinkFrame::OFS_CHUNK] || m_nPayloadLen < size;
+}
+
 const CheckPair* CKTVCommand::HeadCheck(int group, int index) {
     const CSendData* head = m_queue.GetHeadPacket();
     const CheckPair* pair = head ? m_pairs.ByRead(head->GetSerial()) : nullptr;
@@ -662,6 +683,13 @@ void CKTVCommand::AdoptDeviceBytes(int cmd, unsigned mask) {
         return;
     std::lock_guard lock(g_linkLock);
     Gate(cmd).Adopt(cmd == CMD_SYSTEM_DATA ? RecordBytes(g_systemData) : RecordBytes(g_pcSourceSet), mask);
+}
+
+void CKTVCommand::ClaimRecordBytes(int cmd, unsigned mask) {
+    if (cmd != CMD_SYSTEM_DATA && cmd != CMD_SOURCE_SET)
+        return;
+    std::lock_guard lock(g_linkLock);
+    Gate(cmd).Claim(mask);
 }
 
 void CKTVCommand::TakeSystemRead() {

@@ -76,6 +76,10 @@ public:
     void SetSink(std::function<void(std::unique_ptr<CSendData>)> add) { m_sink = std::move(add); }
     // The program's copy of record cmd took these bytes (bit i: byte i) from a state report.
     void AdoptDeviceBytes(int cmd, unsigned mask);
+    // The program's copy of record cmd holds these bytes (bit i: byte i) from a file being sent:
+    // the next write of the record carries them, even where they equal what the program held
+    // before; its read fills only the rest.
+    void ClaimRecordBytes(int cmd, unsigned mask);
     // A read of stored preset's input record whose answer fills the whole-record write of it with
     // serial write, queued right behind it, from byte `kept` on. Caller holds g_linkLock.
     std::unique_ptr<CSendData> BuildInputCheck(int preset, int index, int kept, std::uint64_t write);
@@ -136,6 +140,11 @@ private:
     // waiting write carries a byte of its own.
     void TakeSystemRead();
     void TakeSourceRead();
+    // Answers are matched to the head by order alone, but a pair's read ends only with its own
+    // record, whole: an acknowledgement, another record's answer or a short one is of unknown age
+    // and would send the write with the program's bytes outside its road's. Such an answer is
+    // dropped (nothing stored, the read stays at the head) and the wait for the read's own goes on.
+    bool IsOutOfTurn();
     // The pair whose read is the head, when that read checks the record of group and index.
     const CheckPair* HeadCheck(int group, int index);
     // The waiting packet with this serial, nullptr when it is not (or no longer) queued.
