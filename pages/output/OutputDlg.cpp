@@ -764,6 +764,11 @@ void COutputDlg::FocusHighPassEdit() {
     m_xover.Freq(CXoverBlock::HPF).SetFocus();
 }
 
+void COutputDlg::TakeUserEdits() {
+    if (m_pHost)
+        m_pHost->TakeUserEdits();
+}
+
 int COutputDlg::StripMessageBox(const CString& text, UINT type, int code) {
     return m_pHost ? m_pHost->AskPage(text, g_strProduct, type, code) : IDNO;
 }
@@ -1052,6 +1057,7 @@ int COutputDlg::AskYesNo(const char* en, const char* cn) const {
 }
 
 void COutputDlg::OnPeqGeq() {
+    TakeUserEdits();
     if (!m_pCurOut)
         return;
     const int requested = m_btnPeqGeq.GetCheck() ? 0 : 1;
@@ -1075,6 +1081,7 @@ void COutputDlg::OnAllBypass() {
 }
 
 void COutputDlg::ToggleAllBypass() {
+    TakeUserEdits();
     if (!m_pCurOut)
         return;
     ClearBandSelection();
@@ -1128,6 +1135,7 @@ void COutputDlg::ToggleAllBypass() {
 }
 
 void COutputDlg::OnResetAllEq() {
+    TakeUserEdits();
     if (AskYesNo(g_strResetEq, g_strResetEqCn) != IDYES)
         return;
     if (m_pHost)

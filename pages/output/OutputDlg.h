@@ -173,6 +173,7 @@ public:
     void FocusShownLevelEdit() override;
     void FocusHighPassEdit() override;
     int StripMessageBox(const CString& text, UINT type, int code) override;
+    void TakeUserEdits() override;
 
     // ---- Members other code and the tests reach
     CZNStatic& Graph() { return m_graph; }
