@@ -636,13 +636,18 @@ void COutputDlg::SetInputTypePicture(int n) {
 void COutputDlg::ShowSourceLevel() {
     if (!GetSafeHwnd())
         return;
-    if (const BYTE* level = SourceLevelByte(g_pcSourceSet.inputType))
+    const int input = g_pcSourceSet.inputType;
+    if (const BYTE* level = SourceLevelByte(input))
         m_nSourceLevel = *level;
     m_nSourceLevel = std::max(m_nSourceLevel, 20);
-    // A level out of range has its own question where it is read (the device read, the state
-    // report) and its own reset; the spin's clamp question would reset the outputs instead.
-    m_spinSource.SetPos(range::kSourceLevelPos.Clamp(m_nSourceLevel - 20));
-    m_sliderSource.SetPos(m_nSourceLevel - 20);
+    // Text being typed stays through an answer or a report; another input's level replaces it, so
+    // a number typed for one input never goes out for another. A level out of range has its own
+    // question where it is read (the device read, the state report) and its own reset; the spin's
+    // clamp question would reset the outputs instead.
+    const BOOL otherInput = input != m_nSourceLevelInput;
+    m_nSourceLevelInput = input;
+    if (m_spinSource.ShowLearned(range::kSourceLevelPos.Clamp(m_nSourceLevel - 20), otherInput))
+        m_sliderSource.SetPos(m_nSourceLevel - 20);
     // The group's label names the input whose level it shows.
     ShowInputTypePicture();
     if (!m_btnSubMode.GetCheck())

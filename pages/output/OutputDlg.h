@@ -314,7 +314,8 @@ private:
     std::unique_ptr<COutRoute_Dlg> m_strips[NUM_OUTPUTS];
 
     // Working values of the shown output.
-    int m_nSourceLevel = 0; // stored form (shown + 20)
+    int m_nSourceLevel = 0;       // stored form (shown + 20)
+    int m_nSourceLevelInput = -1; // the input whose level the source field shows
     int m_bMasterOn = 0;
     int m_bOn = 1;        // the on state the page gave an output last
     int m_nShapeType = 0; // the shape a shape command asks for (0 peak, 1 low, 2 high shelf)
