@@ -164,6 +164,10 @@ int CKTVCommand::CmdCallback() {
 
     switch (m_nType) {
     case FRAME_ACK:
+        if (IsOutOfTurn()) {
+            ResetParser();
+            return 0;
+        }
         LearnAcknowledgedWrite();
         // Progress counts only answers that complete the head; a RESEND never does.
         TrackProgress();
@@ -202,6 +206,10 @@ int CKTVCommand::DispatchData() {
         Post(WM_EMPTY_REPLY, 0, 0);
         ResetParser();
         return 1;
+    }
+    if (IsOutOfTurn()) {
+        ResetParser();
+        return 0;
     }
     switch (m_nGroup) {
     case GROUP_MIC:
@@ -564,6 +572,19 @@ void CKTVCommand::LearnAcknowledgedWrite() {
     if (const CSendData* head = m_queue.GetHeadPacket())
         if (const BYTE* written = SystemDataWritten(*head))
             m_systemData.Learn(written);
+}
+
+bool CKTVCommand::IsOutOfTurn() {
+    const CSendData* head = m_queue.GetHeadPacket();
+    const BYTE* f = head ? head->GetData() : nullptr;
+    if (!f || head->GetSize() <= LinkFrame::OFS_CHUNK || !m_pairs.ByRead(head->GetSerial()))
+        return false;
+    const int group = f[LinkFrame::OFS_GROUP];
+    const int index = f[LinkFrame::OFS_INDEX];
+    const int size =
+        group == GROUP_SYSTEM ? LinkFrame::SystemPayloadSize(index) : LinkFrame::RecordPayloadSize(group);
+    return m_nType != FRAME_DATA || m_nPreset != f[LinkFrame::OFS_PRESET] || m_nGroup != group ||
+           m_nIndex != index || m_nBank != f[LinkFrame::OFS_CHUNK] || m_nPayloadLen < size;
 }
 
 const CheckPair* CKTVCommand::HeadCheck(int group, int index) {

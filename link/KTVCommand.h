@@ -136,6 +136,11 @@ private:
     // waiting write carries a byte of its own.
     void TakeSystemRead();
     void TakeSourceRead();
+    // Answers are matched to the head by order alone, but a pair's read ends only with its own
+    // record, whole: an acknowledgement, another record's answer or a short one is of unknown age
+    // and would send the write with the program's bytes outside its road's. Such an answer is
+    // dropped (nothing stored, the read stays at the head) and the wait for the read's own goes on.
+    bool IsOutOfTurn();
     // The pair whose read is the head, when that read checks the record of group and index.
     const CheckPair* HeadCheck(int group, int index);
     // The waiting packet with this serial, nullptr when it is not (or no longer) queued.

@@ -832,3 +832,111 @@ TEST_F(ReplyTest, AWriteSentAgainAfterAReconnectGoesBehindANewReadOfItsRecord) {
     m_cmd.ReadBeforeResend();
     EXPECT_EQ(m_cmd.GetQueueCount(), 1);
 }
+
+namespace {
+// The same answer with the last byte of its payload cut off.
+std::vector<BYTE> CutShort(const std::vector<BYTE>& f) {
+    return CDeviceProtocol::MakeFrame(
+        f[LinkFrame::OFS_TYPE], f[LinkFrame::OFS_PRESET], f[LinkFrame::OFS_GROUP], f[LinkFrame::OFS_INDEX],
+        f[LinkFrame::OFS_CHUNK], f.data() + LinkFrame::OFS_PAYLOAD, LinkFrame::PayloadLength(f.data()) - 1);
+}
+} // namespace
+
+// Answers are matched to the head by order alone; a pair's read ends only with its own record. An
+// acknowledgement, another record's answer or a short one arriving while the read is the head is
+// dropped: the write goes out behind the read's own answer, with the device's bytes outside its road's.
+TEST_F(ReplyTest, AnAnswerOutOfTurnNeverStandsForAPairsRead) {
+    constexpr int kPreset = 2;
+    constexpr int kInput = 3;
+    constexpr int kKept = 112;
+    struct Kind {
+        const char* what;
+        std::function<void()> queue;                   // the pair: its read, then its write
+        std::function<std::vector<BYTE>(BYTE)> answer; // the device's record, filled with fill
+        int offset;                                    // a byte outside the road's, in the payload
+        std::vector<std::vector<BYTE>> others;         // other records' answers
+    } kinds[] = {
+        {"the system data",
+         [this] {
+             g_systemData.masterOn = 0;
+             m_cmd.QueuePageWrite(CMD_SYSTEM_DATA);
+         },
+         [](BYTE fill) {
+             return SysData(CMD_SYSTEM_DATA, {fill, 0, 0, 0, 0, 0, 1, 0});
+         },
+         0,
+         {SysData(CMD_SOURCE_SET, {2, 0, 9, 9, 9, 9, 9, 9}),
+          SysData(CMD_DEVICE_STATE, std::vector<BYTE>(30, 1))}},
+        {"the source settings",
+         [this] {
+             g_pcSourceSet.sourceLevel[4] = 40;
+             m_cmd.QueuePageWrite(CMD_SOURCE_SET);
+         },
+         [](BYTE fill) {
+             return SysData(CMD_SOURCE_SET, {3, 0, 24, fill, 36, 42, 48, 54});
+         },
+         3,
+         {SysData(CMD_SYSTEM_DATA, {9, 0, 0, 0, 0, 0, 0, 0})}},
+        {"a stored input a file writes in part",
+         [this] {
+             std::memset(RecordBytes(g_storedPresets[kPreset - 1].inputs[kInput]), 0x11, sizeof(InputRecord));
+             auto write = BuildRecordFrame(kPreset, GROUP_INPUT, kInput, FALSE, TRUE);
+             m_cmd.AddPacket(m_cmd.BuildInputCheck(kPreset, kInput, kKept, write->GetSerial()));
+             m_cmd.AddPacket(std::move(write));
+         },
+         [](BYTE fill) {
+             return Answer(FRAME_DATA, kPreset, GROUP_INPUT, kInput, FRAME_BANK,
+                           std::vector<BYTE>(sizeof(InputRecord), fill));
+         },
+         kKept + 5,
+         {Answer(FRAME_DATA, kPreset, GROUP_INPUT, kInput + 1, FRAME_BANK, std::vector<BYTE>(288, 9)),
+          Answer(FRAME_DATA, 0, GROUP_INPUT, kInput, FRAME_BANK, std::vector<BYTE>(288, 9)),
+          Answer(FRAME_DATA, kPreset, GROUP_OUTPUT, kInput, FRAME_BANK, std::vector<BYTE>(296, 9))}},
+    };
+    for (const Kind& k : kinds) {
+        std::vector<std::pair<std::string, std::vector<BYTE>>> outOfTurn = {{"an acknowledgement", Ack()}};
+        for (const auto& other : k.others)
+            outOfTurn.push_back({"another record's answer", other});
+        outOfTurn.push_back({"a short answer of its record", CutShort(k.answer(44))});
+        for (size_t n = 0; n < outOfTurn.size(); ++n) {
+            const auto& [name, frame] = outOfTurn[n];
+            SCOPED_TRACE(testing::Message() << k.what << ", " << name << " " << n);
+            InitData();
+            m_cmd.ClearQueue();
+            m_cmd.AddPacket(BuildSystemReadFrame(CMD_SYSTEM_DATA, 0));
+            Feed(SysData(CMD_SYSTEM_DATA, {57, 0, 0, 0, 0, 0, 1, 0}));
+            m_cmd.AddPacket(BuildSystemReadFrame(CMD_SOURCE_SET, 0));
+            Feed(SysData(CMD_SOURCE_SET, {3, 0, 24, 30, 36, 42, 48, 54}));
+            k.queue();
+            ASSERT_EQ(m_cmd.GetQueueCount(), 2) << "not one read and one write";
+            const std::uint64_t read = m_cmd.GetHeadPacket()->GetSerial();
+            const PresetImage live = g_curImage;
+            const SystemDataRecord system = g_systemData;
+            const SourceSetRecord source = g_pcSourceSet;
+            const int taken = Feed(frame);
+            const CSendData* head = m_cmd.GetHeadPacket();
+            if (!head || head->GetSerial() != read) {
+                ADD_FAILURE()
+                    << "the answer out of turn ended the read: its write went to the head before the "
+                       "read's own answer, with byte "
+                    << (head ? int(head->GetData()[LinkFrame::OFS_PAYLOAD + k.offset]) : -1)
+                    << " outside its road's";
+                continue;
+            }
+            EXPECT_EQ(taken, 0) << "the answer out of turn ended the wait for the read's own";
+            ASSERT_EQ(m_cmd.GetQueueCount(), 2);
+            EXPECT_TRUE(live == g_curImage && std::memcmp(&system, &g_systemData, sizeof system) == 0 &&
+                        std::memcmp(&source, &g_pcSourceSet, sizeof source) == 0)
+                << "the answer out of turn was stored";
+            Feed(k.answer(44));
+            ASSERT_EQ(m_cmd.GetQueueCount(), 1);
+            const CSendData* write = m_cmd.GetHeadPacket();
+            ASSERT_EQ(write->GetData()[LinkFrame::OFS_TYPE], FRAME_WRITE);
+            EXPECT_TRUE(LinkFrame::IsValid(write->GetData(), write->GetSize()));
+            EXPECT_EQ(write->GetData()[LinkFrame::OFS_PAYLOAD + k.offset], 44)
+                << "the write carries another byte than the device's outside its road's";
+            Feed(Ack());
+            EXPECT_EQ(m_cmd.GetQueueCount(), 0);
+        }
+    }
+}

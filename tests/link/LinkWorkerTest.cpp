@@ -362,6 +362,33 @@ TEST_F(WorkerTest, FailedSendReconnectsAndKeepsTheHead) {
     EXPECT_EQ(m_cmd.GetQueueCount(), 0);
 }
 
+// A stray acknowledgement ahead of the answer to a pair's read: the read waits on for its own answer
+// within the same attempt, and the write goes out behind it with the device's volume.
+TEST_F(WorkerTest, AnAnswerOutOfTurnLeavesThePairsReadWaitingForItsOwn) {
+    std::vector<BYTE> answer = Ack();
+    const std::vector<BYTE> device = SysData(CMD_SYSTEM_DATA, {40, 0, 0, 0, 0, 0, 1, 0});
+    answer.insert(answer.end(), device.begin(), device.end());
+    UseNet([&](const std::vector<BYTE>& f) {
+        return f[LinkFrame::OFS_TYPE] == FRAME_READ ? FakeReply{answer, 0, 1} : FakeReply{Ack()};
+    });
+    // The program holds -3 dB (57) from the connect's read; the master button switches off.
+    Queue(BuildSystemReadFrame(CMD_SYSTEM_DATA, 0));
+    const std::vector<BYTE> atConnect = SysData(CMD_SYSTEM_DATA, {57, 0, 0, 0, 0, 0, 1, 0});
+    m_cmd.FeedBytes(atConnect.data(), static_cast<int>(atConnect.size()));
+    g_systemData.masterOn = 0;
+    ASSERT_NE(m_cmd.QueuePageWrite(CMD_SYSTEM_DATA), 0u);
+    m_worker.NetTransferCycle();
+    m_worker.NetTransferCycle();
+    const auto frames = m_net->Frames();
+    ASSERT_EQ(frames.size(), 2u);
+    ASSERT_EQ(frames[1][LinkFrame::OFS_TYPE], FRAME_WRITE) << "the read went out again";
+    EXPECT_EQ(frames[1][LinkFrame::OFS_PAYLOAD], 40)
+        << "the write carried the program's volume " << int(frames[1][LinkFrame::OFS_PAYLOAD])
+        << " over the device's 40";
+    EXPECT_EQ(m_cmd.GetQueueCount(), 0);
+    EXPECT_EQ(Failures(), 0);
+}
+
 TEST_F(WorkerTest, NetWifiResetWaitsWithoutReadingAndKeepsThePacket) {
     UseNet(PlainDevice);
     m_worker.Timings().wifiResetFirst = 20;
