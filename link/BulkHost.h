@@ -26,6 +26,9 @@ public:
     // program changed in record cmd, behind a read of the device's; read queues the read even
     // with nothing to write.
     virtual void QueueRecordWrite(int cmd, BOOL read) = 0;
+    // The program's copy of record cmd holds these bytes from the data being sent (a file's): the
+    // record's next write carries them (CKTVCommand::ClaimRecordBytes).
+    virtual void ClaimRecordBytes(int cmd, unsigned mask) = 0;
     // A read of stored preset's input record queued just before the write of it with serial write,
     // which sets only its first `kept` bytes: the answer fills the rest of that write with the
     // device's bytes.

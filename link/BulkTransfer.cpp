@@ -239,12 +239,18 @@ void CBulkTransfer::AddStoredInput(int preset, int input, int inputBytes) {
     AddBatch(std::move(write));
 }
 
-void CBulkTransfer::SendAllPresets(int inputBytes, unsigned storedSet) {
+void CBulkTransfer::ClaimFileBytes(const FileBytes& file) {
+    m_host.ClaimRecordBytes(CMD_SYSTEM_DATA, file.system);
+    m_host.ClaimRecordBytes(CMD_SOURCE_SET, file.source);
+}
+
+void CBulkTransfer::SendAllPresets(int inputBytes, unsigned storedSet, FileBytes file) {
     if (!m_host.IsLinkOpen())
         return;
     std::lock_guard lock(g_linkLock);
     Begin(Job::AllPresets, 0);
     m_host.BatchCount() = 0;
+    ClaimFileBytes(file);
     m_host.MasterHold().Hold();
     WriteSourceSetAtStart();
 
@@ -273,7 +279,7 @@ void CBulkTransfer::SendAllPresets(int inputBytes, unsigned storedSet) {
     m_host.ShowProgress(1);
 }
 
-void CBulkTransfer::SendPreset(int preset, BOOL store, Running job, int inputBytes) {
+void CBulkTransfer::SendPreset(int preset, BOOL store, Running job, int inputBytes, FileBytes file) {
     if (!m_host.IsLinkOpen()) {
         if (preset != 0)
             m_host.ShowConnectFailure();
@@ -282,6 +288,7 @@ void CBulkTransfer::SendPreset(int preset, BOOL store, Running job, int inputByt
     std::lock_guard lock(g_linkLock);
     Begin(job.job, job.preset);
     m_host.BatchCount() = 0;
+    ClaimFileBytes(file);
     if (store)
         m_host.StoreDocumentToImage();
     else

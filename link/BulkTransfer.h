@@ -46,11 +46,20 @@ public:
     static constexpr int kWholeInput = static_cast<int>(sizeof(InputRecord));
     // storedSet: the stored presets the data carry (bit k: preset k + 1); the others are not written.
     static constexpr unsigned kAllStored = (1u << NUM_STORED_PRESETS) - 1;
-    void SendAllPresets(int inputBytes = kWholeInput, unsigned storedSet = kAllStored);
+    // file: the bytes of the system data and of the source settings the sent file carries (bit i:
+    // byte i). Its writes of them (the hold's switch-off, the source settings at the start) carry
+    // those bytes as the file has them, also where they equal what the program held before (the
+    // amplifier may have changed them since: the state report carries no volume); their reads
+    // fill only the bytes the file lacks.
+    struct FileBytes { // {} carries none
+        unsigned system;
+        unsigned source;
+    };
+    void SendAllPresets(int inputBytes = kWholeInput, unsigned storedSet = kAllStored, FileBytes file = {});
     // The caller names the job a lost link would report cut (Job::None: a plain failure): the
     // defaults that replace a slot's records out of range belong to the slot's load. Only a send
     // of the live preset (0, no store) takes part of the inputs.
-    void SendPreset(int preset, BOOL store, Running job, int inputBytes = kWholeInput);
+    void SendPreset(int preset, BOOL store, Running job, int inputBytes = kWholeInput, FileBytes file = {});
     void SendInputChannel(int input);
     void SendOutputChannel(int output);
     BOOL ReadAllDevicePresets();
@@ -86,8 +95,11 @@ private:
     void MarkLast(CSendData& packet, BOOL readEnd);
     // Ends the batch's master hold; the batch ends with the return.
     void ReturnMasterAtEnd();
-    // A send's source settings, as far as the program changed them, behind the hold's switch-off
-    // and before the batch's frames.
+    // The file's bytes go into the record's next write: the hold's, and the source settings' at
+    // the start.
+    void ClaimFileBytes(const FileBytes& file);
+    // A send's source settings, as far as the program changed them or the file carries them,
+    // behind the hold's switch-off and before the batch's frames.
     void WriteSourceSetAtStart();
     // The source-settings read every batch ends with, and the write of what changed since.
     void WriteSourceSetAtEnd();

@@ -697,6 +697,13 @@ void CKTVCommand::AdoptDeviceBytes(int cmd, unsigned mask) {
     Gate(cmd).Adopt(cmd == CMD_SYSTEM_DATA ? RecordBytes(g_systemData) : RecordBytes(g_pcSourceSet), mask);
 }
 
+void CKTVCommand::ClaimRecordBytes(int cmd, unsigned mask) {
+    if (cmd != CMD_SYSTEM_DATA && cmd != CMD_SOURCE_SET)
+        return;
+    std::lock_guard lock(g_linkLock);
+    Gate(cmd).Claim(mask);
+}
+
 void CKTVCommand::TakeSystemRead() {
     const BYTE* device = Payload();
     const CheckPair* pair = HeadCheck(GROUP_SYSTEM, CMD_SYSTEM_DATA);

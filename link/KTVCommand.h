@@ -76,6 +76,10 @@ public:
     void SetSink(std::function<void(std::unique_ptr<CSendData>)> add) { m_sink = std::move(add); }
     // The program's copy of record cmd took these bytes (bit i: byte i) from a state report.
     void AdoptDeviceBytes(int cmd, unsigned mask);
+    // The program's copy of record cmd holds these bytes (bit i: byte i) from a file being sent:
+    // the next write of the record carries them, even where they equal what the program held
+    // before; its read fills only the rest.
+    void ClaimRecordBytes(int cmd, unsigned mask);
     // A read of stored preset's input record whose answer fills the whole-record write of it with
     // serial write, queued right behind it, from byte `kept` on. Caller holds g_linkLock.
     std::unique_ptr<CSendData> BuildInputCheck(int preset, int index, int kept, std::uint64_t write);

@@ -3,7 +3,8 @@
 #include <cstring>
 
 unsigned CRecordGate::Changes(const BYTE* copy, unsigned forced) {
-    unsigned mask = forced;
+    unsigned mask = forced | m_claimed;
+    m_claimed = 0;
     for (int i = 0; i < kBytes; ++i)
         if (copy[i] != m_seen[i])
             mask |= 1u << i;
@@ -13,7 +14,7 @@ unsigned CRecordGate::Changes(const BYTE* copy, unsigned forced) {
 
 BOOL CRecordGate::TakeDevice(const BYTE* device, BYTE* copy, unsigned pending, unsigned only) {
     BOOL changed = FALSE;
-    unsigned mine = pending;
+    unsigned mine = pending | m_claimed;
     for (int i = 0; i < kBytes; ++i)
         if (m_bKnown && copy[i] != m_seen[i])
             mine |= 1u << i;
@@ -37,6 +38,7 @@ BOOL CRecordGate::TakeDevice(const BYTE* device, BYTE* copy, unsigned pending, u
 void CRecordGate::Forget(const BYTE* copy) {
     std::memcpy(m_seen, copy, kBytes);
     m_bKnown = FALSE;
+    m_claimed = 0;
 }
 
 void CRecordGate::Adopt(const BYTE* copy, unsigned mask) {

@@ -17,9 +17,14 @@ public:
     // joined: bytes that are one value (the master volume's two), changed or kept together.
     explicit CRecordGate(unsigned joined = 0) : m_joined(joined) {}
 
-    // The bytes of copy that changed since the gate last saw it, and forced; copy is seen now.
-    // Whether the link knows the device's record yet or not: a road's bytes are what it changed.
+    // The bytes of copy that changed since the gate last saw it, the bytes claimed since, and
+    // forced; copy is seen now. Whether the link knows the device's record yet or not: a road's
+    // bytes are what it changed.
     unsigned Changes(const BYTE* copy, unsigned forced);
+    // These bytes of copy were set by a road whatever the gate saw before (a file's): the next
+    // write carries them even where they equal the device's last value, and no read replaces them
+    // before it.
+    void Claim(unsigned mask) { m_claimed |= mask & kAll; }
     // The device holds device: copy takes its bytes wherever the program has no change of its
     // own, neither one not queued yet nor one a waiting write carries (pending), within only. TRUE
     // when a byte of copy changed.
@@ -27,7 +32,7 @@ public:
     // The program's copy took these bytes from a report of the device.
     void Adopt(const BYTE* copy, unsigned mask);
     // The link's queue was dropped: nothing is known of the device's record, and the program's
-    // copy is seen as it is (the next read replaces what no write carries).
+    // copy is seen as it is (the next read replaces what no write carries); a claim ends.
     void Forget(const BYTE* copy);
 
     // A write's bytes outside its mask take the device's.
@@ -39,4 +44,5 @@ private:
     BYTE m_seen[kBytes] = {};
     BOOL m_bKnown = FALSE;
     unsigned m_joined = 0;
+    unsigned m_claimed = 0;
 };

@@ -17,13 +17,46 @@ bool RecordRanges::Xover(const XoverRecord& x) {
            kFreq.Holds(x.lpFreq) && kFamily.Holds(x.lpFamily) && kSlope.Holds(x.lpSlope);
 }
 
+namespace {
+
+// A crossover no page shows: its frequencies may be 0 as well.
+bool HiddenXover(const XoverRecord& x) {
+    XoverRecord shown = x;
+    if (shown.hpFreq == 0)
+        shown.hpFreq = SHORT(MIN_FREQ);
+    if (shown.lpFreq == 0)
+        shown.lpFreq = SHORT(MIN_FREQ);
+    return RecordRanges::Xover(shown);
+}
+
+// Whether the field at `offset` of `size` bytes lies within the first `bytes` of its record.
+bool Carried(std::size_t offset, std::size_t size, int bytes) {
+    return static_cast<int>(offset + size) <= bytes;
+}
+
+} // namespace
+
 bool RecordRanges::Input(const InputRecord& rec, int bytes) {
     const int bands = bytes / static_cast<int>(sizeof(EQBandRecord));
     for (int n = 0; n < INPUT_BAND_SLOTS && n < bands; ++n)
         if (!Band(rec.bands[n]))
             return false;
-    constexpr int kLevelEnd = static_cast<int>(offsetof(InputRecord, levelCode) + sizeof rec.levelCode);
-    return bytes < kLevelEnd || kLevel.Holds(rec.levelCode);
+    using R = InputRecord;
+    const struct {
+        bool carried;
+        bool holds;
+    } fields[] = {
+        {Carried(offsetof(R, phase), 1, bytes), kSwitch.Holds(rec.phase)},
+        {Carried(offsetof(R, geqMode), 1, bytes), kSwitch.Holds(rec.geqMode)},
+        {Carried(offsetof(R, on), 1, bytes), kSwitch.Holds(rec.on)},
+        {Carried(offsetof(R, levelCode), 2, bytes), kLevel.Holds(rec.levelCode)},
+        {Carried(offsetof(R, xover), sizeof(XoverRecord), bytes), HiddenXover(rec.xover)},
+        {Carried(offsetof(R, noiseGate), 1, bytes), kNoiseGate.Holds(rec.noiseGate)},
+    };
+    for (const auto& f : fields)
+        if (f.carried && !f.holds)
+            return false;
+    return true;
 }
 
 bool RecordRanges::Output(const OutputRecord& rec, int bands) {
@@ -37,14 +70,18 @@ bool RecordRanges::Output(const OutputRecord& rec, int bands) {
         if (!kMix.Holds(rec.mix2[k]))
             return false;
     return Xover(rec.xover) && kLevel.Holds(rec.levelCode) && kDelay.Holds(rec.delay) &&
-           kSpeakerCode.Holds(rec.position);
+           kSpeakerCode.Holds(rec.position) && kSwitch.Holds(rec.on) && kSwitch.Holds(rec.polarity) &&
+           kSwitch.Holds(rec.geqMode) && kMixMask.Holds(rec.mix2[7]) &&
+           kLimThreshold.Holds(rec.limThreshold) && kLimAttack.Holds(rec.limAttack) &&
+           kLimRelease.Holds(rec.limRelease);
 }
 
 bool RecordRanges::Mic(const MicRecord& rec) {
     for (const EQBandRecord& band : rec.bands)
         if (!Band(band))
             return false;
-    return true;
+    return kSwitch.Holds(rec.polarity) && kSwitch.Holds(rec.on) && HiddenXover(rec.xover) &&
+           kNoiseGate.Holds(rec.noiseGate);
 }
 
 bool RecordRanges::SourceSet(const SourceSetRecord& rec) {
@@ -59,7 +96,9 @@ bool RecordRanges::SourceLevel(int stored) {
 }
 
 bool RecordRanges::SystemData(const SystemDataRecord& rec) {
-    return kMasterVolume.Holds(rec.masterVolume);
+    return kMasterVolume.Holds(rec.masterVolume) && kAdvTime.Holds(rec.advOption2) &&
+           kAdvThreshold.Holds(rec.advancedSwitch) && kSwitch.Holds(rec.pageSwitch) &&
+           kAdvLevel.Holds(rec.advOption5) && kSwitch.Holds(rec.masterOn) && kSwitch.Holds(rec.bassBoost);
 }
 
 bool RecordRanges::SpeakerMap(const SystemRecord& map) {

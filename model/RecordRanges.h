@@ -1,7 +1,8 @@
-// The ranges of the ranged fields of the device's records: one table for the checks of preset
-// files and device reads and for the pages' fields that show the same values. A record is in
-// range when each of these fields is; the other bytes (names, switches, the limiter, reserved
-// bytes) are not checked here.
+// The ranges of the fields of the device's records: one table for the checks of preset files and
+// device reads and for the pages' fields that show the same values. A record is in range when each
+// of these fields is, switches and codes included. Not checked: names and the lock code (text),
+// reserved bytes, and the values the program only stores and sends back (the ext values, the mic's
+// mode, echo step, delay and level, an input's delay).
 #pragma once
 
 #include "model/DataDefine.h"
@@ -31,6 +32,16 @@ inline constexpr ValueRange kInputType{0, NUM_INPUT_TYPES - 1};
 inline constexpr int kSourceLevelOffset = 20; // source level position = stored byte - 20
 inline constexpr ValueRange kSourceLevelPos{0, 46};
 inline constexpr ValueRange kMasterVolume{0, 66};
+inline constexpr ValueRange kSwitch{0, 1};         // on, polarity/phase, PEQ/GEQ, master on, bass boost
+inline constexpr ValueRange kLimThreshold{0, 420}; // limiter threshold, 0.1 dB from -30 dBu
+inline constexpr ValueRange kLimAttack{0, 206};    // limiter attack code
+inline constexpr ValueRange kLimRelease{0, 5000};  // limiter release code
+inline constexpr ValueRange kNoiseGate{0, 100};    // code - 120 dBu, 0 off
+inline constexpr ValueRange kMixMask{0, 100}; // output byte 279: the mixer's phase bits; defaults hold 100
+inline constexpr ValueRange kAdvTime{0, 100}; // system data byte 2, hundredths of a second
+inline constexpr ValueRange kAdvThreshold{
+    0, 100};                                   // system data byte 3: the Advanced switch, the threshold field
+inline constexpr ValueRange kAdvLevel{0, 120}; // system data byte 5
 
 } // namespace range
 
@@ -39,12 +50,12 @@ class RecordRanges {
 public:
     static bool Band(const EQBandRecord& band);
     static bool Xover(const XoverRecord& xover);
-    // The bands and the level of an input whose first `bytes` bytes count (a file may carry only
-    // the first part of each input record). The input's crossover is not shown anywhere and the
-    // device's own records hold 0 there, so it is not checked.
+    // The fields of an input that lie in its first `bytes` bytes (a file may carry only the first
+    // part of each input record). The input's and the mic's crossover frequencies may also be 0:
+    // they are not shown anywhere and the device's own records hold 0 there.
     static bool Input(const InputRecord& rec, int bytes = static_cast<int>(sizeof(InputRecord)));
-    // The first `bands` band slots (the others are placeholders), the crossover, level, delay,
-    // speaker code and the fifteen mix levels.
+    // The first `bands` band slots (the others are placeholders), the switches, crossover, level,
+    // delay, speaker code, the fifteen mix levels, the mixer's mask and the limiter.
     static bool Output(const OutputRecord& rec, int bands = OUTPUT_BAND_SLOTS);
     static bool Mic(const MicRecord& rec);
     static bool SourceSet(const SourceSetRecord& rec);

@@ -443,6 +443,9 @@ PresetReadResult DecodeTree(JsonPresetHeader& stored, const N* root, const Prese
     r.records = base;
     r.inputBytes = CJsonPreset::kMusicBytes;
     r.micSet = false;
+    // Both system records whole ("system_data", "pc_source_set").
+    r.systemBytes = 0xFFu;
+    r.sourceBytes = 0xFFu;
     PresetRecords& v = r.records;
     if (!complete) {
         const N* body = Item(root, "data");

@@ -114,6 +114,9 @@ PresetReadResult CPresetArchive::DecodeAllPresets(const BYTE* data, std::size_t 
     std::memcpy(RecordBytes(v.speakerMap.speakerMap), p + 15, 8);
     v.bootSource.bootDefault = p[23];
     static_assert(kSystemBytes == 24);
+    // The source settings whole, the system data but its last byte (the bass boost).
+    r.sourceBytes = 0xFFu;
+    r.systemBytes = 0x7Fu;
     r.parts = PRESET_PART_LIVE | PRESET_PART_STORED | PRESET_PART_SOURCE_SET | PRESET_PART_SYSTEM_DATA |
               PRESET_PART_SPEAKER_MAP | PRESET_PART_BOOT_SOURCE | PRESET_PART_LOCK | PRESET_PART_OLD_ALL;
     r.ok = true;

@@ -17,11 +17,29 @@ void NormalizeLockOption(PresetImage& image) {
 
 } // namespace
 
+namespace {
+
+bool CodesInRange(const PresetImage& image) {
+    for (const OutputRecord& out : image.outputs)
+        if (!range::kSpeakerCode.Holds(out.position))
+            return false;
+    return true;
+}
+
+} // namespace
+
 bool CPresetCommit::Placeable(const PresetReadResult& read) {
+    const PresetRecords& r = read.records;
+    if ((read.parts & PRESET_PART_LIVE) && !CodesInRange(r.live))
+        return false;
+    if (read.parts & PRESET_PART_STORED)
+        for (int k = 0; k < NUM_STORED_PRESETS; ++k)
+            if ((read.storedSet & (1u << k)) && !CodesInRange(r.stored[k]))
+                return false;
     if (!(read.parts & PRESET_PART_SPEAKER_MAP))
         return true;
-    const SystemRecord& map = read.records.speakerMap.speakerMap;
-    return !RecordRanges::SpeakerMap(map) || CPlacementRule::Allows(map.bytes);
+    const SystemRecord& map = r.speakerMap.speakerMap;
+    return RecordRanges::SpeakerMap(map) && CPlacementRule::Allows(map.bytes);
 }
 
 unsigned CPresetCommit::Clean(PresetRecords& r, unsigned parts, const BYTE* codesInUse) {
@@ -65,7 +83,7 @@ PresetTake CPresetCommit::Take(PresetReadResult read, const PresetTakeWay& way, 
     std::lock_guard lock(g_linkLock);
     if (way.fromGlobals)
         read.records = PresetRecords::FromGlobals();
-    CPresetRangeCheck::ResetFaulty(read.records, faults);
+    CPresetRangeCheck::ResetFaulty(read.records, faults, read.inputBytes);
     const unsigned raised = Clean(read.records, read.parts, g_posState + POS_STATE_OUTPUTS);
     read.records.Commit(read.parts);
     if (way.inHold)

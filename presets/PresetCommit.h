@@ -20,8 +20,8 @@ struct PresetTakeWay {
     // Asked (outside g_linkLock) when a record is out of range: true puts the faulty records back
     // to their defaults. Without a question a record out of range refuses the read.
     std::function<bool()> askRange;
-    // A map the strips could not have made refuses the read; the device read keeps its own
-    // clean-up of the map instead.
+    // Speaker codes the strips could not have made refuse the read; the device read keeps its
+    // own clean-up of the map (the range question, the placement) instead.
     bool judgePlacement = true;
     // The records were the globals (the device read): the hold copies them again, so nothing the
     // link wrote while the question was open is lost.
@@ -35,8 +35,9 @@ class CPresetCommit {
 public:
     static PresetTake Take(PresetReadResult read, const PresetTakeWay& way,
                            PresetRangeFaults* found = nullptr);
-    // Whether the map the read brings could be made by the strips (a map out of range is the
-    // ranges' to judge). True when the read brings no map.
+    // Whether the speaker codes the read brings could be made by the strips: every code of its
+    // map and of its outputs' positions in range, and a map the placement rule allows. A file
+    // failing it is refused with its read error, never asked about.
     static bool Placeable(const PresetReadResult& read);
     // The rules that clean in place: output 1's lock option of every image the read set, then
     // the tweeter floor on every image and the crossover table with the codes the read brings

@@ -3,6 +3,7 @@
 #include "model/Globals.h"
 #include "model/RecordRanges.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -16,10 +17,22 @@ void FindInImage(const PresetImage& image, int inputBytes, unsigned& inputs, uns
             outputs |= 1u << j;
 }
 
-void ResetImage(PresetImage& image, unsigned inputs, unsigned outputs, const SystemRecord& map, bool live) {
+// Input i's first fileBytes bytes back to the defaults: the rest is no part of the read, so it stays
+// as the device holds it (and its write sends only the first part). Where the rest is out of
+// range as well (never read from the device), it takes the defaults too.
+void ResetInput(InputRecord& rec, int i, int fileBytes) {
+    const InputRecord def = DefaultInputRecord(i);
+    const int n = std::clamp(fileBytes, 0, static_cast<int>(sizeof rec));
+    std::memcpy(RecordBytes(rec), RecordBytes(def), static_cast<size_t>(n));
+    if (!RecordRanges::Input(rec))
+        rec = def;
+}
+
+void ResetImage(PresetImage& image, unsigned inputs, unsigned outputs, const SystemRecord& map, bool live,
+                int inputBytes) {
     for (int i = 0; i < NUM_INPUTS; ++i)
         if (inputs & (1u << i))
-            image.inputs[i] = DefaultInputRecord(i);
+            ResetInput(image.inputs[i], i, inputBytes);
     for (int j = 0; j < NUM_OUTPUTS; ++j) {
         if (!(outputs & (1u << j)))
             continue;
@@ -88,7 +101,7 @@ PresetRangeFaults CPresetRangeCheck::Find(const PresetReadResult& read) {
     return f;
 }
 
-void CPresetRangeCheck::ResetFaulty(PresetRecords& r, const PresetRangeFaults& f) {
+void CPresetRangeCheck::ResetFaulty(PresetRecords& r, const PresetRangeFaults& f, int inputBytes) {
     SourceSetRecord source{};
     SystemDataRecord system{};
     SpeakerMapBlock map{};
@@ -99,9 +112,10 @@ void CPresetRangeCheck::ResetFaulty(PresetRecords& r, const PresetRangeFaults& f
         r.systemData = system;
     if (f.speakerMap)
         r.speakerMap.speakerMap = map.speakerMap;
-    ResetImage(r.live, f.inputs[0], f.outputs[0], r.speakerMap.speakerMap, true);
+    ResetImage(r.live, f.inputs[0], f.outputs[0], r.speakerMap.speakerMap, true, inputBytes);
     for (int k = 0; k < NUM_STORED_PRESETS; ++k)
-        ResetImage(r.stored[k], f.inputs[1 + k], f.outputs[1 + k], r.speakerMap.speakerMap, false);
+        ResetImage(r.stored[k], f.inputs[1 + k], f.outputs[1 + k], r.speakerMap.speakerMap, false,
+                   inputBytes);
     if (f.mic)
         r.live.mic = DefaultMicRecord();
 }

@@ -29,9 +29,11 @@ public:
     // it takes the input's defaults then, so a good file never sends those zeros.
     static void CompleteInputs(PresetReadResult& read);
     static PresetRangeFaults Find(const PresetReadResult& read);
-    // The faulty records back to their defaults: inputs and the mic to what a fresh document
+    // The faulty records back to their defaults: an input's first inputBytes bytes (the part the
+    // read carries; the rest stays as the device holds it) and the mic to what a fresh document
     // stores, outputs to the default outputs with the speaker map's codes (the live first output
     // keeps its lock marker and code), the system records to their start-up values. A map file
     // with a crossover out of range is refused whole (COutputMapFile::Valid), never reset.
-    static void ResetFaulty(PresetRecords& records, const PresetRangeFaults& faults);
+    static void ResetFaulty(PresetRecords& records, const PresetRangeFaults& faults,
+                            int inputBytes = static_cast<int>(sizeof(InputRecord)));
 };

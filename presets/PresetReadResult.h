@@ -17,6 +17,11 @@ struct PresetReadResult {
     // Under PRESET_PART_STORED, the stored presets the file carries (bit k: preset k + 1); the
     // others keep the base's records, which are no data of the file's.
     unsigned storedSet = (1u << NUM_STORED_PRESETS) - 1;
+    // The bytes of the system data and of the source settings the file carries (bit i: byte i):
+    // a send writes them as the file has them, whatever the program held, and the rest as the
+    // device holds it.
+    unsigned systemBytes = 0;
+    unsigned sourceBytes = 0;
     PresetFileText error; // why it was refused
 
     explicit operator bool() const { return ok; }

@@ -162,6 +162,7 @@ public:
     int& BatchCount() override { return m_view.m_nBatchCount; }
     CMasterHold& MasterHold() override { return m_view.m_command.MasterHold(); }
     void QueueRecordWrite(int cmd, BOOL read) override { m_view.m_command.QueueRecordWrite(cmd, 0, read); }
+    void ClaimRecordBytes(int cmd, unsigned mask) override { m_view.m_command.ClaimRecordBytes(cmd, mask); }
     std::unique_ptr<CSendData> InputCheckFrame(int preset, int index, int kept,
                                                std::uint64_t write) override {
         return m_view.m_command.BuildInputCheck(preset, index, kept, write);
@@ -2017,12 +2018,13 @@ void CTRV410View::OnBootSourceMenu() {
 
 // ---- Bulk transfers and channel operations -------------------------------------------------------
 
-void CTRV410View::SendAllPresets(int inputBytes, unsigned storedSet) {
-    Bulk().SendAllPresets(inputBytes, storedSet);
+void CTRV410View::SendAllPresets(int inputBytes, unsigned storedSet, CBulkTransfer::FileBytes file) {
+    Bulk().SendAllPresets(inputBytes, storedSet, file);
 }
 
-void CTRV410View::SendPreset(int preset, BOOL store, CBulkTransfer::Running job, int inputBytes) {
-    Bulk().SendPreset(preset, store, job, inputBytes);
+void CTRV410View::SendPreset(int preset, BOOL store, CBulkTransfer::Running job, int inputBytes,
+                             CBulkTransfer::FileBytes file) {
+    Bulk().SendPreset(preset, store, job, inputBytes, file);
 }
 
 BOOL CTRV410View::IsTransferRunning() {

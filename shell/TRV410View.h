@@ -465,10 +465,11 @@ public:
     // ---- Bulk transfers and channel operations ----
     CBulkTransfer& Bulk() { return *m_pBulk; }
     // inputBytes: the first bytes of each input record the data set (see CBulkTransfer).
+    // file: the system bytes a file being sent carries (see CBulkTransfer).
     void SendAllPresets(int inputBytes = CBulkTransfer::kWholeInput,
-                        unsigned storedSet = CBulkTransfer::kAllStored);
+                        unsigned storedSet = CBulkTransfer::kAllStored, CBulkTransfer::FileBytes file = {});
     void SendPreset(int preset, BOOL store, CBulkTransfer::Running job,
-                    int inputBytes = CBulkTransfer::kWholeInput);
+                    int inputBytes = CBulkTransfer::kWholeInput, CBulkTransfer::FileBytes file = {});
     // A bulk transfer (or the module's reset) runs: no other may start.
     BOOL IsTransferRunning();
     void SendInputChannel(int input) override;

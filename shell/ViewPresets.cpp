@@ -25,6 +25,7 @@
 #include "wire/LinkFrame.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -224,7 +225,11 @@ BOOL CViewPresets::ReadPresetPath(const CString& path, const CString& title) {
         if (json)
             m_view.ReapplyOutputMap(FALSE);
         SetPresetName(title);
-        m_view.SendPreset(0, FALSE, {CBulkTransfer::Job::PresetFile, 0}, result.inputBytes);
+        // The file's system records go out as the file has them; a JSON file's input type is
+        // not the file's here.
+        const unsigned typeByte = 1u << offsetof(SourceSetRecord, inputType);
+        m_view.SendPreset(0, FALSE, {CBulkTransfer::Job::PresetFile, 0}, result.inputBytes,
+                          {result.systemBytes, json ? result.sourceBytes & ~typeByte : result.sourceBytes});
         ValidateMapLock();
         g_outCopy.Reset();
         g_nCurInput = g_pcSourceSet.inputType;
@@ -284,11 +289,13 @@ BOOL CViewPresets::ReadAllPresetsPath(const CString& path) {
                 input->RefreshInputButtons();
         }
         FinishAllPresetsRead(json, result.inputBytes,
-                             result.parts & PRESET_PART_STORED ? result.storedSet : 0u);
+                             result.parts & PRESET_PART_STORED ? result.storedSet : 0u,
+                             {result.systemBytes, result.sourceBytes});
     });
 }
 
-void CViewPresets::FinishAllPresetsRead(BOOL json, int inputBytes, unsigned storedSet) {
+void CViewPresets::FinishAllPresetsRead(BOOL json, int inputBytes, unsigned storedSet,
+                                        CBulkTransfer::FileBytes file) {
     const int type = g_pcSourceSet.inputType;
     m_view.SetInputType(type, FALSE);
     if (json)
@@ -298,7 +305,7 @@ void CViewPresets::FinishAllPresetsRead(BOOL json, int inputBytes, unsigned stor
     // The file's live name goes with the send, ahead of its master's return.
     ShowLoadedPresetName();
     // The input bytes and stored presets the file does not carry stay as the device holds them.
-    m_view.SendAllPresets(inputBytes, storedSet);
+    m_view.SendAllPresets(inputBytes, storedSet, file);
     ValidateMapLock();
     g_outCopy.Reset();
     const BOOL locked = g_bDataLocked.load() == 1;

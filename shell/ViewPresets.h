@@ -5,6 +5,7 @@
 // and no message is shown while the lock is held.
 #pragma once
 
+#include "link/BulkTransfer.h"
 #include "model/Globals.h"
 #include "platform/core/String.h"
 #include "platform/core/WinTypes.h"
@@ -122,8 +123,9 @@ private:
     void ValidateMapLock();
     void RememberFolder(int kind, const CString& path);
     // The follow-up of an all-presets read; the caller holds g_linkLock.
-    // What the file carried: the first inputBytes of each input, the stored presets of storedSet.
-    void FinishAllPresetsRead(BOOL json, int inputBytes, unsigned storedSet);
+    // What the file carried: the first inputBytes of each input, the stored presets of storedSet,
+    // the system records' bytes of file.
+    void FinishAllPresetsRead(BOOL json, int inputBytes, unsigned storedSet, CBulkTransfer::FileBytes file);
 
     CTRV410View& m_view;
     // The JSON module keeps the header of the last file read for the next save.

@@ -1,6 +1,7 @@
 #include "model/Globals.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
+#include "model/RecordRanges.h"
 #include "model/SpeakerPos.h"
 
 #include "pages/input/Adv_Seting.h"
@@ -40,15 +41,17 @@ struct Field {
     double offset;
     int lo, hi, chars;
 };
-constexpr Field kTime{NUMTYPE_HUNDREDTHS, "s", 0, 0, 0, 100, 6};
-constexpr Field kThreshold{NUMTYPE_LEVEL_DBU, "dBu", 1.0, 120.0, 0, 100, 8};
-constexpr Field kLevel{NUMTYPE_LEVEL_DBU_0DEC, "", 1.0, 120.0, 0, 120, 8};
+constexpr Field kTime{NUMTYPE_HUNDREDTHS, "s", 0, 0, range::kAdvTime.lo, range::kAdvTime.hi, 6};
+constexpr Field kThreshold{NUMTYPE_LEVEL_DBU,       "dBu", 1.0, 120.0, range::kAdvThreshold.lo,
+                           range::kAdvThreshold.hi, 8};
+constexpr Field kLevel{NUMTYPE_LEVEL_DBU_0DEC, "", 1.0, 120.0, range::kAdvLevel.lo, range::kAdvLevel.hi, 8};
 constexpr Field kGain{NUMTYPE_LEVEL_DBU_0DEC, "dB", 1.0, 120.0, 0, 120, 8};
 constexpr Field kInterval{NUMTYPE_STEP_INT, "s", 1.0, 0, 2, 30, 6};
-constexpr Field kLimThreshold{NUMTYPE_LEVEL_DBU_OFF, "", 0.1, 30.0, 0, 420, 7};
-constexpr Field kLimVoltage{NUMTYPE_VPP, "", 0.1, 30.0, 0, 420, 7};
-constexpr Field kLimAttack{NUMTYPE_TIME_MS, "", 0, 0, 0, 206, 7};
-constexpr Field kLimRelease{NUMTYPE_INT_UNIT, "ms", 0, 0, 50, 5000, 7};
+constexpr Field kLimThreshold{NUMTYPE_LEVEL_DBU_OFF,   "", 0.1, 30.0, range::kLimThreshold.lo,
+                              range::kLimThreshold.hi, 7};
+constexpr Field kLimVoltage{NUMTYPE_VPP, "", 0.1, 30.0, range::kLimThreshold.lo, range::kLimThreshold.hi, 7};
+constexpr Field kLimAttack{NUMTYPE_TIME_MS, "", 0, 0, range::kLimAttack.lo, range::kLimAttack.hi, 7};
+constexpr Field kLimRelease{NUMTYPE_INT_UNIT, "ms", 0, 0, 50, range::kLimRelease.hi, 7};
 
 void SetUp(CNumSpin& spin, CNumEdit& edit, const Field& f) {
     spin.SetBuddy(&edit);

@@ -1,6 +1,7 @@
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
 #include "model/Music_InData.h"
+#include "model/RecordRanges.h"
 
 #include "pages/output/CurSYSDlg.h"
 
@@ -23,12 +24,13 @@ struct FieldRange {
     double step, offset;
     const char* unit;
 };
-constexpr FieldRange kLimLevel{0, 420, NUMTYPE_LEVEL_DBU_1DEC, 0.1, 30.0, ""};
-constexpr FieldRange kTime{0, 206, NUMTYPE_TIME_MS, 0, 0, ""};
+constexpr FieldRange kLimLevel{
+    range::kLimThreshold.lo, range::kLimThreshold.hi, NUMTYPE_LEVEL_DBU_1DEC, 0.1, 30.0, ""};
+constexpr FieldRange kTime{range::kLimAttack.lo, range::kLimAttack.hi, NUMTYPE_TIME_MS, 0, 0, ""};
 constexpr FieldRange kRelease{50, 5000, NUMTYPE_INT_UNIT, 0, 0, "ms"};
 constexpr FieldRange kCompThreshold{0, 360, NUMTYPE_LEVEL_DBU_1DEC, 0.1, 30.0, ""};
 constexpr FieldRange kRatio{1, 191, NUMTYPE_RATIO, 0, 0, ""};
-constexpr FieldRange kGate{0, 100, NUMTYPE_LEVEL_DBU, 1.0, 120.0, ""};
+constexpr FieldRange kGate{range::kNoiseGate.lo, range::kNoiseGate.hi, NUMTYPE_LEVEL_DBU, 1.0, 120.0, ""};
 
 void InitPair(CNumSpin& spin, CNumEdit& edit, const FieldRange& r) {
     spin.SetBuddy(&edit);

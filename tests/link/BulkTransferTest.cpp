@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -52,6 +53,8 @@ struct FakeHost : CBulkHost {
         const unsigned mask = gates[cmd == CMD_SYSTEM_DATA ? 0 : 1].Changes(copy, forced);
         auto check = read && cmd == CMD_SOURCE_SET ? BuildSystemReadFrame(cmd, 0) : nullptr;
         auto write = mask != 0 ? BuildSystemFrame(cmd, 0) : nullptr;
+        if (write)
+            write->SetWriteMask(mask);
         if (mark && (write || check))
             mark(write ? *write : *check);
         const std::uint64_t serial = write ? write->GetSerial() : 0;
@@ -66,6 +69,9 @@ struct FakeHost : CBulkHost {
     }};
     CMasterHold& MasterHold() override { return hold; }
     void QueueRecordWrite(int cmd, BOOL read) override { Gate(cmd, 0, read, nullptr); }
+    void ClaimRecordBytes(int cmd, unsigned mask) override {
+        gates[cmd == CMD_SYSTEM_DATA ? 0 : 1].Claim(mask);
+    }
     std::unique_ptr<CSendData> InputCheckFrame(int preset, int index, int, std::uint64_t) override {
         return BuildReadFrame(preset, GROUP_INPUT, index, FALSE, TRUE);
     }
@@ -213,6 +219,55 @@ TEST_F(BulkTransferTest, SendPresetWithAndWithoutStore) {
         EXPECT_EQ(v.back().progress, host->range) << "the last frame carries the range maximum";
         EXPECT_EQ(host->stores, c.store ? 1 : 0);
         EXPECT_EQ(g_curPresetNo[0], 4);
+    }
+}
+
+// A sent file's bytes of the system records go out in the first write of each, whether or not
+// they differ from what the program held before; the master's return carries its switch alone.
+TEST_F(BulkTransferTest, ASentFilesSystemBytesGoInTheFirstWriteOfTheirRecordEvenUnchanged) {
+    constexpr unsigned kSwitch = 1u << offsetof(SystemDataRecord, masterOn);
+    struct Case {
+        const char* name;
+        std::function<void(CBulkTransfer&)> send;
+        CBulkTransfer::FileBytes file;
+    } cases[] = {
+        {"a single preset file",
+         [](CBulkTransfer& b) {
+             b.SendPreset(0, FALSE, {CBulkTransfer::Job::PresetFile, 0}, CBulkTransfer::kWholeInput,
+                          {0xFF, 0xFE});
+         },
+         {0xFF, 0xFE}},
+        {"an all-presets archive",
+         [](CBulkTransfer& b) {
+             b.SendAllPresets(CBulkTransfer::kWholeInput, CBulkTransfer::kAllStored, {0x7F, 0xFF});
+         },
+         {0x7F, 0xFF}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bulk->EndRunning();
+        host->packets.clear();
+        c.send(*bulk);
+        std::vector<unsigned> system;
+        std::vector<unsigned> source;
+        for (const auto& p : host->packets) {
+            const BYTE* f = p->GetData();
+            if (f[LinkFrame::OFS_TYPE] != FRAME_WRITE || f[LinkFrame::OFS_GROUP] != GROUP_SYSTEM)
+                continue;
+            if (f[LinkFrame::OFS_INDEX] == CMD_SYSTEM_DATA)
+                system.push_back(p->GetWriteMask());
+            if (f[LinkFrame::OFS_INDEX] == CMD_SOURCE_SET)
+                source.push_back(p->GetWriteMask());
+        }
+        ASSERT_EQ(system.size(), 2u) << "not the hold's switch-off and the return";
+        EXPECT_EQ(system[0], c.file.system | kSwitch)
+            << "the hold's switch-off carries bytes " << system[0] << " of the system data, not the file's "
+            << c.file.system << " with the switch";
+        EXPECT_EQ(system[1], kSwitch) << "the return carries bytes " << system[1] << ", not the switch alone";
+        ASSERT_EQ(source.size(), 1u) << "the file's source settings were not written at the start";
+        EXPECT_EQ(source[0], c.file.source) << "the source settings' write carries bytes " << source[0]
+                                            << ", not the file's " << c.file.source;
+        bulk->TakeRunning();
     }
 }
 

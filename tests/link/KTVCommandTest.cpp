@@ -657,7 +657,18 @@ TEST_F(ReplyTest, TheGatesWriteCarriesWhatItsRoadSetAndTheDevicesBytesElsewhere)
         std::vector<BYTE> device; // the check read's answer
         int volume;               // -1: no write at all
         int masterOn;
+        int bassBoost = 0;
     } rows[] = {
+        // A file at the program's old volume, its bass boost not carried (an all-presets archive).
+        {"a file's bytes under its hold, with the amplifier's volume set while the link idled",
+         [](CKTVCommand& c) {
+             c.ClaimRecordBytes(CMD_SYSTEM_DATA, 0x7F);
+             c.MasterHold().Hold();
+         },
+         {50, 0, 0, 0, 0, 0, 1, 1},
+         57,
+         0,
+         1},
         {"the hold with the amplifier switching the master on just before the read",
          [](CKTVCommand& c) { c.MasterHold().Hold(); },
          {50, 0, 0, 0, 0, 0, 1, 0},
@@ -705,6 +716,8 @@ TEST_F(ReplyTest, TheGatesWriteCarriesWhatItsRoadSetAndTheDevicesBytesElsewhere)
             << "the write carries volume " << int(payload[0]) << ", not " << r.volume;
         EXPECT_EQ(payload[6], r.masterOn)
             << "the write carries master switch " << int(payload[6]) << ", not " << r.masterOn;
+        EXPECT_EQ(payload[7], r.bassBoost)
+            << "the write carries bass boost " << int(payload[7]) << ", not " << r.bassBoost;
         EXPECT_EQ(g_systemData.masterVolume.Get(), r.volume) << "the program's copy shows another volume";
         Feed(Ack());
     }

@@ -1,6 +1,6 @@
-// The range table of the record fields: every ranged field of each record kind out of its range
-// by one (and at its limits), the default records in range, and the default input and mic records
-// equal to what a fresh document stores.
+// The range table of the record fields: every ranged field of each record kind (switches, codes
+// and the limiter too) out of its range by one (and at its limits), the default records in range,
+// and the default input and mic records equal to what a fresh document stores.
 #include "model/RecordRanges.h"
 
 #include "ChannelFixture.h"
@@ -75,12 +75,18 @@ TEST_F(RecordRangesTest, EveryRangedFieldOfAnOutputIsChecked) {
     cases.push_back({"speaker code", [](R& r, bool past) { r.position = BYTE(past ? 27 : 26); }});
     cases.push_back({"first mix", [](R& r, bool past) { r.mix1[0] = BYTE(past ? 101 : 100); }});
     cases.push_back({"fifteenth mix", [](R& r, bool past) { r.mix2[6] = BYTE(past ? 200 : 100); }});
+    cases.push_back({"on", [](R& r, bool past) { r.on = BYTE(past ? 2 : 1); }});
+    cases.push_back({"polarity", [](R& r, bool past) { r.polarity = BYTE(past ? 2 : 1); }});
+    cases.push_back({"GEQ mode", [](R& r, bool past) { r.geqMode = BYTE(past ? 2 : 1); }});
+    cases.push_back({"mixer mask", [](R& r, bool past) { r.mix2[7] = BYTE(past ? 101 : 100); }});
+    cases.push_back({"limiter threshold", [](R& r, bool past) { r.limThreshold = WORD(past ? 421 : 420); }});
+    cases.push_back({"limiter attack", [](R& r, bool past) { r.limAttack = WORD(past ? 207 : 206); }});
+    cases.push_back({"limiter release", [](R& r, bool past) { r.limRelease = WORD(past ? 5001 : 5000); }});
     ExpectEachFieldChecked<OutputRecord>(
         g_defOutRecords[0], [](const R& r) { return RecordRanges::Output(r); }, cases);
 
-    // The switch mask and the placeholder bands of a ten-band output are not ranged.
+    // The placeholder bands of a ten-band output are not ranged.
     OutputRecord shortOut = g_defOutRecords[7];
-    shortOut.mix2[7] = 0xFF;
     shortOut.bands[10].freq = SHORT(0);
     EXPECT_TRUE(RecordRanges::Output(shortOut, RecordRanges::OutputBands(7)));
     EXPECT_FALSE(RecordRanges::Output(shortOut, RecordRanges::OutputBands(0)));
@@ -92,7 +98,18 @@ TEST_F(RecordRangesTest, InputBandsAndLevelAreCheckedAsFarAsTheRecordCounts) {
     std::vector<FieldCase<InputRecord>> cases;
     AddBandCases<InputRecord>(cases, [](InputRecord& r) { return &r.bands[13]; });
     AddBandCases<InputRecord>(cases, [](InputRecord& r) { return &r.bands[30]; });
-    cases.push_back({"level", [](InputRecord& r, bool past) { r.levelCode = SHORT(past ? 601 : 0); }});
+    using I = InputRecord;
+    cases.push_back({"level", [](I& r, bool past) { r.levelCode = SHORT(past ? 601 : 0); }});
+    cases.push_back({"level low", [](I& r, bool past) { r.levelCode = SHORT(past ? -1 : 0); }});
+    cases.push_back({"phase", [](I& r, bool past) { r.phase = BYTE(past ? 2 : 1); }});
+    cases.push_back({"GEQ mode", [](I& r, bool past) { r.geqMode = BYTE(past ? 2 : 0); }});
+    cases.push_back({"on", [](I& r, bool past) { r.on = BYTE(past ? 2 : 1); }});
+    cases.push_back({"noise gate", [](I& r, bool past) { r.noiseGate = BYTE(past ? 101 : 100); }});
+    cases.push_back({"crossover high-pass", [](I& r, bool past) { r.xover.hpFreq = SHORT(past ? 19 : 20); }});
+    cases.push_back(
+        {"crossover low-pass", [](I& r, bool past) { r.xover.lpFreq = SHORT(past ? 20001 : 0); }});
+    cases.push_back({"crossover family", [](I& r, bool past) { r.xover.hpFamily = BYTE(past ? 3 : 2); }});
+    cases.push_back({"crossover slope", [](I& r, bool past) { r.xover.lpSlope = BYTE(past ? 9 : 8); }});
     ExpectEachFieldChecked<InputRecord>(
         DefaultInputRecord(2), [](const InputRecord& r) { return RecordRanges::Input(r); }, cases);
 
@@ -100,10 +117,12 @@ TEST_F(RecordRangesTest, InputBandsAndLevelAreCheckedAsFarAsTheRecordCounts) {
     InputRecord rec = DefaultInputRecord(0);
     rec.bands[14].freq = SHORT(0);
     rec.levelCode = SHORT(-5);
+    rec.on = 9;
+    rec.xover.hpFreq = SHORT(5);
     EXPECT_TRUE(RecordRanges::Input(rec, 112));
     rec.bands[13].bwCode = SHORT(300);
     EXPECT_FALSE(RecordRanges::Input(rec, 112));
-    // The crossover of an input is not ranged: the device holds 0 there.
+    // An input's crossover is shown nowhere: the device holds 0 there.
     InputRecord zeroXover = DefaultInputRecord(1);
     zeroXover.xover = XoverRecord{};
     EXPECT_TRUE(RecordRanges::Input(zeroXover));
@@ -112,6 +131,10 @@ TEST_F(RecordRangesTest, InputBandsAndLevelAreCheckedAsFarAsTheRecordCounts) {
 TEST_F(RecordRangesTest, MicAndSystemRecords) {
     std::vector<FieldCase<MicRecord>> mic;
     AddBandCases<MicRecord>(mic, [](MicRecord& r) { return &r.bands[4]; });
+    mic.push_back({"polarity", [](MicRecord& r, bool past) { r.polarity = BYTE(past ? 2 : 1); }});
+    mic.push_back({"on", [](MicRecord& r, bool past) { r.on = BYTE(past ? 2 : 0); }});
+    mic.push_back({"noise gate", [](MicRecord& r, bool past) { r.noiseGate = BYTE(past ? 101 : 100); }});
+    mic.push_back({"crossover", [](MicRecord& r, bool past) { r.xover.hpFreq = SHORT(past ? 20001 : 0); }});
     ExpectEachFieldChecked<MicRecord>(
         DefaultMicRecord(), [](const MicRecord& r) { return RecordRanges::Mic(r); }, mic);
 
@@ -129,7 +152,13 @@ TEST_F(RecordRangesTest, MicAndSystemRecords) {
     ExpectEachFieldChecked<D>(
         system, [](const D& r) { return RecordRanges::SystemData(r); },
         {{"master low", [](D& r, bool past) { r.masterVolume = SHORT(past ? -1 : 0); }},
-         {"master high", [](D& r, bool past) { r.masterVolume = SHORT(past ? 67 : 66); }}});
+         {"master high", [](D& r, bool past) { r.masterVolume = SHORT(past ? 67 : 66); }},
+         {"byte 2 (time)", [](D& r, bool past) { r.advOption2 = BYTE(past ? 101 : 100); }},
+         {"byte 3 (Advanced)", [](D& r, bool past) { r.advancedSwitch = BYTE(past ? 101 : 100); }},
+         {"byte 4 (input hold)", [](D& r, bool past) { r.pageSwitch = BYTE(past ? 2 : 1); }},
+         {"byte 5 (level)", [](D& r, bool past) { r.advOption5 = BYTE(past ? 121 : 120); }},
+         {"master on", [](D& r, bool past) { r.masterOn = BYTE(past ? 2 : 0); }},
+         {"bass boost", [](D& r, bool past) { r.bassBoost = BYTE(past ? 2 : 1); }}});
     using M = SystemRecord;
     ExpectEachFieldChecked<M>(map.speakerMap, [](const M& r) { return RecordRanges::SpeakerMap(r); },
                               {{"code", [](M& r, bool past) { r[7] = BYTE(past ? 27 : 26); }}});
@@ -145,6 +174,13 @@ TEST_F(RecordRangesTest, DefaultRecordsAreInRangeAndAreWhatAFreshDocumentStores)
     for (const InputRecord& in : live.inputs)
         EXPECT_TRUE(RecordRanges::Input(in));
     EXPECT_TRUE(RecordRanges::Mic(live.mic));
+    SourceSetRecord source{};
+    SystemDataRecord system{};
+    SpeakerMapBlock map{};
+    GetDefaultSystemRecords(&source, &system, &map, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(RecordRanges::SourceSet(source));
+    EXPECT_TRUE(RecordRanges::SystemData(system));
+    EXPECT_TRUE(RecordRanges::SpeakerMap(map.speakerMap));
 
     g_bOnline = 0;
     CKTV_Data doc;

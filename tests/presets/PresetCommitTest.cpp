@@ -334,6 +334,17 @@ TEST_F(PresetCommit, EveryRuleHoldsOnTheLiveImageAndEachStoredOneBeforeTheHoldsW
         {"TheDeviceReadKeepsItsOwnCleanUpOfTheMap",
          [&](PresetReadResult& r) { r.records.speakerMap.speakerMap[1] = kFlFull; }, NoQuestion, false,
          PresetTake::Taken, nullptr},
+        {"ASpeakerCodeOutOfRangeIsRefusedUnasked",
+         [&](PresetReadResult& r) { r.records.speakerMap.speakerMap[3] = 30; }, Yes, true,
+         PresetTake::Refused, nullptr},
+        {"AnOutputsCodeOutOfRangeIsRefusedUnasked",
+         [&](PresetReadResult& r) { r.records.stored[4].outputs[5].position = 27; }, Yes, true,
+         PresetTake::Refused, nullptr},
+        {"TheDeviceReadAsksAboutACodeOutOfRange",
+         [&](PresetReadResult& r) { r.records.speakerMap.speakerMap[3] = 30; }, Yes, false, PresetTake::Taken,
+         nullptr},
+        {"AFieldWithoutAControlIsAsked", [&](PresetReadResult& r) { r.records.live.outputs[0].on = 9; }, No,
+         true, PresetTake::Declined, nullptr},
         {"OutOfRangeWithoutAQuestionIsRefused",
          [&](PresetReadResult& r) { r.records.stored[0].outputs[2].xover.hpFreq.Set(40000); }, NoQuestion,
          true, PresetTake::Refused, nullptr},
@@ -374,6 +385,9 @@ TEST_F(PresetCommit, EveryRuleHoldsOnTheLiveImageAndEachStoredOneBeforeTheHoldsW
             seen = {g_curImage, g_storedPresets[0]};
         };
         EXPECT_EQ(CPresetCommit::Take(read, way), c.want);
+        if (c.want == PresetTake::Refused) {
+            EXPECT_EQ(asked, 0) << "a refusal asks nothing first";
+        }
         if (c.want != PresetTake::Taken) {
             EXPECT_FALSE(held);
             EXPECT_EQ(PresetRecords::FromGlobals(), before) << "a read not taken changed the program";

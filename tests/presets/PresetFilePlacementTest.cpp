@@ -1,6 +1,6 @@
 // The placement rule on every file that brings a map: the commit of a single or all-presets file
-// (JSON and archive) refuses a map the output strips could not make, as the map file's read does;
-// a map out of range is left to the range question, which puts the default map back.
+// (JSON and archive) refuses a map the output strips could not make, as the map file's read does,
+// and so does every preset file whose map or output position holds a speaker code out of range.
 #include "PresetFixture.h"
 #include "model/KTV_OutData.h"
 #include "presets/JsonPreset.h"
@@ -83,12 +83,53 @@ TEST(PresetFilePlacement, EveryFileWithAMapRefusesWhatTheStripsCannotMake) {
             }
         }
     }
-    // A code out of range is no placement fault of the preset files: their range question resets
-    // the map.
+    // A code out of range is refused by every file, never asked about.
     PresetRecords wild = PresetRecords::FromGlobals();
     wild.speakerMap.speakerMap = SystemRecord{{1, 6, 27, 0, 0, 0, 0, 0}};
-    for (int k = 0; k < 3; ++k) {
-        const PresetReadResult read = readers[k].roundTrip(wild);
-        EXPECT_TRUE(read.ok && CPresetCommit::Placeable(read)) << readers[k].name;
+    for (const Reader& reader : readers) {
+        const PresetReadResult read = reader.roundTrip(wild);
+        EXPECT_FALSE(read.ok && CPresetCommit::Placeable(read)) << reader.name;
+    }
+}
+
+TEST(PresetFilePlacement, AnOutputsSpeakerCodeOutOfRangeRefusesEveryPresetFile) {
+    CJsonPreset json;
+    const Reader readers[] = {
+        {"single JSON (.jtsh)",
+         [&](const PresetRecords& r) {
+             const presettest::Bytes f = json.EncodeSingle(r, 0);
+             return json.DecodeSingle(f.data(), f.size(), PresetRecords{});
+         },
+         nullptr},
+        {"all-presets JSON (.jtah)",
+         [&](const PresetRecords& r) {
+             const presettest::Bytes f = json.EncodeComplete(r, 0);
+             return json.DecodeComplete(f.data(), f.size(), PresetRecords{});
+         },
+         nullptr},
+        {"single archive (.vtas)",
+         [](const PresetRecords& r) {
+             const presettest::Bytes f = CPresetArchive::EncodePreset(r);
+             return CPresetArchive::DecodePreset(f.data(), f.size(), PresetRecords{});
+         },
+         nullptr},
+        {"all-presets archive (.vtaa)",
+         [](const PresetRecords& r) {
+             const presettest::Bytes f = CPresetArchive::EncodeAllPresets(r);
+             return CPresetArchive::DecodeAllPresets(f.data(), f.size(), PresetRecords{});
+         },
+         nullptr},
+    };
+    for (const Reader& reader : readers) {
+        SCOPED_TRACE(reader.name);
+        r9test::ResetModelGlobals();
+        PresetRecords r = PresetRecords::FromGlobals();
+        ASSERT_TRUE(CPresetCommit::Placeable(reader.roundTrip(r)));
+        r.live.outputs[4].position = 26;
+        ASSERT_TRUE(CPresetCommit::Placeable(reader.roundTrip(r))) << "the last code is in range";
+        r.live.outputs[4].position = 27;
+        const PresetReadResult read = reader.roundTrip(r);
+        ASSERT_TRUE(read.ok);
+        EXPECT_FALSE(CPresetCommit::Placeable(read));
     }
 }

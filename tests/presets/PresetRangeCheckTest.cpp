@@ -10,6 +10,7 @@
 #include "presets/PresetArchive.h"
 #include "presets/PresetRangeCheck.h"
 
+#include <cstring>
 #include <functional>
 
 using namespace presettest;
@@ -133,6 +134,37 @@ TEST(PresetRangeCheck, FaultyRecordsGoBackToTheirDefaultsAndNothingElseMoves) {
     EXPECT_EQ(spoilt.live.outputs[1], before.live.outputs[1]);
     EXPECT_EQ(spoilt.stored[0], before.stored[0]);
     EXPECT_TRUE(spoilt.locked);
+}
+
+TEST(PresetRangeCheck, AnInputResetCoversOnlyThePartTheFileCarries) {
+    // The device's input 4 past the file's 112 bytes: its own values, in range, not the defaults.
+    PresetRecords spoilt = InRangeRecords();
+    InputRecord& in = spoilt.live.inputs[4];
+    in.bands[20].freq = SHORT(777);
+    in.xover = XoverRecord{};
+    in.name[0] = 'Q';
+    in.bands[3].gainCode = SHORT(3000);
+    const InputRecord device = in;
+    PresetReadResult read = Read(spoilt, kAll, CJsonPreset::kMusicBytes, false);
+    const PresetRangeFaults faults = CPresetRangeCheck::Find(read);
+    ASSERT_EQ(faults.inputs[0], 1u << 4);
+    CPresetRangeCheck::ResetFaulty(read.records, faults, read.inputBytes);
+    const InputRecord& reset = read.records.live.inputs[4];
+    const InputRecord def = DefaultInputRecord(4);
+    EXPECT_EQ(0, std::memcmp(RecordBytes(reset), RecordBytes(def), CJsonPreset::kMusicBytes))
+        << "the file's part is the defaults'";
+    EXPECT_EQ(0, std::memcmp(RecordBytes(reset) + CJsonPreset::kMusicBytes,
+                             RecordBytes(device) + CJsonPreset::kMusicBytes,
+                             sizeof(InputRecord) - CJsonPreset::kMusicBytes))
+        << "the rest stays as the device holds it";
+
+    // A rest the program never read (out of range itself) takes the defaults as well.
+    PresetRecords zeros = InRangeRecords();
+    zeros.live.inputs[2] = InputRecord{};
+    zeros.live.inputs[2].levelCode = SHORT(-3);
+    const PresetRangeFaults f2 = CPresetRangeCheck::Find(Read(zeros, kAll, CJsonPreset::kMusicBytes, false));
+    CPresetRangeCheck::ResetFaulty(zeros, f2, CJsonPreset::kMusicBytes);
+    EXPECT_EQ(zeros.live.inputs[2], DefaultInputRecord(2));
 }
 
 TEST(PresetRangeCheck, NeverReadInputBytesUnderAJsonFileTakeTheDefaults) {

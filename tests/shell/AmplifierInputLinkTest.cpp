@@ -114,8 +114,9 @@ TEST_P(AmplifierInputLinkTest, AnInputPickedOnTheAmplifierDuringTheBatchSurvives
             EXPECT_EQ(dev.sourceLevel[t], StartLevel(t)) << "input " << t << "'s level changed";
         }
     }
-    // What the file brought goes out at the batch's start, right behind a read of the device's;
-    // its end only reads what the amplifier picked meanwhile.
+    // What a file brings goes out at the batch's start, right behind a read of the device's, also
+    // where it equals the program's settings; its end only reads what the amplifier picked
+    // meanwhile. A machine preset brings no source settings.
     const std::vector<DevsimRequest> log = RequestsFrom(from);
     std::vector<size_t> writes;
     long endRead = -1;
@@ -125,7 +126,7 @@ TEST_P(AmplifierInputLinkTest, AnInputPickedOnTheAmplifierDuringTheBatchSurvives
         if (IsSourceSet(log[k], FRAME_READ) && static_cast<long>(from + k) >= m_actedAt.load())
             endRead = static_cast<long>(k);
     }
-    ASSERT_EQ(writes.size(), c.fileType == kStartType ? 0u : 1u)
+    ASSERT_EQ(writes.size(), c.command == ID_LOAD_MACHINE_PRESET ? 0u : 1u)
         << "the batch wrote the source settings " << writes.size() << " times";
     for (const size_t w : writes) {
         EXPECT_LT(from + w, static_cast<size_t>(m_actedAt.load()))

@@ -180,7 +180,7 @@ PresetRecords SpoiltRecords(const RangeFileKind& kind) {
     if (kind.json || kind.all) { // the system records
         r.sourceSet.sourceLevel[2] = 5;
         r.systemData.masterVolume = SHORT(99);
-        r.speakerMap.speakerMap[5] = 40;
+        r.systemData.bassBoost = 5;
     }
     return r;
 }
@@ -229,7 +229,7 @@ TEST_F(PresetFilesLinkTest, SaveAllReadsTheDevicePresetsIntoTheFile) {
     }
     m_dev.ModifyState([](DeviceState& s) {
         for (int i = 0; i < NUM_STORED_PRESETS; ++i)
-            s.stored[i].outputs[i].polarity = static_cast<BYTE>(10 + i);
+            s.stored[i].outputs[i].mix1[3] = static_cast<BYTE>(10 + i);
     });
     m_answer = Path("everything");
     Command(ID_SAVE_ALL_PRESETS);
@@ -244,7 +244,7 @@ TEST_F(PresetFilesLinkTest, SaveAllReadsTheDevicePresetsIntoTheFile) {
     for (int i = 0; i < NUM_STORED_PRESETS; ++i) {
         EXPECT_EQ(std::string(FieldToString(read.records.stored[i].system.name, 16).GetString()),
                   "Dev" + std::to_string(i + 1));
-        EXPECT_EQ(read.records.stored[i].outputs[i].polarity, 10 + i);
+        EXPECT_EQ(read.records.stored[i].outputs[i].mix1[3], 10 + i);
         EXPECT_EQ(std::memcmp(Bytes(read.records.stored[i]) + kOutputsAt, Bytes(dev.stored[i]) + kOutputsAt,
                               sizeof(PresetImage) - kOutputsAt),
                   0)
@@ -257,7 +257,7 @@ TEST_F(PresetFilesLinkTest, LockedAllPresetsFileLocksTheDeviceWithItsCode) {
     struct Case {
         const char* name;
         const char* code;
-        BYTE polarity;
+        BYTE mix; // a value in range the file brings
     } cases[] = {{"locked.vtaa", "135790", 33}, {"locked.jtah", "246802", 44}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,7 +265,7 @@ TEST_F(PresetFilesLinkTest, LockedAllPresetsFileLocksTheDeviceWithItsCode) {
         PresetRecords records = PresetRecords::FromGlobals();
         records.locked = true;
         records.lockPassword = c.code;
-        records.live.outputs[5].polarity = c.polarity;
+        records.live.outputs[5].mix1[3] = c.mix;
         records.ApplyLockMark();
         const std::string file = Path(c.name);
         if (CViewPresets::Extension(c.name) == "vtaa") {
@@ -286,13 +286,13 @@ TEST_F(PresetFilesLinkTest, LockedAllPresetsFileLocksTheDeviceWithItsCode) {
             const LockMarkBlock mark = m_dev.GetState().live.outputs[0].GetLockMark();
             return mark.marker != LOCK_MARKER_UNLOCKED &&
                    mark.code[0] == static_cast<char>(c.code[0] ^ LOCK_MASK) &&
-                   m_dev.GetState().live.outputs[5].polarity == (c.polarity ^ LOCK_MASK);
+                   m_dev.GetState().live.outputs[5].mix1[3] == (c.mix ^ LOCK_MASK);
         })) << "the device holds the file's code, scrambled as frames carry it";
         const DeviceState dev = m_dev.GetState();
         const LockMarkBlock mark = dev.live.outputs[0].GetLockMark();
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(static_cast<BYTE>(mark.code[i]), static_cast<BYTE>(c.code[i] ^ LOCK_MASK)) << i;
-        EXPECT_EQ(g_curImage.outputs[5].polarity, c.polarity) << "the program keeps the plain values";
+        EXPECT_EQ(g_curImage.outputs[5].mix1[3], c.mix) << "the program keeps the plain values";
     }
 }
 
@@ -321,7 +321,7 @@ TEST_F(PresetFilesLinkTest, MachinePresetDialogSavesLoadsAndDeletes) {
     ASSERT_TRUE(Idle());
 
     // Load preset 5: the device recalls it and the program takes it as the live settings.
-    m_dev.ModifyState([](DeviceState& s) { s.stored[4].outputs[1].polarity = 17; });
+    m_dev.ModifyState([](DeviceState& s) { s.stored[4].outputs[1].mix1[3] = 17; });
     CDialog::SetModalHook([](CDialog& dlg) {
         if (auto* program = dynamic_cast<CProgramDlg*>(&dlg)) {
             program->Load(5);
@@ -330,8 +330,8 @@ TEST_F(PresetFilesLinkTest, MachinePresetDialogSavesLoadsAndDeletes) {
     });
     Command(ID_LOAD_MACHINE_PRESET);
     ASSERT_TRUE(
-        Pump([&] { return ProgramImage().outputs[1].polarity == 17 && !g_bTransferBusy.load(); }, 20000));
-    EXPECT_EQ(m_dev.GetState().live.outputs[1].polarity, 17);
+        Pump([&] { return ProgramImage().outputs[1].mix1[3] == 17 && !g_bTransferBusy.load(); }, 20000));
+    EXPECT_EQ(m_dev.GetState().live.outputs[1].mix1[3], 17);
     ASSERT_TRUE(Idle());
 
     // Delete preset 6 (not current), then preset 2 while it is current.
