@@ -645,6 +645,14 @@ void CNumEdit::CommitText() {
     }
 }
 
+void CNumEdit::CommitFieldBeingEdited() {
+    auto* field = dynamic_cast<CNumEdit*>(CWnd::GetFocus());
+    if (!field || !field->m_bModified)
+        return;
+    field->CommitText();
+    field->m_bModified = 0;
+}
+
 void CNumEdit::TakeTypedText() {
     CString text;
     GetWindowText(text);

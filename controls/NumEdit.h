@@ -82,6 +82,11 @@ public:
     void CommitText();
     // Silent rule of GetValue for pending typed text.
     void TakeTypedText();
+    // The one rule for text being typed when a road takes values (a copy, a paste, any change of
+    // several frames, a load, a file sent or saved): the focused field commits it first, as the
+    // focus leaving would, so its change reaches the device before the road's. The focus leaving
+    // later, after the road began, commits nothing more.
+    static void CommitFieldBeingEdited();
 
     // --- look, focus and companion -----------------------------------------------------------
     void SetHighlight(int flag);

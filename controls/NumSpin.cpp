@@ -62,6 +62,17 @@ int CNumSpin::IsBuddyModified() {
     return buddy ? buddy->IsModified() : 0;
 }
 
+BOOL CNumSpin::ShowLearned(int value, BOOL replace) {
+    CNumEdit* buddy = Buddy();
+    if (buddy && buddy->IsModified()) {
+        if (!replace)
+            return FALSE;
+        buddy->SetModified(0);
+    }
+    SetPos(value);
+    return TRUE;
+}
+
 int CNumSpin::GetBuddyType() {
     CNumEdit* buddy = Buddy();
     return buddy ? buddy->GetType() : 0;

@@ -22,6 +22,11 @@ public:
     virtual int RefreshFromBuddy();
     virtual int SetPos(int value);
     virtual int IsBuddyModified();
+    // A value the program learned (an answer, a state report) for a field the user may be typing
+    // into: text being typed stays until Return or the focus leaving takes it, so what was typed,
+    // never the answer to an earlier write, goes out. `replace` drops that text: it was typed for
+    // something the field no longer shows. TRUE when the value is shown.
+    BOOL ShowLearned(int value, BOOL replace = FALSE);
     int GetPos() const { return m_nPos; }
     void SetStepMode(int mode) { m_nStepMode = mode; }
     int GetStepMode() const { return m_nStepMode; }

@@ -33,6 +33,13 @@ void Recreate(HANDLE& h, BOOL manualReset) {
     h = CreateEvent(nullptr, manualReset, FALSE, nullptr);
 }
 
+// The scheduler's frame when nothing is pending.
+bool IsIdlePoll(const CSendData* frame) {
+    const BYTE* f = frame ? frame->GetData() : nullptr;
+    return f && f[LinkFrame::OFS_TYPE] == FRAME_READ && f[LinkFrame::OFS_GROUP] == GROUP_SYSTEM &&
+           f[LinkFrame::OFS_INDEX] == CMD_DEVICE_STATE;
+}
+
 } // namespace
 
 CLinkWorker::CLinkWorker(CKTVCommand& command, CLinkHost& host) : m_command(command), m_host(host) {
@@ -251,6 +258,21 @@ void CLinkWorker::SendPendingViewNotice() {
         ::SendMessage(owner, WM_SYSTEM_RECORD_RECEIVED, 0, 0);
 }
 
+void CLinkWorker::QueueMarkedChanges() {
+    {
+        std::lock_guard lock(g_linkLock);
+        // One pending change per frame; a mark that yields no frame gives null, and the idle poll
+        // ends the list (the guard only bounds a scheduler that never does).
+        for (int guard = 0; guard < 4096; ++guard) {
+            std::unique_ptr<CSendData> frame = LinkDocument().BuildNextChangeFrame();
+            if (IsIdlePoll(frame.get()))
+                break;
+            m_command.AddPacket(std::move(frame));
+        }
+    }
+    WakeForPacket();
+}
+
 void CLinkWorker::AppendNextChangeFrame() {
     // Marks set from here on wake the next pause again.
     if (m_hChange)
@@ -259,10 +281,7 @@ void CLinkWorker::AppendNextChangeFrame() {
     std::lock_guard lock(g_linkLock);
     auto frame = LinkDocument().BuildNextChangeFrame();
     // A user's change goes out in the very next cycle; only the idle poll keeps the pause.
-    const BYTE* f = frame ? frame->GetData() : nullptr;
-    const bool poll = f && f[LinkFrame::OFS_TYPE] == FRAME_READ && f[LinkFrame::OFS_GROUP] == GROUP_SYSTEM &&
-                      f[LinkFrame::OFS_INDEX] == CMD_DEVICE_STATE;
-    m_bChangeQueued = frame && !poll;
+    m_bChangeQueued = frame && !IsIdlePoll(frame.get());
     m_command.AddPacket(std::move(frame));
 }
 

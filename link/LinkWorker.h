@@ -83,6 +83,10 @@ public:
     // Any thread: a packet was queued. A worker pausing between cycles goes on at once; the pauses
     // after the packet's own cycles stay.
     void WakeForPacket();
+    // UI thread: every change the scheduler holds marked is queued now, behind what is queued
+    // already, and the worker woken. A road of several frames calls it first: otherwise the
+    // scheduler builds them only once the queue is empty, after the road's frames.
+    void QueueMarkedChanges();
     // Any thread: a change was marked for the scheduler (the model side, which knows no worker).
     // The running worker makes no pause until the scheduler has run again, so the change follows
     // the transaction on the wire at once.

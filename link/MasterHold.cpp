@@ -42,6 +42,7 @@ BOOL CMasterHold::Release(const Mark& mark) {
     if (serial == 0)
         return FALSE;
     m_nReturnSerial = serial;
+    m_bUserSwitch = FALSE;
     return TRUE;
 }
 
@@ -52,7 +53,7 @@ void CMasterHold::TakeCheck(std::uint64_t serial, BYTE deviceOn, BYTE& masterOn)
         m_bAmplifierOn = TRUE;
     // The user's "on" comes back whatever the device holds; "off" only where the amplifier did
     // not switch on before the hold or during it.
-    if (serial == m_nReturnSerial && (deviceOn || m_bAmplifierOn))
+    if (serial == m_nReturnSerial && !m_bUserSwitch && (deviceOn || m_bAmplifierOn))
         masterOn = 1;
 }
 
@@ -67,5 +68,6 @@ BOOL CMasterHold::Drop(CSendDataQueue& queue) {
     m_nDepth = 0;
     m_nHoldSerial = 0;
     m_nReturnSerial = 0;
+    m_bUserSwitch = FALSE;
     return cut;
 }

@@ -43,6 +43,11 @@ public:
     // switch-on seen by the hold's read, or by the return's, is given back by the return; masterOn
     // is that write's master byte.
     void TakeCheck(std::uint64_t serial, BYTE deviceOn, BYTE& masterOn);
+    // The last return queued, 0 for none; it may have gone out already.
+    std::uint64_t ReturnSerial() const { return m_nReturnSerial; }
+    // The user switched the master while the return waited in the queue, and the return carries
+    // that switch now: it gives it back as it is, whatever the device held.
+    void TakeUserSwitch() { m_bUserSwitch = TRUE; }
     // The queue is being dropped: no hold runs any more. TRUE when a hold or its return was cut
     // off, so the device may hold the master off while the program's copy has it on.
     BOOL Drop(CSendDataQueue& queue);
@@ -55,4 +60,5 @@ private:
     std::uint64_t m_nHoldSerial = 0;   // the hold's write
     std::uint64_t m_nReturnSerial = 0; // the last return queued, until the queue drops it
     BOOL m_bAmplifierOn = FALSE;       // the hold's read found the master on
+    BOOL m_bUserSwitch = FALSE;        // the return carries the user's later switch
 };

@@ -1134,6 +1134,13 @@ void CTRV410View::ReleaseMasterHold() {
     m_command.MasterHold().Release();
 }
 
+void CTRV410View::TakeUserEdits() {
+    CNumEdit::CommitFieldBeingEdited();
+    // A transfer running starts no road: its frames keep their order.
+    if (m_bLinkOpen.load() && !IsTransferRunning())
+        m_worker.QueueMarkedChanges();
+}
+
 void CTRV410View::HoldMasterForPick() {
     if (m_bLinkOpen.load())
         m_command.MasterHold().Hold();
@@ -2836,6 +2843,7 @@ void CTRV410View::OnSaveAllPresets() {
 }
 
 void CTRV410View::OnLockButton() {
+    TakeUserEdits();
     DataLock().OnLockButton();
 }
 

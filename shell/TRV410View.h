@@ -488,6 +488,7 @@ public:
     void ResetInputEq(int input) override;
     void SetOutputMixDefaults(int output, int code) override;
     void HoldMasterForPick() override;
+    void TakeUserEdits() override;
     // The send scheduler gives the master back after the output's marked rows; at once when
     // nothing can be marked (offline).
     void ReturnMasterAfterPick(int output) override;

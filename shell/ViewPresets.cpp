@@ -66,6 +66,7 @@ CViewPresets::CViewPresets(CTRV410View& view) : m_view(view) {
 // ---- Menu ----
 
 void CViewPresets::OnPresetMenuButton() {
+    m_view.TakeUserEdits();
     CMenu* popup = m_view.m_menuPresets.GetSubMenu(0);
     if (!popup)
         return;

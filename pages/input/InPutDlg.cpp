@@ -732,6 +732,8 @@ int CInPutDlg::AskYesNo(const char* en, const char* cn) const {
 }
 
 void CInPutDlg::OnBypassAll() {
+    if (m_pHost)
+        m_pHost->TakeUserEdits();
     if (!m_pCurMusic)
         return;
     HighlightBandLabel(-1, FALSE);
@@ -778,6 +780,8 @@ void CInPutDlg::OnBypassAll() {
 }
 
 void CInPutDlg::OnResetAll() {
+    if (m_pHost)
+        m_pHost->TakeUserEdits();
     if (AskYesNo(g_strResetEq, g_strResetEqCn) != IDYES)
         return;
     if (m_pHost)
@@ -785,6 +789,8 @@ void CInPutDlg::OnResetAll() {
 }
 
 void CInPutDlg::OnEqModeSwitch() {
+    if (m_pHost)
+        m_pHost->TakeUserEdits();
     if (!m_pCurMusic)
         return;
     const BOOL wanted = m_btnEqMode.GetCheck() ? FALSE : TRUE;

@@ -413,13 +413,9 @@ void CLevel_Delay_Dlg::RefreshAllNow() {
 }
 
 void CLevel_Delay_Dlg::ShowMaster() {
-    // Text being typed stays until Return or the focus leaving takes it: the device's answer
-    // to an earlier value must not become what Return sends.
-    if (!m_spinMaster.IsBuddyModified()) {
-        const int master = CLevelBindings::MasterVolume();
-        m_spinMaster.SetPos(master);
+    const int master = CLevelBindings::MasterVolume();
+    if (m_spinMaster.ShowLearned(master))
         m_sliderMaster.SetPos(master);
-    }
     m_btnMaster.SetCheck(CLevelBindings::MasterOn() ? 1 : 0);
 }
 

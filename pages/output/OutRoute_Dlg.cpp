@@ -488,6 +488,8 @@ void COutRoute_Dlg::OnPositionCommand(int code) {
 // ---- Copy and paste --------------------------------------------------------------------------
 
 void COutRoute_Dlg::OnCopy() {
+    if (m_pOwner)
+        m_pOwner->TakeUserEdits();
     if (m_nOutput < 0 || m_nOutput >= NUM_OUTPUTS)
         return;
     if (g_outCopy.source >= 0 && g_outCopy.source < NUM_OUTPUTS)
@@ -511,6 +513,8 @@ CString COutRoute_Dlg::PasteQuestion(int source) const {
 }
 
 LRESULT COutRoute_Dlg::OnPaste(WPARAM, LPARAM lParam) {
+    if (m_pOwner)
+        m_pOwner->TakeUserEdits();
     if (IsOutInLinkGroup(m_nOutput)) {
         CString text;
         m_btnPosition.GetWindowText(text);

@@ -636,13 +636,18 @@ void COutputDlg::SetInputTypePicture(int n) {
 void COutputDlg::ShowSourceLevel() {
     if (!GetSafeHwnd())
         return;
-    if (const BYTE* level = SourceLevelByte(g_pcSourceSet.inputType))
+    const int input = g_pcSourceSet.inputType;
+    if (const BYTE* level = SourceLevelByte(input))
         m_nSourceLevel = *level;
     m_nSourceLevel = std::max(m_nSourceLevel, 20);
-    // A level out of range has its own question where it is read (the device read, the state
-    // report) and its own reset; the spin's clamp question would reset the outputs instead.
-    m_spinSource.SetPos(range::kSourceLevelPos.Clamp(m_nSourceLevel - 20));
-    m_sliderSource.SetPos(m_nSourceLevel - 20);
+    // Text being typed stays through an answer or a report; another input's level replaces it, so
+    // a number typed for one input never goes out for another. A level out of range has its own
+    // question where it is read (the device read, the state report) and its own reset; the spin's
+    // clamp question would reset the outputs instead.
+    const BOOL otherInput = input != m_nSourceLevelInput;
+    m_nSourceLevelInput = input;
+    if (m_spinSource.ShowLearned(range::kSourceLevelPos.Clamp(m_nSourceLevel - 20), otherInput))
+        m_sliderSource.SetPos(m_nSourceLevel - 20);
     // The group's label names the input whose level it shows.
     ShowInputTypePicture();
     if (!m_btnSubMode.GetCheck())
@@ -762,6 +767,11 @@ void COutputDlg::FocusShownLevelEdit() {
 
 void COutputDlg::FocusHighPassEdit() {
     m_xover.Freq(CXoverBlock::HPF).SetFocus();
+}
+
+void COutputDlg::TakeUserEdits() {
+    if (m_pHost)
+        m_pHost->TakeUserEdits();
 }
 
 int COutputDlg::StripMessageBox(const CString& text, UINT type, int code) {
@@ -1052,6 +1062,7 @@ int COutputDlg::AskYesNo(const char* en, const char* cn) const {
 }
 
 void COutputDlg::OnPeqGeq() {
+    TakeUserEdits();
     if (!m_pCurOut)
         return;
     const int requested = m_btnPeqGeq.GetCheck() ? 0 : 1;
@@ -1075,6 +1086,7 @@ void COutputDlg::OnAllBypass() {
 }
 
 void COutputDlg::ToggleAllBypass() {
+    TakeUserEdits();
     if (!m_pCurOut)
         return;
     ClearBandSelection();
@@ -1128,6 +1140,7 @@ void COutputDlg::ToggleAllBypass() {
 }
 
 void COutputDlg::OnResetAllEq() {
+    TakeUserEdits();
     if (AskYesNo(g_strResetEq, g_strResetEqCn) != IDYES)
         return;
     if (m_pHost)

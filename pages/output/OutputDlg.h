@@ -173,6 +173,7 @@ public:
     void FocusShownLevelEdit() override;
     void FocusHighPassEdit() override;
     int StripMessageBox(const CString& text, UINT type, int code) override;
+    void TakeUserEdits() override;
 
     // ---- Members other code and the tests reach
     CZNStatic& Graph() { return m_graph; }
@@ -313,7 +314,8 @@ private:
     std::unique_ptr<COutRoute_Dlg> m_strips[NUM_OUTPUTS];
 
     // Working values of the shown output.
-    int m_nSourceLevel = 0; // stored form (shown + 20)
+    int m_nSourceLevel = 0;       // stored form (shown + 20)
+    int m_nSourceLevelInput = -1; // the input whose level the source field shows
     int m_bMasterOn = 0;
     int m_bOn = 1;        // the on state the page gave an output last
     int m_nShapeType = 0; // the shape a shape command asks for (0 peak, 1 low, 2 high shelf)

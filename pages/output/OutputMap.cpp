@@ -233,6 +233,8 @@ void COutputMap::ApplyXover(int output, const Xover& x) {
 }
 
 void COutputMap::OnOutputSetPosition(int output, int code) {
+    if (m_page.m_pHost)
+        m_page.m_pHost->TakeUserEdits();
     // A locked map keeps every position, whatever asks for the change.
     if (!ValidOutput(output) || code < 0 || code > SPEAKER_CODE_MAX || g_bOutMapLocked.load())
         return;
@@ -362,6 +364,8 @@ void COutputMap::ValidateMapLock() {
 }
 
 void COutputMap::OnResetMap() {
+    if (m_page.m_pHost)
+        m_page.m_pHost->TakeUserEdits();
     COutputPageHost* host = m_page.m_pHost;
     const int result = host ? host->AskMapReset() : 0;
     if (result != 1 && result != 2)
@@ -414,6 +418,8 @@ void COutputMap::RestoreDefaultMap() {
 }
 
 void COutputMap::OnReadMapFile() {
+    if (m_page.m_pHost)
+        m_page.m_pHost->TakeUserEdits();
     COutputPageHost* host = m_page.m_pHost;
     if (!host || !host->ReadOutputMapFile())
         return;
@@ -445,6 +451,8 @@ void COutputMap::OnSaveMapFile() {
 }
 
 void COutputMap::OnLRLink() {
+    if (m_page.m_pHost)
+        m_page.m_pHost->TakeUserEdits();
     COutputPageHost* host = m_page.m_pHost;
     if (g_bLRLinked.load()) {
         m_page.m_btnMap[1].SetCheck(0);

@@ -27,6 +27,10 @@ public:
     // A question or notice of the program's message box; returns IDYES, IDNO, IDOK ...
     virtual int AskPage(LPCTSTR text, LPCTSTR caption, UINT type, int code) = 0;
 
+    // Before a road takes values (a copy, a paste, a change of several frames): the field being
+    // edited commits, and every change still marked goes out ahead of the road's frames.
+    virtual void TakeUserEdits() {}
+
     // ---- The speaker map (no-ops without a view)
     // A position pick switches the master off around its frames while a link is open.
     virtual void HoldMasterForPick() {}

@@ -481,3 +481,28 @@ TEST_P(ChangeFramesTest, EverythingAChangeBringsGoesOutOnceBeforeTheReturn) {
 
 INSTANTIATE_TEST_SUITE_P(Changes, ChangeFramesTest, ::testing::ValuesIn(kFrameCases),
                          [](const ::testing::TestParamInfo<HoldCase>& p) { return p.param.name; });
+
+// The master switched off by the user while a preset file's send runs, one of its frames answered
+// late, so the hold's return waits in the queue: the return gives back the user's off, and the
+// device never plays a frame with the master on after the press.
+TEST_F(MasterHoldLinkTest, AMasterSwitchedOffDuringAFileSendIsWhatTheReturnGivesBack) {
+    SetMaster(1);
+    const size_t from = AnswerLate({FRAME_WRITE, GROUP_OUTPUT, NUM_OUTPUTS - 1}, 400);
+    Travel(Road::PresetFile);
+    ASSERT_GE(m_dev.WaitForRequest(batchtest::IsLateRequest, r9test::Ms(5000), from), 0)
+        << "the file's last output never went out";
+    ASSERT_EQ(m_page->MasterButton().GetCheck(), 1);
+    r9test::WindowClick(m_page->MasterButton().Widget());
+    ASSERT_EQ(m_page->MasterButton().GetCheck(), 0) << "the press did not reach the master button";
+    ASSERT_TRUE(WaitEnded()) << "the file's send never ended";
+    ASSERT_TRUE(WaitLinkIdle());
+
+    EXPECT_EQ(m_dev.GetState().systemData.masterOn, 0) << "the device holds the master on";
+    EXPECT_EQ(m_page->MasterButton().GetCheck(), 0) << "the master button shows it on";
+    const auto log = RequestsFrom(from);
+    for (size_t i = 0; i < log.size(); ++i)
+        if (IsSystemDataWrite(log[i])) {
+            EXPECT_EQ(log[i].frame[LinkFrame::OFS_PAYLOAD + offsetof(SystemDataRecord, masterOn)], 0)
+                << "request " << from + i << " switched the master on after the user switched it off";
+        }
+}

@@ -1,7 +1,8 @@
 // Numbers typed into the fields of the real main view, online against the emulator over TCP: what
 // goes to the device is what the field shows after Return, also where the shown text is rounded
 // (a Q above 10, a gain, a frequency, an output level, a delay in ms, cm and inch), and another
-// output chosen and this one chosen again shows the same.
+// output chosen and this one chosen again shows the same. Text being typed stays through the
+// device's answers and reports, and goes out before a paste that follows it.
 #include "OutputPageLinkFixture.h"
 
 #include "model/Conversions.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,6 +56,24 @@ protected:
         r9test::WindowClick(m_page->GetStrip(output)->m_btnSelect.Widget());
         ASSERT_TRUE(Pump([&] { return g_nCurOut.load() == output; }, 3000));
         r9test::Pump();
+    }
+    // Clicks into the field and types, without Return: the text waits in the field.
+    void TypeWithoutReturn(CNumEdit& field, const char* typed) {
+        QWidget* w = field.Widget();
+        r9test::WindowHandClick(w, w->rect().center());
+        r9test::Pump();
+        ASSERT_EQ(CWnd::GetFocus(), &field);
+        r9test::WindowType(w, typed);
+        ASSERT_EQ(Text(field), typed);
+        ASSERT_EQ(field.IsModified(), 1);
+    }
+    static int ProgramSourceLevel(int type) {
+        std::lock_guard lock(g_linkLock);
+        return g_pcSourceSet.sourceLevel[type];
+    }
+    static int ProgramInput() {
+        std::lock_guard lock(g_linkLock);
+        return g_pcSourceSet.inputType;
     }
     static EQBandRecord DeviceBand(const DeviceState& s, int output, int band) {
         return s.live.outputs[output].bands[band];
@@ -178,6 +198,144 @@ TEST_F(TypedFieldLink, ATypedDelayGoesOutAsShownInEachUnit) {
         EXPECT_EQ(std::string(field.TextOf(sent).GetString()), r.text) << "the screen shows what was sent";
         EXPECT_EQ(m_doc->GetOut(out)->GetDelay(), sent);
     }
+}
+
+// "5" typed into the output page's source level without Return, then the device speaks: a late
+// answer to the master button's read, or the amplifier setting a level of the same input. The text
+// stays and Return sends it; the amplifier picking another input replaces it, so the number never
+// goes out as the other input's level.
+TEST_F(TypedFieldLink, TheSourceLevelBeingTypedStaysUntilAnotherInputIsShown) {
+    enum class Speaks { LateMasterAnswer, SameInputsLevel, OtherInput };
+    const struct {
+        const char* name;
+        Speaks speaks;
+    } rows[] = {{"a late answer to the master button's read", Speaks::LateMasterAnswer},
+                {"the amplifier sets the same input's level", Speaks::SameInputsLevel},
+                {"the amplifier picks another input", Speaks::OtherInput}};
+    ShowPageInFront(PAGE_OUTPUT);
+    LinkTimings& timings = m_view->m_worker.Timings();
+    timings.netReceive = r9test::Ms(3000); // late, not lost
+    timings.netAnswer = r9test::Ms(3000);
+    CNumEdit& field = m_page->SourceEdit();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_TRUE(WaitLinkIdle());
+        const int type = ProgramInput();
+        ASSERT_TRUE(type >= 0 && type < NUM_INPUT_TYPES);
+        const int other = (type + 1) % NUM_INPUT_TYPES;
+        const char* typed = Text(field).rfind('5', 0) == 0 ? "4" : "5";
+        const int before = m_dev.GetState().sourceSet.sourceLevel[type];
+        const int amplifiers = before == 30 ? 31 : 30;
+        const size_t from = m_dev.GetRequestCount();
+        if (r.speaks == Speaks::LateMasterAnswer) {
+            m_dev.InjectFault(
+                {DevsimFaultKind::LateAnswer, FRAME_READ, GROUP_SYSTEM, CMD_SYSTEM_DATA, 1, r9test::Ms(800)});
+            r9test::WindowClick(m_page->MasterButton().Widget());
+            ASSERT_GE(m_dev.WaitForRequest([](const DevsimRequest& q) { return q.faulted; }, r9test::Ms(3000),
+                                           from),
+                      0)
+                << "the master button's read never went out";
+        }
+        TypeWithoutReturn(field, typed);
+        switch (r.speaks) {
+        case Speaks::LateMasterAnswer: {
+            const BYTE on = m_page->MasterButton().GetCheck() ? 1 : 0;
+            ASSERT_TRUE(Pump([&] { return m_dev.GetState().systemData.masterOn == on; }))
+                << "the master button's write never reached the device";
+            break;
+        }
+        case Speaks::SameInputsLevel:
+            m_dev.ModifyState(
+                [&](DeviceState& s) { s.sourceSet.sourceLevel[type] = static_cast<BYTE>(amplifiers); });
+            ASSERT_TRUE(Pump([&] { return ProgramSourceLevel(type) == amplifiers; }))
+                << "the program never took the amplifier's level";
+            break;
+        case Speaks::OtherInput:
+            m_dev.ModifyState([&](DeviceState& s) { s.sourceSet.inputType = static_cast<BYTE>(other); });
+            ASSERT_TRUE(Pump([&] { return ProgramInput() == other; })) << "the program never took the input";
+            break;
+        }
+        ASSERT_TRUE(WaitLinkIdle());
+        r9test::Pump();
+        const SourceSetRecord device = m_dev.GetState().sourceSet;
+        if (r.speaks == Speaks::OtherInput) {
+            EXPECT_EQ(field.IsModified(), 0) << "another input's level left the text typed for the first";
+            EXPECT_EQ(Text(field), std::string(field.TextOf(device.sourceLevel[other] - 20).GetString()))
+                << "the field does not show the input the amplifier picked";
+        } else {
+            EXPECT_EQ(Text(field), typed) << "the device's answer replaced the text being typed";
+        }
+        r9test::WindowKey(field.Widget(), Qt::Key_Return, Qt::NoModifier, "\r");
+        r9test::Pump();
+        if (r.speaks == Speaks::OtherInput) {
+            ASSERT_TRUE(WaitLinkIdle());
+            const SourceSetRecord after = m_dev.GetState().sourceSet;
+            EXPECT_EQ(after.sourceLevel[other], device.sourceLevel[other])
+                << "the number typed for input " << type << " went out as input " << other << "'s level";
+            EXPECT_EQ(after.sourceLevel[type], device.sourceLevel[type]);
+        } else {
+            const int wanted = field.GetValue() + 20;
+            EXPECT_EQ(Text(field).rfind(typed, 0), 0u) << Text(field);
+            EXPECT_TRUE(Pump([&] { return m_dev.GetState().sourceSet.sourceLevel[type] == wanted; }, 3000))
+                << "Return sent level " << int(m_dev.GetState().sourceSet.sourceLevel[type])
+                << ", not the typed " << wanted;
+        }
+    }
+}
+
+// A delay typed into output 2's strip without Return, then output 2 copied and pasted onto output 7
+// by the strips' commands, whose question box takes the focus only later: the delay goes out
+// before the paste's master hold, and nothing changes on the device after the master's return,
+// also when the worker is busy with a poll as the paste starts.
+TEST_F(TypedFieldLink, ADelayBeingTypedGoesOutBeforeAPasteThatFollowsIt) {
+    ShowPageInFront(PAGE_OUTPUT);
+    constexpr int kFrom = 1, kTo = 6;
+    CNumEdit& delay = m_page->GetStrip(kFrom)->m_editDelay;
+    ASSERT_TRUE(delay.IsWindowVisible() && delay.IsEditable());
+    ASSERT_TRUE(WaitLinkIdle());
+    const int old = m_dev.GetState().live.outputs[kFrom].delay.Get();
+    TypeWithoutReturn(delay, Text(delay).rfind("3", 0) == 0 ? "4" : "3");
+    SetMessageBoxAnswer([](const CString&, UINT, int) { return IDYES; });
+    // The worker waits for an idle poll's answer while the paste starts: a change it would build
+    // only once the queue is empty again would come after the paste's frames.
+    const size_t from = m_dev.GetRequestCount();
+    m_dev.InjectFault(
+        {DevsimFaultKind::LateAnswer, FRAME_READ, GROUP_SYSTEM, CMD_DEVICE_STATE, 1, r9test::Ms(400)});
+    ASSERT_GE(m_dev.WaitForRequest([](const DevsimRequest& q) { return q.faulted; }, r9test::Ms(3000), from),
+              0)
+        << "no idle poll went out";
+    m_page->GetStrip(kFrom)->SendMessage(WM_STRIP_COPY, 0, 0);
+    m_page->GetStrip(kTo)->SendMessage(WM_OUTPUT_PASTE, 0, 1);
+    ASSERT_TRUE(Pump([&] { return HoldsWrite(kTo, 0); })) << "the paste never reached the device";
+    ASSERT_TRUE(WaitLinkIdle());
+    // The user goes on in another field: the delay's field loses the focus.
+    QWidget* next = m_page->SourceEdit().Widget();
+    r9test::WindowHandClick(next, next->rect().center());
+    r9test::Pump();
+    ASSERT_NE(CWnd::GetFocus(), &delay);
+    ASSERT_TRUE(WaitLinkIdle());
+    EXPECT_NE(m_dev.GetState().live.outputs[kFrom].delay.Get(), old) << "the typed delay never went out";
+    const std::vector<DevsimRequest> log = m_dev.GetRequests();
+    long firstMaster = -1, lastMaster = -1, firstDelay = -1, lastDelay = -1;
+    for (size_t i = from; i < log.size(); ++i) {
+        const auto& f = log[i].frame;
+        if (f.size() <= LinkFrame::OFS_INDEX || f[LinkFrame::OFS_TYPE] != FRAME_WRITE)
+            continue;
+        const long at = static_cast<long>(i);
+        if (f[LinkFrame::OFS_GROUP] == GROUP_SYSTEM && f[LinkFrame::OFS_INDEX] == CMD_SYSTEM_DATA) {
+            firstMaster = firstMaster < 0 ? at : firstMaster;
+            lastMaster = at;
+        }
+        if (f[LinkFrame::OFS_GROUP] == GROUP_OUTPUT && f[LinkFrame::OFS_INDEX] == kFrom) {
+            firstDelay = firstDelay < 0 ? at : firstDelay;
+            lastDelay = at;
+        }
+    }
+    ASSERT_GE(firstMaster, 0) << "the paste held no master";
+    ASSERT_GE(firstDelay, 0) << "output 2 was never written";
+    EXPECT_LT(lastDelay, firstMaster)
+        << "output 2's typed delay went out at request " << lastDelay << ", after the paste's master hold at "
+        << firstMaster << " (its return at " << lastMaster << ")";
 }
 
 } // namespace
