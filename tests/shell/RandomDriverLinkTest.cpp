@@ -2678,19 +2678,21 @@ protected:
                }}});
         RunPlanStep();
     }
+    // The amplifier sets a volume other than the program's while the link idles.
+    bool AmplifierVolumeWhileIdle() {
+        int volume = 10 + Rand(50);
+        {
+            std::lock_guard lock(g_linkLock);
+            if (volume == g_systemData.masterVolume.Get())
+                ++volume;
+        }
+        Note("device: master volume " + std::to_string(volume));
+        AmplifierVolume(volume, false);
+        return true;
+    }
     void PlanVolumeThenPageWrite() {
         Plan(kAmpVolumeThenPageWrite, {{"the amplifier's own volume while the link idles",
-                                        [this] {
-                                            int volume = 10 + Rand(50);
-                                            {
-                                                std::lock_guard lock(g_linkLock);
-                                                if (volume == g_systemData.masterVolume.Get())
-                                                    ++volume;
-                                            }
-                                            Note("device: master volume " + std::to_string(volume));
-                                            AmplifierVolume(volume, false);
-                                            return true;
-                                        }},
+                                        [this] { return AmplifierVolumeWhileIdle(); }},
                                        {"a page's write of the system data", [this] {
                                             m_planPageWrite = true;
                                             switch (Rand(3)) {
@@ -2719,17 +2721,7 @@ protected:
     void PlanVolumeThenFile() {
         Plan(kAmpVolumeThenFile,
              {{"the amplifier's own volume while the link idles",
-               [this] {
-                   int volume = 10 + Rand(50);
-                   {
-                       std::lock_guard lock(g_linkLock);
-                       if (volume == g_systemData.masterVolume.Get())
-                           ++volume;
-                   }
-                   Note("device: master volume " + std::to_string(volume));
-                   AmplifierVolume(volume, false);
-                   return true;
-               }},
+               [this] { return AmplifierVolumeWhileIdle(); }},
               {"a preset file at the program's volume", [this] {
                    const std::string ext = OneOf({".jtsh", ".jssh", ".jtah", ".jsah", ".vtaa"});
                    PresetRecords now;

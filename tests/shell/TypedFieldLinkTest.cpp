@@ -41,13 +41,8 @@ protected:
     void TypeAndSend(CNumEdit& field, const char* typed, int output, int chunk) {
         ASSERT_TRUE(WaitLinkIdle());
         m_dev.ClearRequests();
-        QWidget* w = field.Widget();
-        r9test::WindowHandClick(w, w->rect().center());
-        r9test::Pump();
-        ASSERT_EQ(CWnd::GetFocus(), &field);
-        r9test::WindowType(w, typed);
-        ASSERT_EQ(Text(field), typed);
-        r9test::WindowKey(w, Qt::Key_Return, Qt::NoModifier, "\r");
+        ASSERT_NO_FATAL_FAILURE(TypeWithoutReturn(field, typed));
+        r9test::WindowKey(field.Widget(), Qt::Key_Return, Qt::NoModifier, "\r");
         r9test::Pump();
         ASSERT_TRUE(Pump([&] { return HoldsWrite(output, chunk); })) << "no frame for '" << typed << "'";
         ASSERT_TRUE(WaitLinkIdle());
