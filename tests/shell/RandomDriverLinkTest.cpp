@@ -1824,8 +1824,14 @@ protected:
                     m_lateRoads.push_back(kAmpChangeInHold);
                 if (inBatch)
                     m_lateRoads.push_back(kAmpChangeInBatch);
-                // The all-presets file's batch ends with a write of the source set.
-                if (inBatch && m_lateKind == 2 && m_batchKind == 1) {
+                // The all-presets file's batch ends with a write of the source set. Only a pick after
+                // the file's own input went out (its write at the batch's start) is the later choice:
+                // one made before it, while a leftover write or the hold's switch-off waited, gives
+                // way to the file's.
+                const bool afterFileInput = std::any_of(
+                    log.begin(), log.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                    [](const DevsimRequest& w) { return IsWrite(w, GROUP_SYSTEM, CMD_SOURCE_SET); });
+                if (inBatch && m_lateKind == 2 && m_batchKind == 1 && afterFileInput) {
                     m_lateRoads.push_back(kAmpInputInBatch);
                     m_ampInputInBatch = true;
                 }
