@@ -9,6 +9,7 @@
 #include "presets/PresetCommit.h"
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -16,31 +17,37 @@ struct Reader {
     const char* name;
     std::function<PresetReadResult(const PresetRecords&)> roundTrip; // written, then read back
     const char* error;
+    bool bringsMap;  // the file carries a speaker map
+    bool presetFile; // a preset file (not the map file)
 };
 
-} // namespace
-
-TEST(PresetFilePlacement, EveryFileWithAMapRefusesWhatTheStripsCannotMake) {
-    CJsonPreset json;
-    const Reader readers[] = {
+// Every file kind that carries speaker codes, written and read back.
+std::vector<Reader> Readers(CJsonPreset& json) {
+    return {
         {"single JSON (.jtsh)",
-         [&](const PresetRecords& r) {
+         [&json](const PresetRecords& r) {
              const presettest::Bytes f = json.EncodeSingle(r, 0);
              return json.DecodeSingle(f.data(), f.size(), PresetRecords{});
          },
-         kTextReadPresetError.en},
+         kTextReadPresetError.en, true, true},
         {"all-presets JSON (.jtah)",
-         [&](const PresetRecords& r) {
+         [&json](const PresetRecords& r) {
              const presettest::Bytes f = json.EncodeComplete(r, 0);
              return json.DecodeComplete(f.data(), f.size(), PresetRecords{});
          },
-         kTextReadAllPresetsError.en},
+         kTextReadAllPresetsError.en, true, true},
+        {"single archive (.vtas)",
+         [](const PresetRecords& r) {
+             const presettest::Bytes f = CPresetArchive::EncodePreset(r);
+             return CPresetArchive::DecodePreset(f.data(), f.size(), PresetRecords{});
+         },
+         kTextReadPresetError.en, false, true},
         {"all-presets archive (.vtaa)",
          [](const PresetRecords& r) {
              const presettest::Bytes f = CPresetArchive::EncodeAllPresets(r);
              return CPresetArchive::DecodeAllPresets(f.data(), f.size(), PresetRecords{});
          },
-         kTextReadAllPresetsError.en},
+         kTextReadAllPresetsError.en, true, true},
         {"map file (.vtac)",
          [](const PresetRecords& r) {
              const presettest::Bytes f = COutputMapFile::Encode(r);
@@ -49,8 +56,16 @@ TEST(PresetFilePlacement, EveryFileWithAMapRefusesWhatTheStripsCannotMake) {
                  return PresetReadResult::Refused(kTextReadMapError);
              return read;
          },
-         kTextReadMapError.en},
+         kTextReadMapError.en, true, false},
     };
+}
+
+} // namespace
+
+TEST(PresetFilePlacement, EveryFileWithAMapRefusesWhatTheStripsCannotMake) {
+    CJsonPreset json;
+    std::vector<Reader> readers = Readers(json);
+    std::erase_if(readers, [](const Reader& r) { return !r.bringsMap; });
     const struct {
         const char* name;
         SystemRecord map;
@@ -94,32 +109,8 @@ TEST(PresetFilePlacement, EveryFileWithAMapRefusesWhatTheStripsCannotMake) {
 
 TEST(PresetFilePlacement, AnOutputsSpeakerCodeOutOfRangeRefusesEveryPresetFile) {
     CJsonPreset json;
-    const Reader readers[] = {
-        {"single JSON (.jtsh)",
-         [&](const PresetRecords& r) {
-             const presettest::Bytes f = json.EncodeSingle(r, 0);
-             return json.DecodeSingle(f.data(), f.size(), PresetRecords{});
-         },
-         nullptr},
-        {"all-presets JSON (.jtah)",
-         [&](const PresetRecords& r) {
-             const presettest::Bytes f = json.EncodeComplete(r, 0);
-             return json.DecodeComplete(f.data(), f.size(), PresetRecords{});
-         },
-         nullptr},
-        {"single archive (.vtas)",
-         [](const PresetRecords& r) {
-             const presettest::Bytes f = CPresetArchive::EncodePreset(r);
-             return CPresetArchive::DecodePreset(f.data(), f.size(), PresetRecords{});
-         },
-         nullptr},
-        {"all-presets archive (.vtaa)",
-         [](const PresetRecords& r) {
-             const presettest::Bytes f = CPresetArchive::EncodeAllPresets(r);
-             return CPresetArchive::DecodeAllPresets(f.data(), f.size(), PresetRecords{});
-         },
-         nullptr},
-    };
+    std::vector<Reader> readers = Readers(json);
+    std::erase_if(readers, [](const Reader& r) { return !r.presetFile; });
     for (const Reader& reader : readers) {
         SCOPED_TRACE(reader.name);
         r9test::ResetModelGlobals();
