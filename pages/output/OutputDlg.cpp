@@ -258,7 +258,8 @@ void COutputDlg::InitControls() {
         field.SetLimitText(10);
         m_spinDelay[k].SetPos(0);
     }
-    // Subwoofer level: edit and fader hidden until the mode button shows them.
+    // Subwoofer level: edit, fader and spin hidden until the mode button shows them (the spin lies
+    // where the source level's does).
     m_spinSub.SetBuddy(&m_editSub);
     m_editSub.SetStep(0.1);
     m_editSub.SetOffset(60.0);
@@ -273,8 +274,7 @@ void COutputDlg::InitControls() {
     m_sliderSub.EnableMoveNotify(TRUE);
     m_sliderSub.SetBuddyEdit(&m_editSub);
     m_editSub.SetBuddySlider(&m_sliderSub);
-    m_editSub.ShowWindow(SW_HIDE);
-    m_sliderSub.ShowWindow(SW_HIDE);
+    ShowLevelGroup(FALSE);
     // Delay unit: the stored one, once at start-up (the language's art comes with ApplyLanguage).
     SetDelayUnit(g_nDelayUnit.load());
     ApplyLanguage();
@@ -1475,10 +1475,7 @@ void COutputDlg::OnMapCommand(UINT id) {
 
 void COutputDlg::OnSubLevelMode() {
     const BOOL subShown = m_btnSubMode.GetCheck();
-    m_sliderSub.ShowWindow(subShown ? SW_HIDE : SW_SHOW);
-    m_editSub.ShowWindow(subShown ? SW_HIDE : SW_SHOW);
-    m_sliderSource.ShowWindow(subShown ? SW_SHOW : SW_HIDE);
-    m_editSource.ShowWindow(subShown ? SW_SHOW : SW_HIDE);
+    ShowLevelGroup(!subShown);
     if (!subShown) {
         const int lowest = GetLowestSubLevel();
         const int level = lowest < 0 ? 600 : lowest;
@@ -1487,6 +1484,18 @@ void COutputDlg::OnSubLevelMode() {
     }
     m_btnSubMode.SetCheck(subShown ? 0 : 1);
     RefreshOnButton();
+}
+
+void COutputDlg::ShowLevelGroup(BOOL sub) {
+    // The two levels share one place: only the shown one's fader, field and arrows take clicks.
+    const int subCmd = sub ? SW_SHOW : SW_HIDE;
+    const int sourceCmd = sub ? SW_HIDE : SW_SHOW;
+    m_sliderSub.ShowWindow(subCmd);
+    m_editSub.ShowWindow(subCmd);
+    m_spinSub.ShowWindow(subCmd);
+    m_sliderSource.ShowWindow(sourceCmd);
+    m_editSource.ShowWindow(sourceCmd);
+    m_spinSource.ShowWindow(sourceCmd);
 }
 
 void COutputDlg::OnSubLevelEdit() {

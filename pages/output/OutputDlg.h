@@ -266,6 +266,8 @@ private:
     void ShowPolarity();
     void MarkBand(int n, int kind);
     void ApplySubLevel(int level);
+    // Shows the subwoofer level's fader, field and spin (sub) or the source level's.
+    void ShowLevelGroup(BOOL sub);
     void SetActiveField(CNumEdit* edit);
     void MoveFocus(const FocusMove& move);
     CFilter* Band(int n) const;

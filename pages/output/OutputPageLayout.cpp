@@ -141,7 +141,7 @@ constexpr std::array<Item, kItemCount> MakeItems() {
     a[i++] = At(kSourceSpin, "UpDown", spin, kShown);
     a[i++] = At(kSubFader, "Static", art::kSourceFader, SS_NOTIFY);
     a[i++] = At(kSubEdit, "Edit", art::kLevelEdit, kEdit);
-    a[i++] = At(kSubSpin, "UpDown", spin, kShown);
+    a[i++] = At(kSubSpin, "UpDown", spin, 0);
     a[i++] = At(kMasterOn, "Button", art::kMasterButton, kShown | kPush);
     a[i++] = At(kSubMode, "Button", art::kSubModeButton, kShown | kPush);
     a[i++] = At(kPolarity, "Button", art::kPolarityButton, kShown | kPush);
