@@ -112,8 +112,16 @@ void CRouteMixCom::InitPane() {
         m_fader[k].SetBuddyEdit(&m_edit[k]);
     }
     Refresh();
-    if (m_nHeight > 0)
+    if (m_nHeight > 0) {
         SetWindowPos(nullptr, 0, 0, kPaneWidth, m_nHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        // The rows the pane is cut above are out of sight: hidden, so no click or key finds them.
+        const int rows = CMixKnobMap::KnobRows(type, g_nDeviceType.load());
+        for (int k = rows; k < kKnobs; ++k)
+            for (CWnd* w : {static_cast<CWnd*>(&m_edit[k]), static_cast<CWnd*>(&m_spin[k]),
+                            static_cast<CWnd*>(&m_fader[k]), static_cast<CWnd*>(&m_onOff[k]),
+                            static_cast<CWnd*>(&m_phase[k])})
+                w->ShowWindow(SW_HIDE);
+    }
 }
 
 void CRouteMixCom::SetPhaseSkins() {

@@ -7,6 +7,7 @@
 #include "controls/SpinBtn.h"
 #include "pages/output/COM_EXT_LIMStatic.h"
 #include "pages/output/ZNStatic.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/SpinButtonCtrl.h"
 #include "platform/ui/Static.h"
@@ -60,6 +61,9 @@ inline bool TakesClicks(const CWnd* w) {
         return false;
     if (dynamic_cast<const CDialog*>(w))
         return false;
+    // A group box's frame takes no press.
+    if (const auto* button = dynamic_cast<const CButton*>(w); button && button->ButtonType() == BS_GROUPBOX)
+        return false;
     if (dynamic_cast<const CStatic*>(w))
         return (w->GetStyle() & SS_NOTIFY) != 0 || dynamic_cast<const CBitmapSlider*>(w) ||
                dynamic_cast<const CZNStatic*>(w) || dynamic_cast<const CCOM_EXT_LIMStatic*>(w);
@@ -89,13 +93,14 @@ struct ClickPoint {
     std::string part;
 };
 
-// The controls below root (root included) that take clicks now, in creation order.
+// The controls below root (root included) in root's top-level window that take clicks now, in
+// creation order (a dialog owned by root is a window of its own).
 inline std::vector<CWnd*> ClickableControls(QWidget* root) {
     std::vector<CWnd*> out;
     if (CWnd* w = CWnd::FromWidget(root); w && TakesClicks(w))
         out.push_back(w);
     for (QWidget* child : root->findChildren<QWidget*>())
-        if (CWnd* w = CWnd::FromWidget(child); w && TakesClicks(w))
+        if (CWnd* w = CWnd::FromWidget(child); w && child->window() == root->window() && TakesClicks(w))
             out.push_back(w);
     return out;
 }

@@ -11,10 +11,12 @@
 #include "shell/DisplayDlg.h"
 #include "shell/MessageBoxDlg.h"
 #include "shell/UnlockDlg.h"
+#include "shell/ViewPresetServices.h"
 #include "shell/ViewPresets.h"
 #include "support/UiEvents.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -153,7 +155,12 @@ TEST_F(ClickTargetLinkTest, EveryControlOfTheDialogsAndBoxesIsOnTopAtItsCentre) 
     m_view->OnAboutMenu();
     m_view->OpenParameterTable();
     m_view->OnFactoryResetMenu();
-    m_view->RunMixerDialog();
+    for (int type = 0; type < NUM_INPUT_TYPES; ++type) {
+        PickInput(type);
+        m_dialogMode = ", input type " + std::to_string(type);
+        m_view->RunMixerDialog();
+    }
+    m_dialogMode.clear();
     m_view->RunInputNoiseDialog(0);
     m_view->RunInputNoiseDialog(1);
     m_view->OnBootSourceMenu();
@@ -169,7 +176,7 @@ TEST_F(ClickTargetLinkTest, EveryControlOfTheDialogsAndBoxesIsOnTopAtItsCentre) 
     m_view->OnSettingsPopupButton();
     CSaveDlg save(1, m_view.get());
     save.DoModal();
-    EXPECT_EQ(m_dialogs, before + 16) << "each dialog opened once";
+    EXPECT_EQ(m_dialogs, before + 21) << "each dialog opened once";
     // The prompts of the lock: a new code, then the code of locked data.
     ClickLock();
     m_dialogMode = ", data locked";
