@@ -145,21 +145,20 @@ inline std::vector<ClickPoint> ClickPoints(QWidget* root) {
     return out;
 }
 
-// Each control below root that takes clicks and lies under another at its centre, as
-// "X under Y at x,y" (window coordinates). `allowed(under, over)` excuses a pair meant to lie so.
+// Each point worth clicking below root (ClickPoints) where another control lies on top, as
+// "X under Y at x,y (part)" (window coordinates). `allowed(under, over)` excuses a pair meant to
+// lie so.
 template <class Allowed> std::vector<std::string> CoveredControls(QWidget* root, Allowed allowed) {
     std::vector<std::string> out;
     QWidget* top = root->window();
-    for (CWnd* w : ClickableControls(root)) {
-        QWidget* widget = w->Widget();
-        const QPoint at = widget->mapTo(top, widget->rect().center());
-        CWnd* hit = ControlAt(top, at);
-        if (hit == w || (hit && hit->Widget() && widget->isAncestorOf(hit->Widget())))
+    for (const ClickPoint& p : ClickPoints(root)) {
+        CWnd* hit = ControlAt(top, p.at);
+        if (hit == p.aim || (hit && hit->Widget() && p.aim->Widget()->isAncestorOf(hit->Widget())))
             continue;
-        if (allowed(w, hit))
+        if (allowed(p.aim, hit))
             continue;
-        out.push_back(ControlName(w) + " under " + ControlName(hit) + " at " + std::to_string(at.x()) + "," +
-                      std::to_string(at.y()));
+        out.push_back(ControlName(p.aim) + " under " + ControlName(hit) + " at " + std::to_string(p.at.x()) +
+                      "," + std::to_string(p.at.y()) + " (" + p.part + ")");
     }
     return out;
 }

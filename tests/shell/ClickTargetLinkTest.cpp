@@ -1,8 +1,8 @@
 // A click lands on the control the user sees: in every page and dialog the program shows, in each
-// of their modes, the control on top at the centre of each control that takes clicks is that
-// control itself (asked of the top-level window, as the toolkit routes a press). And online, a
-// real click at the arrows beside the source level steps the source level, or the subwoofers' in
-// SUB mode, on the screen and on the device.
+// of their modes, the control on top at each point worth clicking of a control that takes clicks
+// (its centre, a spin's arrows, a fader's track) is that control itself, asked of the top-level
+// window as the toolkit routes a press. And online, a real click at the arrows beside the source
+// level steps the source level, or the subwoofers' in SUB mode, on the screen and on the device.
 #include "OutputPageLinkFixture.h"
 
 #include "ClickPoints.h"
@@ -15,6 +15,7 @@
 #include "shell/ViewPresets.h"
 #include "support/UiEvents.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -52,7 +53,7 @@ protected:
         OnlineOutputPageTest::TearDown();
     }
 
-    // Every control below root that takes clicks is the one on top at its centre.
+    // Every control below root that takes clicks is the one on top at its points worth clicking.
     static void ExpectNothingCovered(QWidget* root, const std::string& where) {
         for (const std::string& pair : r9test::CoveredControls(root))
             ADD_FAILURE() << where << ": " << pair << " (a click at the first one reaches the second)";
@@ -60,6 +61,13 @@ protected:
     void ExpectViewClear(const std::string& where) {
         r9test::Pump();
         ExpectNothingCovered(m_view->Widget()->window(), where);
+    }
+
+    // Whether w is among the controls a hand can click in the view's window.
+    void ExpectShown(CWnd& w, bool shown, const char* what) {
+        const std::vector<CWnd*> all = r9test::ClickableControls(m_view->Widget()->window());
+        EXPECT_EQ(std::find(all.begin(), all.end(), &w) != all.end(), shown)
+            << what << (shown ? " take no click" : " take clicks");
     }
 
     void ClickSubMode() {
@@ -88,9 +96,13 @@ protected:
             PickInput(type);
             const std::string input = ", input type " + std::to_string(type) + ", data " + data;
             ExpectViewClear("on the output page with SUB up" + input);
+            ExpectShown(m_page->SourceSpin(), true, "with SUB up the source level's arrows");
+            ExpectShown(m_page->SubSpin(), false, "with SUB up the subwoofers' arrows");
             ClickSubMode();
             ASSERT_TRUE(m_page->SubModeButton().GetCheck()) << "the click put SUB down";
             ExpectViewClear("on the output page with SUB down" + input);
+            ExpectShown(m_page->SourceSpin(), false, "with SUB down the source level's arrows");
+            ExpectShown(m_page->SubSpin(), true, "with SUB down the subwoofers' arrows");
             ClickSubMode();
             ASSERT_FALSE(m_page->SubModeButton().GetCheck()) << "the second click put SUB up";
         }
@@ -143,14 +155,14 @@ QPoint ArrowPoint(CWnd& spin, bool up) {
 
 } // namespace
 
-TEST_F(ClickTargetLinkTest, EveryControlOfThePagesIsOnTopAtItsCentreUnlockedAndLocked) {
+TEST_F(ClickTargetLinkTest, EveryPointWorthClickingOfThePagesReachesItsControlUnlockedAndLocked) {
     CheckPages("unlocked");
     ClickLock();
     ASSERT_EQ(g_bDataLocked.load(), 1) << "the lock button locked the data";
     CheckPages("locked");
 }
 
-TEST_F(ClickTargetLinkTest, EveryControlOfTheDialogsAndBoxesIsOnTopAtItsCentre) {
+TEST_F(ClickTargetLinkTest, EveryPointWorthClickingOfTheDialogsAndBoxesReachesItsControl) {
     const int before = m_dialogs;
     m_view->OnAboutMenu();
     m_view->OpenParameterTable();
@@ -219,9 +231,8 @@ TEST_F(ClickTargetLinkTest, TheArrowsBesideTheSourceLevelStepWhatTheLevelFieldSh
     const int sub7 = deviceLevel(6);
     const int sub8 = deviceLevel(7);
     ASSERT_GT(source, 20) << "the source level can step down";
-    EXPECT_EQ(r9test::ControlAt(top, down), &sourceSpin)
-        << "with SUB up the arrows beside the source level are "
-        << r9test::ControlName(r9test::ControlAt(top, down));
+    EXPECT_EQ(r9test::ControlName(r9test::ControlAt(top, down)), r9test::ControlName(&sourceSpin))
+        << "with SUB up the arrows beside the source level are another control";
     r9test::ClickWindowAt(top, down);
     r9test::Pump();
     EXPECT_TRUE(Pump([&] { return sourceByte() == source - 1; }))
@@ -229,15 +240,14 @@ TEST_F(ClickTargetLinkTest, TheArrowsBesideTheSourceLevelStepWhatTheLevelFieldSh
         << sourceByte() << ")";
     EXPECT_EQ(m_page->SourceSpin().GetPos(), source - 1 - 20) << "the screen shows the stepped source level";
     ASSERT_TRUE(WaitLinkIdle());
-    EXPECT_EQ(deviceLevel(6), sub7) << "CH7's level stays on the device";
-    EXPECT_EQ(deviceLevel(7), sub8) << "CH8's level stays on the device";
+    EXPECT_EQ(deviceLevel(6), sub7) << "with SUB up CH7's level stays on the device";
+    EXPECT_EQ(deviceLevel(7), sub8) << "with SUB up CH8's level stays on the device";
 
     ClickSubMode();
     ASSERT_TRUE(m_page->SubModeButton().GetCheck()) << "the click put SUB down";
     CNumSpin& subSpin = m_page->SubSpin();
-    EXPECT_EQ(r9test::ControlAt(top, down), &subSpin)
-        << "with SUB down the arrows beside the level field are "
-        << r9test::ControlName(r9test::ControlAt(top, down));
+    EXPECT_EQ(r9test::ControlName(r9test::ControlAt(top, down)), r9test::ControlName(&subSpin))
+        << "with SUB down the arrows beside the level field are another control";
     const int subBefore = subSpin.GetPos();
     const int sourceNow = sourceByte();
     r9test::ClickWindowAt(top, down);
