@@ -6,6 +6,7 @@
 #include "OutputPageLinkFixture.h"
 
 #include "ClickPoints.h"
+#include "controls/NumSpin.h"
 #include "pages/output/OutputPageLayout.h"
 #include "presets/SaveDlg.h"
 #include "shell/DisplayDlg.h"
@@ -57,6 +58,14 @@ protected:
     static void ExpectNothingCovered(QWidget* root, const std::string& where) {
         for (const std::string& pair : r9test::CoveredControls(root))
             ADD_FAILURE() << where << ": " << pair << " (a click at the first one reaches the second)";
+        // Arrows beside no field would step a value nobody sees.
+        for (CWnd* w : r9test::ClickableControls(root))
+            if (auto* spin = dynamic_cast<CNumSpin*>(w); spin && spin->GetBuddy() &&
+                                                         spin->GetBuddy()->Widget() &&
+                                                         !spin->GetBuddy()->Widget()->isVisible())
+                ADD_FAILURE() << where << ": " << r9test::ControlName(spin)
+                              << " takes clicks while its field " << r9test::ControlName(spin->GetBuddy())
+                              << " is hidden";
     }
     void ExpectViewClear(const std::string& where) {
         r9test::Pump();
