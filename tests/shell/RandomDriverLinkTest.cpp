@@ -1531,9 +1531,13 @@ protected:
         // The system records and the map (a single preset archive carries none).
         if (!(dev.speakerMap == file.speakerMap.speakerMap))
             return "the device's speaker map is not the file's";
-        if (RecordRanges::SourceSet(file.sourceSet) && !(dev.sourceSet == file.sourceSet))
+        // A single preset keeps the input type in use.
+        SourceSetRecord source = file.sourceSet;
+        if (json && !IsAllPresetsKind(ext))
+            source.inputType = dev.sourceSet.inputType;
+        if (RecordRanges::SourceSet(file.sourceSet) && !(dev.sourceSet == source))
             return "the device's source settings (input type " + std::to_string(dev.sourceSet.inputType) +
-                   ") are not the file's (input type " + std::to_string(file.sourceSet.inputType) + ")";
+                   ") are not the file's (input type " + std::to_string(source.inputType) + ")";
         // The master switch is the user's; an all-presets archive carries no bass boost.
         if (RecordRanges::SystemData(file.systemData))
             for (size_t b = 0; b < sizeof(SystemDataRecord); ++b)
