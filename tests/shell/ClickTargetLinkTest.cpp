@@ -164,11 +164,25 @@ QPoint ArrowPoint(CWnd& spin, bool up) {
 
 } // namespace
 
-TEST_F(ClickTargetLinkTest, EveryPointWorthClickingOfThePagesReachesItsControlUnlockedAndLocked) {
+TEST_F(ClickTargetLinkTest, EveryPointWorthClickingOfThePagesReachesItsControlUnlocked) {
     CheckPages("unlocked");
+}
+
+TEST_F(ClickTargetLinkTest, EveryPointWorthClickingOfThePagesReachesItsControlLocked) {
     ClickLock();
     ASSERT_EQ(g_bDataLocked.load(), 1) << "the lock button locked the data";
     CheckPages("locked");
+}
+
+// The mixer shows two, four or six knob rows by the input type.
+TEST_F(ClickTargetLinkTest, EveryPointWorthClickingOfTheMixerReachesItsControlInEachInputType) {
+    const int before = m_dialogs;
+    for (int type = 0; type < NUM_INPUT_TYPES; ++type) {
+        PickInput(type);
+        m_dialogMode = ", input type " + std::to_string(type);
+        m_view->RunMixerDialog();
+    }
+    EXPECT_EQ(m_dialogs, before + NUM_INPUT_TYPES) << "the mixer opened once for each input type";
 }
 
 TEST_F(ClickTargetLinkTest, EveryPointWorthClickingOfTheDialogsAndBoxesReachesItsControl) {
@@ -176,12 +190,6 @@ TEST_F(ClickTargetLinkTest, EveryPointWorthClickingOfTheDialogsAndBoxesReachesIt
     m_view->OnAboutMenu();
     m_view->OpenParameterTable();
     m_view->OnFactoryResetMenu();
-    for (int type = 0; type < NUM_INPUT_TYPES; ++type) {
-        PickInput(type);
-        m_dialogMode = ", input type " + std::to_string(type);
-        m_view->RunMixerDialog();
-    }
-    m_dialogMode.clear();
     m_view->RunInputNoiseDialog(0);
     m_view->RunInputNoiseDialog(1);
     m_view->OnBootSourceMenu();
@@ -197,7 +205,7 @@ TEST_F(ClickTargetLinkTest, EveryPointWorthClickingOfTheDialogsAndBoxesReachesIt
     m_view->OnSettingsPopupButton();
     CSaveDlg save(1, m_view.get());
     save.DoModal();
-    EXPECT_EQ(m_dialogs, before + 21) << "each dialog opened once";
+    EXPECT_EQ(m_dialogs, before + 15) << "each dialog opened once";
     // The prompts of the lock: a new code, then the code of locked data.
     ClickLock();
     m_dialogMode = ", data locked";
