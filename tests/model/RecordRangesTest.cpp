@@ -180,38 +180,43 @@ TEST_F(RecordRangesTest, TheLargestValueEachHandlerMakesIsInRange) {
             set(b);
     };
     const Row rows[] = {
-        {"20000 Hz, the frequency spins and the graph's drag",
-         [](EQBandRecord& b) { b.freq = SHORT(20000); }},
-        {"+12 dB, the gain spins, faders and drag", [](EQBandRecord& b) { b.gainCode = SHORT(720); }},
-        {"3.0 octaves (295), the width handle's drag", [](EQBandRecord& b) { b.bwCode = SHORT(295); }},
+        {"20000 Hz, the frequency spins and the graph's drag", [](EQBandRecord& b) { b.freq = SHORT(20000); },
+         nullptr, nullptr},
+        {"+12 dB, the gain spins, faders and drag", [](EQBandRecord& b) { b.gainCode = SHORT(720); }, nullptr,
+         nullptr},
+        {"3.0 octaves (295), the width handle's drag", [](EQBandRecord& b) { b.bwCode = SHORT(295); },
+         nullptr, nullptr},
         {"the high shelf at 12dB/Oct, the shelf lists",
          [](EQBandRecord& b) {
              b.type = BAND_HIGH_SHELF;
              b.slope = 1;
-         }},
+         },
+         nullptr, nullptr},
         {"crossover 20000 Hz Butterworth off, the crossover spins and lists", nullptr,
          [](OutputRecord& r) {
              r.xover.lpFreq = SHORT(20000);
              r.xover.hpFamily = r.xover.lpFamily = XOVER_BUTTERWORTH;
              r.xover.hpSlope = r.xover.lpSlope = XOVER_SLOPE_OFF;
-         }},
+         },
+         nullptr},
         {"level 600 (0 dB), the level spins, faders and the SUB spin", nullptr,
          [](OutputRecord& r) { r.levelCode = WORD(600); }, [](InputRecord& r) { r.levelCode = SHORT(600); }},
         {"delay 354 samples, the delay spins and the linked steps", nullptr,
-         [](OutputRecord& r) { r.delay = SHORT(354); }},
-        {"speaker code 26, the position popups", nullptr, [](OutputRecord& r) { r.position = 26; }},
+         [](OutputRecord& r) { r.delay = SHORT(354); }, nullptr},
+        {"speaker code 26, the position popups", nullptr, [](OutputRecord& r) { r.position = 26; }, nullptr},
         {"mix 100, the mixer's knobs, faders and on/off", nullptr,
          [](OutputRecord& r) {
              for (int k = 0; k < 8; ++k)
                  r.mix1[k] = 100;
              for (int k = 0; k < 6; ++k)
                  r.mix2[k] = 100;
-         }},
+         },
+         nullptr},
         {"compressor ratio 191 (20:1), the limiter dialogs' ratio spin and drag", nullptr,
-         [](OutputRecord& r) { r.mix2[6] = 191; }},
+         [](OutputRecord& r) { r.mix2[6] = 191; }, nullptr},
         {"the mixer's four phase bits OR-ed into the record's mask", nullptr,
-         [](OutputRecord& r) { r.mix2[7] = BYTE(r.mix2[7] | 1 | 2 | 4 | 8); }},
-        {"a mask with every bit set", nullptr, [](OutputRecord& r) { r.mix2[7] = 255; }},
+         [](OutputRecord& r) { r.mix2[7] = BYTE(r.mix2[7] | 1 | 2 | 4 | 8); }, nullptr},
+        {"a mask with every bit set", nullptr, [](OutputRecord& r) { r.mix2[7] = 255; }, nullptr},
         {"on, polarity and GEQ mode 1, their buttons", nullptr,
          [](OutputRecord& r) { r.on = r.polarity = r.geqMode = 1; },
          [](InputRecord& r) { r.on = r.phase = r.geqMode = 1; }},
@@ -220,7 +225,8 @@ TEST_F(RecordRangesTest, TheLargestValueEachHandlerMakesIsInRange) {
              r.limThreshold = WORD(420);
              r.limAttack = WORD(206);
              r.limRelease = WORD(5000);
-         }},
+         },
+         nullptr},
         {"noise gate 100, the gate spin", nullptr, nullptr, [](InputRecord& r) { r.noiseGate = 100; }},
     };
     for (const Row& row : rows) {

@@ -91,6 +91,12 @@ const DeviceCase kDeviceCases[] = {
          s.sourceSet.sourceLevel[3] = 19;
      },
      [](DeviceState& s) { s.sourceSet.sourceLevel[3] = DefaultSource().sourceLevel[3]; }},
+    {"source_level_19_of_the_input_playing",
+     [](DeviceState& s) {
+         Tuned(s);
+         s.sourceSet.sourceLevel[2] = 19;
+     },
+     [](DeviceState& s) { s.sourceSet.sourceLevel[2] = DefaultSource().sourceLevel[2]; }},
 };
 
 void PrintTo(const DeviceCase& c, std::ostream* os) {
