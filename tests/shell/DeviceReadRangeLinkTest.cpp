@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kOut = 2;             // output 3
 constexpr int kFaultyLevel = 30000; // far above any level the device takes
-constexpr char kQuestion[] = "File Data Error!";
 
 class DeviceReadRangeLink : public ViewLinkTest {
 protected:
@@ -28,7 +27,7 @@ protected:
         m_page = dynamic_cast<COutputDlg*>(m_view->PageWindow(PAGE_OUTPUT));
         ASSERT_NE(m_page, nullptr);
         SetMessageBoxAnswer([this](const CString& text, UINT, int) {
-            if (std::string(text.GetString()).find(kQuestion) != std::string::npos) {
+            if (std::string(text.GetString()).find(kDataQuestion) != std::string::npos) {
                 ++m_questions;
                 m_progressAtQuestion = g_pDisplayDlg && g_pDisplayDlg->IsWindowVisible();
             }

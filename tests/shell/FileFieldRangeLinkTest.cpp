@@ -30,7 +30,6 @@ namespace fs = std::filesystem;
 constexpr int kInput = 3; // input 4
 constexpr int kInputFilePart = CJsonPreset::kMusicBytes;
 constexpr char kCode[] = "k7m2p9";
-constexpr char kQuestion[] = "File Data Error!";
 
 enum class Expect { Question, Refused };
 
@@ -130,7 +129,7 @@ protected:
     int Questions() const {
         int n = 0;
         for (const std::string& box : m_boxes)
-            n += box.rfind(kQuestion, 0) == 0 ? 1 : 0;
+            n += box.rfind(kDataQuestion, 0) == 0 ? 1 : 0;
         return n;
     }
     int WritesFrom(size_t from) {
@@ -192,7 +191,7 @@ TEST_P(FileFieldRangeLinkTest, AskedOrRefusedBeforeAnythingIsSent) {
     int writesBeforeAnswer = -1;
     SetMessageBoxAnswer([&](const CString& text, UINT type, int) {
         m_boxes.emplace_back(text.GetString());
-        if (type == MB_YESNO && m_boxes.back().rfind(kQuestion, 0) == 0 && asked++ == 0)
+        if (type == MB_YESNO && m_boxes.back().rfind(kDataQuestion, 0) == 0 && asked++ == 0)
             writesBeforeAnswer = WritesFrom(from);
         return type == MB_YESNO ? IDYES : IDOK;
     });

@@ -16,6 +16,9 @@
 #include <cstring>
 #include <initializer_list>
 
+// The question a value out of range asks before anything is sent.
+inline constexpr char kDataQuestion[] = "File Data Error!";
+
 // A byte range of the preset image.
 struct ImageSpan {
     size_t at;

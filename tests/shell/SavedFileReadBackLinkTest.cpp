@@ -31,8 +31,6 @@ constexpr int kSlot = 3; // stored preset 3
 constexpr int kOut = 4;  // output 5
 constexpr BYTE kBadPolarity = 10;
 constexpr BYTE kKeptMix = 77; // an in-range value beside the faulty record
-constexpr char kQuestion[] = "File Data Error!";
-
 using Name = std::array<BYTE, 16>;
 
 std::string Hex(const BYTE* p, size_t n) {
@@ -66,7 +64,7 @@ protected:
     size_t Questions() const {
         size_t n = 0;
         for (const std::string& box : m_boxes)
-            n += box.rfind(kQuestion, 0) == 0 ? 1 : 0;
+            n += box.rfind(kDataQuestion, 0) == 0 ? 1 : 0;
         return n;
     }
     // Save All into path through the menu command, until the file is there and the link idle.
