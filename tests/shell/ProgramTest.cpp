@@ -437,7 +437,7 @@ TEST_F(ProgramTest, ADelayBeingTypedReachesTheDeviceBeforeTheCloseButtonEndsTheP
 
 // The window manager closes the main window: the typed delay goes out before the program ends.
 TEST_F(ProgramTest, ADelayBeingTypedReachesTheDeviceBeforeTheWindowManagersCloseEndsTheProgram) {
-    ExpectTheTypedDelayOutlivesTheClose([this] { m_app->GetMainWnd()->Widget()->close(); });
+    ExpectTheTypedDelayOutlivesTheClose([this] { m_app->GetMainWnd()->SendMessage(WM_CLOSE); });
 }
 
 TEST_F(ProgramTest, TheCaptionViewLetsTheDeviceGoAndItsModeBringsAViewThatConnectsAgain) {
