@@ -413,7 +413,9 @@ protected:
 // The master buttons' presses write behind a read of the record: its answer is the record's own by
 // group and number, so each press goes out on the connection it was made on, with no reconnect.
 TEST_F(RewrittenSystemAnswersLinkTest, TheMasterPressesGoOutWithoutAReconnect) {
-    ASSERT_TRUE(WaitLinkIdle());
+    ASSERT_TRUE(WaitLinkIdle(r9test::Ms(5000)))
+        << "the link never went idle after the connect: the device's system answers were dropped ("
+        << m_dev.GetConnectionCount() << " connections)";
     const int connections = m_dev.GetConnectionCount();
     const uint64_t connection = LastConnection();
     for (CBitButton* button : {&m_level->MasterButton(), &m_page->MasterButton()}) {
