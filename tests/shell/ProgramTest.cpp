@@ -435,8 +435,9 @@ TEST_F(ProgramTest, ADelayBeingTypedReachesTheDeviceBeforeTheCloseButtonEndsTheP
     });
 }
 
-// The window manager closes the main window: the typed delay goes out before the program ends.
-TEST_F(ProgramTest, ADelayBeingTypedReachesTheDeviceBeforeTheWindowManagersCloseEndsTheProgram) {
+// The main window's close message (as the close button's system command sends it): the typed delay
+// goes out before the program ends.
+TEST_F(ProgramTest, ADelayBeingTypedReachesTheDeviceBeforeTheMainWindowsCloseEndsTheProgram) {
     ExpectTheTypedDelayOutlivesTheClose([this] { m_app->GetMainWnd()->SendMessage(WM_CLOSE); });
 }
 
