@@ -10,6 +10,7 @@
 #include "pages/level/Level_Delay_Dlg.h"
 #include "pages/output/BandRows.h"
 #include "pages/output/OutRoute_Dlg.h"
+#include "platform/core/Time.h"
 #include "support/UiEvents.h"
 #include "wire/LinkFrame.h"
 
@@ -369,6 +370,28 @@ TEST_F(TypedFieldLink, ADelayBeingTypedGoesOutBeforeDisconnectAndConnectShowsIt)
         << "after Connect the field shows another delay than the device holds";
     EXPECT_EQ(m_dev.GetState().live.outputs[kOut].delay.Get(), held)
         << "the delay on the device changed at Connect";
+}
+
+// The device goes silent with a delay being typed: Disconnect waits for its answer no longer than
+// its bound, and the link closes.
+TEST_F(TypedFieldLink, DisconnectFromASilentDeviceWaitsNoLongerThanItsBound) {
+    ShowPageInFront(PAGE_OUTPUT);
+    CNumEdit& delay = m_page->GetStrip(2)->m_editDelay;
+    ASSERT_TRUE(delay.IsWindowVisible() && delay.IsEditable());
+    ASSERT_TRUE(WaitLinkIdle());
+    TypeWithoutReturn(delay, Text(delay).rfind("3", 0) == 0 ? "4" : "3");
+    const size_t from = m_dev.GetRequestCount();
+    m_dev.InjectFault({DevsimFaultKind::Vanish, -1, -1, -1, 1, 0});
+    ASSERT_GE(m_dev.WaitForRequest([](const DevsimRequest& q) { return q.faulted; }, r9test::Ms(3000), from),
+              0)
+        << "the device never went away";
+    const ULONGLONG start = GetTickCount64();
+    r9test::WindowClick(m_view->m_btnConnect.Widget());
+    const ULONGLONG took = GetTickCount64() - start;
+    EXPECT_LE(took, m_view->m_nCloseDrainMs + r9test::Ms(1000))
+        << "Disconnect held the program " << took << " ms for a device that answers nothing";
+    EXPECT_TRUE(WaitClosed()) << "Disconnect did not close the link";
+    m_dev.ClearFaults();
 }
 
 } // namespace
