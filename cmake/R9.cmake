@@ -28,6 +28,7 @@ set(R9_UNITY_ALONE
     tests/controls/DropListWindowTest.cpp
     tests/controls/LabelsTest.cpp
     tests/controls/NumEditInputTest.cpp
+    tests/shell/SystemFieldRangeLinkTest.cpp
     tests/controls/NumEditRoundTripTest.cpp
     tests/controls/NumEditValueTest.cpp
     tests/controls/SpinBtnTest.cpp

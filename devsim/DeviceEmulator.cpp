@@ -162,6 +162,12 @@ void CDeviceEmulator::SetVersionTag(const std::string& tag) {
     m_protocol.State().versionTag = tag;
 }
 
+void CDeviceEmulator::SetSystemAnswerBytes(int preset, int chunk) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_systemAnswerPreset = preset;
+    m_systemAnswerChunk = chunk;
+}
+
 std::vector<std::string> CDeviceEmulator::GetErrors() const {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_errors;
@@ -520,6 +526,17 @@ bool CDeviceEmulator::Serve(std::unique_ptr<Channel>& ch, const BYTE* frame, int
         r.frame =
             CDeviceProtocol::MakeFrame(FRAME_DATA, frame[LinkFrame::OFS_PRESET], frame[LinkFrame::OFS_GROUP],
                                        frame[LinkFrame::OFS_INDEX], frame[LinkFrame::OFS_CHUNK], nullptr, 0);
+    const int index = frame[LinkFrame::OFS_INDEX];
+    const bool firmwareStep = index >= FW_HEX_APPLY && index <= FW_MCU_DATA;
+    if (frame[LinkFrame::OFS_GROUP] == GROUP_SYSTEM && !firmwareStep &&
+        r.frame.size() > LinkFrame::OFS_CHUNK && (m_systemAnswerPreset >= 0 || m_systemAnswerChunk >= 0)) {
+        if (m_systemAnswerPreset >= 0 && index != CMD_PRESET_NAME)
+            r.frame[LinkFrame::OFS_PRESET] = static_cast<BYTE>(m_systemAnswerPreset);
+        if (m_systemAnswerChunk >= 0)
+            r.frame[LinkFrame::OFS_CHUNK] = static_cast<BYTE>(m_systemAnswerChunk);
+        const int total = static_cast<int>(r.frame.size());
+        r.frame[r.frame.size() - 2] = LinkFrame::Checksum(r.frame.data(), total);
+    }
     if (faulty && fault.kind == DevsimFaultKind::BadChecksum)
         r.frame[r.frame.size() - 2] ^= 0xFF;
     if (faulty && fault.kind == DevsimFaultKind::LateAnswer) {

@@ -68,6 +68,10 @@ public:
     // A Vanish fault took the device away (a test's ping probe answers nothing then).
     bool IsGone() const;
     void SetVersionTag(const std::string& tag);
+    // Answers of system requests (firmware steps aside) leave with this preset byte (the name's
+    // answer keeps its own, as the name is one per preset) and this byte 9, as through a relay
+    // that rewrites what the device does not echo; -1 keeps the request's.
+    void SetSystemAnswerBytes(int preset, int chunk);
 
     // Protocol errors seen so far (malformed or impossible requests).
     std::vector<std::string> GetErrors() const;
@@ -122,6 +126,8 @@ private:
     CDeviceProtocol m_protocol;
     std::vector<DevsimFault> m_faults;
     bool m_gone = false;
+    int m_systemAnswerPreset = -1;
+    int m_systemAnswerChunk = -1;
     std::vector<std::string> m_errors;
     std::deque<DevsimRequest> m_requests;
     size_t m_dropped = 0; // requests trimmed from the front of the log

@@ -1,5 +1,5 @@
 // Runs the device emulator by hand: devsim [--port N] [--tag TEXT] [--verbose] [--vanish-at T,G,I]
-// [--controls]
+// [--controls] [--system-answer-bytes P,C]
 // --verbose prints each request it handled, the idle polls too, in order, once.
 // --controls reads the amplifier's own controls from standard input, one a line: "volume DB"
 // (-60..6), "master on|off", "input CODE" (the input type, 0..5), "level TYPE BYTE" (the stored source
@@ -9,6 +9,9 @@
 // index I leaves MS ms late, as on a slow WIFI link).
 // --vanish-at: the device goes away (answers nothing more) at the first request of frame type T,
 // group G and index I (numbers, 0x for hex), e.g. 0xA1,4,2 in the middle of a preset's writes.
+// --system-answer-bytes: every system answer (the firmware's aside) leaves with preset byte P (the
+// name's keeps its own) and byte 9 C, as through a relay that rewrites the bytes the device does not
+// echo; -1 keeps the request's.
 // The program then connects to 127.0.0.1 on that port (8899 unless told otherwise; 0 picks a free one).
 #include "DeviceEmulator.h"
 #include "DevsimRequestLog.h"
@@ -76,6 +79,8 @@ int main(int argc, char** argv) {
     vanish.kind = DevsimFaultKind::Vanish;
     bool vanishAt = false;
     bool controls = false;
+    int answerPreset = -1;
+    int answerChunk = -1;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--port" && i + 1 < argc) {
@@ -89,10 +94,14 @@ int main(int argc, char** argv) {
         } else if (a == "--vanish-at" && i + 1 < argc &&
                    std::sscanf(argv[++i], "%i,%i,%i", &vanish.type, &vanish.group, &vanish.index) == 3) {
             vanishAt = true;
+        } else if (a == "--system-answer-bytes" && i + 1 < argc &&
+                   std::sscanf(argv[++i], "%i,%i", &answerPreset, &answerChunk) == 2 && answerPreset >= -1 &&
+                   answerPreset <= 255 && answerChunk >= -1 && answerChunk <= 255) {
         } else {
             std::fprintf(
                 stderr,
-                "usage: devsim [--port N] [--tag VERSION] [--verbose] [--vanish-at T,G,I] [--controls]\n");
+                "usage: devsim [--port N] [--tag VERSION] [--verbose] [--vanish-at T,G,I] [--controls] "
+                "[--system-answer-bytes P,C]\n");
             return 2;
         }
     }
@@ -113,6 +122,7 @@ int main(int argc, char** argv) {
         emulator.SetVersionTag(tag);
     if (vanishAt)
         emulator.InjectFault(vanish);
+    emulator.SetSystemAnswerBytes(answerPreset, answerChunk);
     if (!emulator.StartTcp(static_cast<uint16_t>(port))) {
         std::fprintf(stderr, "devsim: cannot listen on 127.0.0.1:%ld\n", port);
         return 1;

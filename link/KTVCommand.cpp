@@ -579,8 +579,8 @@ bool CKTVCommand::IsOutOfTurn() {
     const int index = f[LinkFrame::OFS_INDEX];
     const int size =
         group == GROUP_SYSTEM ? LinkFrame::SystemPayloadSize(index) : LinkFrame::RecordPayloadSize(group);
-    return m_nType != FRAME_DATA || m_nPreset != f[LinkFrame::OFS_PRESET] || m_nGroup != group ||
-           m_nIndex != index || m_nBank != f[LinkFrame::OFS_CHUNK] || m_nPayloadLen < size;
+    return m_nType != FRAME_DATA || !LinkFrame::AnswersRead(f, m_nPreset, m_nGroup, m_nIndex, m_nBank) ||
+           m_nPayloadLen < size;
 }
 
 const CheckPair* CKTVCommand::HeadCheck(int group, int index) {

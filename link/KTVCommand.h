@@ -144,6 +144,8 @@ private:
     // record, whole: an acknowledgement, another record's answer or a short one is of unknown age
     // and would send the write with the program's bytes outside its road's. Such an answer is
     // dropped (nothing stored, the read stays at the head) and the wait for the read's own goes on.
+    // The record is told by the bytes the device echoes (LinkFrame::AnswersRead): a system
+    // record's by its group and number, whatever its byte 9 and preset byte say.
     bool IsOutOfTurn();
     // The pair whose read is the head, when that read checks the record of group and index.
     const CheckPair* HeadCheck(int group, int index);

@@ -4,12 +4,14 @@
 #include "platform/ui/WinGdi.h"
 #include "platform/ui/TopLevel.h"
 #include "shell/TRV410App.h"
+#include "shell/TRV410View.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CWnd)
 ON_WM_CREATE()
 ON_WM_SIZE()
+ON_WM_CLOSE()
 ON_MESSAGE(WM_DISPLAYCHANGE, &CMainFrame::OnDisplayChange)
 ON_COMMAND(ID_CAPTION_MODE1, &CMainFrame::OnCaptionMode1)
 ON_COMMAND(ID_CAPTION_MODE2, &CMainFrame::OnCaptionMode2)
@@ -72,6 +74,13 @@ LRESULT CMainFrame::OnDisplayChange(WPARAM, LPARAM) {
     MoveWindow(0, 0, kWidth, kHeight, TRUE);
     ShowWindow(SW_SHOW);
     return 1;
+}
+
+void CMainFrame::OnClose() {
+    CTRV410App* app = AfxGetApp();
+    if (CTRV410View* view = app && app->GetMainWnd() == this ? app->GetView() : nullptr)
+        view->SendEditsBeforeClose();
+    CWnd::OnClose();
 }
 
 void CMainFrame::PostNcDestroy() {

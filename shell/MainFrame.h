@@ -39,6 +39,9 @@ public:
     int OnCreate(LPCREATESTRUCT cs) override;
     void OnSize(UINT type, int cx, int cy) override;
     void PostNcDestroy() override;
+    // Closed while connected (WM_CLOSE: the close button's system command, a refused read's
+    // close): what is being typed reaches the device before the windows and the link go.
+    void OnClose() override;
     LRESULT OnDisplayChange(WPARAM wParam, LPARAM lParam);
     void OnCaptionMode1();
     void OnCaptionMode2();

@@ -53,7 +53,11 @@
 #include "model/RecordFrames.h"
 #include "model/SpeakerPos.h"
 #include "model/TweeterRule.h"
+#include "platform/core/Event.h"
+#include "platform/core/Messages.h"
 #include "platform/core/Time.h"
+#include "platform/core/Wait.h"
+#include "wire/LinkFrame.h"
 #include "presets/OutputMapFile.h"
 #include "presets/PresetCommit.h"
 #include "presets/PresetFileIo.h"
@@ -871,6 +875,7 @@ void CTRV410View::OnCloseButton() {
     // Unsaved tuning never goes without a save or an explicit No.
     if (answer == SAVE_ANSWER_YES && !SavePresetFile())
         return;
+    SendEditsBeforeClose();
     RunShutdownStops();
     m_bClosing = 1;
     CloseMainWindow();
@@ -1139,6 +1144,29 @@ void CTRV410View::TakeUserEdits() {
     // A transfer running starts no road: its frames keep their order.
     if (m_bLinkOpen.load() && !IsTransferRunning())
         m_worker.QueueMarkedChanges();
+}
+
+void CTRV410View::SendEditsBeforeClose() {
+    if (!m_bLinkOpen.load() || !m_worker.Exists() || IsTransferRunning())
+        return;
+    TakeUserEdits();
+    // Drained: nothing but the idle poll waits or is on the wire, and no master hold waits for
+    // its return. The wait serves the worker's sent messages (a map answer waits for the view).
+    auto drained = [this] {
+        std::lock_guard lock(g_linkLock);
+        const CSendData* head = m_command.GetHeadPacket();
+        const int count = m_command.GetQueueCount();
+        const BYTE* f = head ? head->GetData() : nullptr;
+        const bool poll = count == 1 && f && head->GetSize() > LinkFrame::OFS_INDEX &&
+                          f[LinkFrame::OFS_TYPE] == FRAME_READ && f[LinkFrame::OFS_GROUP] == GROUP_SYSTEM &&
+                          f[LinkFrame::OFS_INDEX] == CMD_DEVICE_STATE;
+        return (count == 0 || poll) && m_command.MasterHold().Depth() == 0;
+    };
+    HANDLE tick = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    const ULONGLONG deadline = GetTickCount64() + m_nCloseDrainMs;
+    while (!drained() && m_bLinkOpen.load() && m_worker.Exists() && GetTickCount64() < deadline)
+        r9::msg::WaitServingSent(1, &tick, 10);
+    CloseHandle(tick);
 }
 
 void CTRV410View::HoldMasterForPick() {
@@ -2142,10 +2170,17 @@ void CTRV410View::FinishPendingClose() {
 
 void CTRV410View::CloseLinkNow() {
     FinishPendingClose();
+    SendEditsBeforeClose();
     if (m_bLinkOpen.load()) {
         StopLinkThread(TRUE);
         CloseLinkByState();
     }
+}
+
+void CTRV410View::OnConnectButtonClicked() {
+    if (m_bLinkOpen.load())
+        SendEditsBeforeClose();
+    OnConnectButton();
 }
 
 LRESULT CTRV410View::OnConnectButton() {

@@ -527,7 +527,14 @@ public:
         CString text;
     };
     LRESULT OnConnectButton();
-    void OnConnectButtonClicked() { OnConnectButton(); }
+    // The user's press: a Disconnect sends what is being typed first (SendEditsBeforeClose).
+    void OnConnectButtonClicked();
+    // Before the user's Disconnect or a close while connected: a number being typed goes out as
+    // Return would send it, with every change still marked, and the link closes only once what the
+    // program queued has been answered, at most m_nCloseDrainMs later (a silent device does not
+    // hold the close up). Nothing while a transfer runs or no worker runs.
+    void SendEditsBeforeClose();
+    DWORD m_nCloseDrainMs = 2000;
     // Shows the popup under the Connect button; the choice comes back as its command.
     virtual void TrackConnectPopup(const std::vector<PopupItem>& items);
     std::vector<PopupItem> m_lastPopup;

@@ -85,6 +85,19 @@ struct LinkFrame {
         return frame[length - 1] == FRAME_END && frame[length - 2] == Checksum(frame, length);
     }
 
+    // Whether an answer with these header bytes names the record the read frame asked for, on
+    // the bytes the device echoes: group and index always; of a record read also the preset and
+    // byte 9 (a stored bank or the live set); of a system record the preset only where the record
+    // is one per preset (the name). A system answer's byte 9 and the other records' preset byte
+    // are no echo of the device's.
+    static constexpr bool AnswersRead(const BYTE* read, int preset, int group, int index, int chunk) {
+        if (group != read[OFS_GROUP] || index != read[OFS_INDEX])
+            return false;
+        if (group == GROUP_SYSTEM)
+            return index != CMD_PRESET_NAME || preset == read[OFS_PRESET];
+        return preset == read[OFS_PRESET] && chunk == read[OFS_CHUNK];
+    }
+
     // Whole-record payload of a record group (the effect frame carries record bytes 0..95); 0 otherwise.
     static constexpr int RecordPayloadSize(int group) {
         switch (group) {

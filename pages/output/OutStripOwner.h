@@ -42,5 +42,5 @@ public:
     // The program's message box (IDOK, IDYES, IDNO ...); code as the box's caption code.
     virtual int StripMessageBox(const CString& text, UINT type, int code) = 0;
     // The page's host commits what is being typed before a copy or a paste (COutputPageHost).
-    virtual void TakeUserEdits() {}
+    virtual void TakeUserEdits() = 0;
 };

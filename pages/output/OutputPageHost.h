@@ -28,8 +28,9 @@ public:
     virtual int AskPage(LPCTSTR text, LPCTSTR caption, UINT type, int code) = 0;
 
     // Before a road takes values (a copy, a paste, a change of several frames): the field being
-    // edited commits, and every change still marked goes out ahead of the road's frames.
-    virtual void TakeUserEdits() {}
+    // edited commits, and every change still marked goes out ahead of the road's frames. No
+    // default: a host that forgets it would let a road pass typed text by.
+    virtual void TakeUserEdits() = 0;
 
     // ---- The speaker map (no-ops without a view)
     // A position pick switches the master off around its frames while a link is open.

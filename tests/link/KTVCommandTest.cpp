@@ -858,6 +858,9 @@ std::vector<BYTE> CutShort(const std::vector<BYTE>& f) {
 // Answers are matched to the head by order alone; a pair's read ends only with its own record. An
 // acknowledgement, another record's answer or a short one arriving while the read is the head is
 // dropped: the write goes out behind the read's own answer, with the device's bytes outside its road's.
+// The record is told by what the device echoes: a system record's answer is its own by group and
+// number whatever its byte 9 and preset byte say (a relay may rewrite them), a record read's only
+// with the preset and byte 9 it asked for.
 TEST_F(ReplyTest, AnAnswerOutOfTurnNeverStandsForAPairsRead) {
     constexpr int kPreset = 2;
     constexpr int kInput = 3;
@@ -868,6 +871,8 @@ TEST_F(ReplyTest, AnAnswerOutOfTurnNeverStandsForAPairsRead) {
         std::function<std::vector<BYTE>(BYTE)> answer; // the device's record, filled with fill
         int offset;                                    // a byte outside the road's, in the payload
         std::vector<std::vector<BYTE>> others;         // other records' answers
+        // The record's own answer with header bytes the device does not echo rewritten.
+        std::vector<std::function<std::vector<BYTE>(BYTE)>> own;
     } kinds[] = {
         {"the system data",
          [this] {
@@ -879,7 +884,15 @@ TEST_F(ReplyTest, AnAnswerOutOfTurnNeverStandsForAPairsRead) {
          },
          0,
          {SysData(CMD_SOURCE_SET, {2, 0, 9, 9, 9, 9, 9, 9}),
-          SysData(CMD_DEVICE_STATE, std::vector<BYTE>(30, 1))}},
+          SysData(CMD_DEVICE_STATE, std::vector<BYTE>(30, 1)),
+          Answer(FRAME_DATA, 0, GROUP_INPUT, CMD_SYSTEM_DATA, 0, {9, 0, 0, 0, 0, 0, 0, 0})},
+         {[](BYTE fill) {
+              return Answer(FRAME_DATA, 0, GROUP_SYSTEM, CMD_SYSTEM_DATA, FRAME_BANK,
+                            {fill, 0, 0, 0, 0, 0, 1, 0});
+          },
+          [](BYTE fill) {
+              return Answer(FRAME_DATA, 3, GROUP_SYSTEM, CMD_SYSTEM_DATA, 5, {fill, 0, 0, 0, 0, 0, 1, 0});
+          }}},
         {"the source settings",
          [this] {
              g_pcSourceSet.sourceLevel[4] = 40;
@@ -889,7 +902,11 @@ TEST_F(ReplyTest, AnAnswerOutOfTurnNeverStandsForAPairsRead) {
              return SysData(CMD_SOURCE_SET, {3, 0, 24, fill, 36, 42, 48, 54});
          },
          3,
-         {SysData(CMD_SYSTEM_DATA, {9, 0, 0, 0, 0, 0, 0, 0})}},
+         {SysData(CMD_SYSTEM_DATA, {9, 0, 0, 0, 0, 0, 0, 0})},
+         {[](BYTE fill) {
+             return Answer(FRAME_DATA, 6, GROUP_SYSTEM, CMD_SOURCE_SET, FRAME_BANK,
+                           {3, 0, 24, fill, 36, 42, 48, 54});
+         }}},
         {"a stored input a file writes in part",
          [this] {
              std::memset(RecordBytes(g_storedPresets[kPreset - 1].inputs[kInput]), 0x11, sizeof(InputRecord));
@@ -904,7 +921,31 @@ TEST_F(ReplyTest, AnAnswerOutOfTurnNeverStandsForAPairsRead) {
          kKept + 5,
          {Answer(FRAME_DATA, kPreset, GROUP_INPUT, kInput + 1, FRAME_BANK, std::vector<BYTE>(288, 9)),
           Answer(FRAME_DATA, 0, GROUP_INPUT, kInput, FRAME_BANK, std::vector<BYTE>(288, 9)),
-          Answer(FRAME_DATA, kPreset, GROUP_OUTPUT, kInput, FRAME_BANK, std::vector<BYTE>(296, 9))}},
+          Answer(FRAME_DATA, kPreset, GROUP_INPUT, kInput, 0, std::vector<BYTE>(288, 9)),
+          Answer(FRAME_DATA, kPreset, GROUP_OUTPUT, kInput, FRAME_BANK, std::vector<BYTE>(296, 9))},
+         {}},
+    };
+    // The device's records as the connect read them, then the kind's pair queued: its read's serial.
+    auto start = [this](const Kind& k) -> std::uint64_t {
+        InitData();
+        m_cmd.ClearQueue();
+        m_cmd.AddPacket(BuildSystemReadFrame(CMD_SYSTEM_DATA, 0));
+        Feed(SysData(CMD_SYSTEM_DATA, {57, 0, 0, 0, 0, 0, 1, 0}));
+        m_cmd.AddPacket(BuildSystemReadFrame(CMD_SOURCE_SET, 0));
+        Feed(SysData(CMD_SOURCE_SET, {3, 0, 24, 30, 36, 42, 48, 54}));
+        k.queue();
+        return m_cmd.GetQueueCount() == 2 ? m_cmd.GetHeadPacket()->GetSerial() : 0;
+    };
+    // The read's own answer was fed: the write behind it carries the device's byte outside its road's.
+    auto expectWriteTook = [this](const Kind& k) {
+        ASSERT_EQ(m_cmd.GetQueueCount(), 1) << "the read's own answer did not end the read";
+        const CSendData* write = m_cmd.GetHeadPacket();
+        ASSERT_EQ(write->GetData()[LinkFrame::OFS_TYPE], FRAME_WRITE);
+        EXPECT_TRUE(LinkFrame::IsValid(write->GetData(), write->GetSize()));
+        EXPECT_EQ(write->GetData()[LinkFrame::OFS_PAYLOAD + k.offset], 44)
+            << "the write carries another byte than the device's outside its road's";
+        Feed(Ack());
+        EXPECT_EQ(m_cmd.GetQueueCount(), 0);
     };
     for (const Kind& k : kinds) {
         std::vector<std::pair<std::string, std::vector<BYTE>>> outOfTurn = {{"an acknowledgement", Ack()}};
@@ -914,15 +955,8 @@ TEST_F(ReplyTest, AnAnswerOutOfTurnNeverStandsForAPairsRead) {
         for (size_t n = 0; n < outOfTurn.size(); ++n) {
             const auto& [name, frame] = outOfTurn[n];
             SCOPED_TRACE(testing::Message() << k.what << ", " << name << " " << n);
-            InitData();
-            m_cmd.ClearQueue();
-            m_cmd.AddPacket(BuildSystemReadFrame(CMD_SYSTEM_DATA, 0));
-            Feed(SysData(CMD_SYSTEM_DATA, {57, 0, 0, 0, 0, 0, 1, 0}));
-            m_cmd.AddPacket(BuildSystemReadFrame(CMD_SOURCE_SET, 0));
-            Feed(SysData(CMD_SOURCE_SET, {3, 0, 24, 30, 36, 42, 48, 54}));
-            k.queue();
-            ASSERT_EQ(m_cmd.GetQueueCount(), 2) << "not one read and one write";
-            const std::uint64_t read = m_cmd.GetHeadPacket()->GetSerial();
+            const std::uint64_t read = start(k);
+            ASSERT_NE(read, 0u) << "not one read and one write";
             const PresetImage live = g_curImage;
             const SystemDataRecord system = g_systemData;
             const SourceSetRecord source = g_pcSourceSet;
@@ -942,14 +976,18 @@ TEST_F(ReplyTest, AnAnswerOutOfTurnNeverStandsForAPairsRead) {
                         std::memcmp(&source, &g_pcSourceSet, sizeof source) == 0)
                 << "the answer out of turn was stored";
             Feed(k.answer(44));
-            ASSERT_EQ(m_cmd.GetQueueCount(), 1);
-            const CSendData* write = m_cmd.GetHeadPacket();
-            ASSERT_EQ(write->GetData()[LinkFrame::OFS_TYPE], FRAME_WRITE);
-            EXPECT_TRUE(LinkFrame::IsValid(write->GetData(), write->GetSize()));
-            EXPECT_EQ(write->GetData()[LinkFrame::OFS_PAYLOAD + k.offset], 44)
-                << "the write carries another byte than the device's outside its road's";
-            Feed(Ack());
-            EXPECT_EQ(m_cmd.GetQueueCount(), 0);
+            expectWriteTook(k);
+        }
+        for (size_t n = 0; n < k.own.size(); ++n) {
+            const std::vector<BYTE> answer = k.own[n](44);
+            SCOPED_TRACE(testing::Message() << k.what << ", its own answer with preset byte "
+                                            << int(answer[LinkFrame::OFS_PRESET]) << " and byte 9 "
+                                            << int(answer[LinkFrame::OFS_CHUNK]));
+            ASSERT_NE(start(k), 0u) << "not one read and one write";
+            EXPECT_EQ(Feed(answer), 1)
+                << "the device's answer was dropped for header bytes it does not echo: "
+                   "the read waits on until the link reconnects";
+            expectWriteTook(k);
         }
     }
 }

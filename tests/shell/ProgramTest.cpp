@@ -15,6 +15,7 @@
 #include "platform/core/Registry.h"
 #include "platform/io/HidBackend.h"
 #include "platform/io/PingProbe.h"
+#include "pages/output/OutRoute_Dlg.h"
 #include "pages/output/OutputDlg.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Menu.h"
@@ -22,6 +23,7 @@
 #include "shell/CaptionView.h"
 #include "shell/MainFrame.h"
 #include "shell/MessageBoxDlg.h"
+#include "shell/SaveData_Dlg.h"
 #include "shell/TRV410App.h"
 #include "shell/TRV410Doc.h"
 #include "shell/TRV410View.h"
@@ -156,6 +158,44 @@ protected:
     long NextRequest(const std::function<bool(const DevsimRequest&)>& match, size_t from,
                      int timeoutMs = 5000) {
         return m_dev.WaitForRequest(match, r9test::Ms(timeoutMs), from);
+    }
+
+    // Online over WIFI with the output page in front, a delay typed into output 2's field without
+    // Return while the worker waits for an idle poll's late answer; then close ends the program.
+    // The device holds the typed delay, as the program does.
+    void ExpectTheTypedDelayOutlivesTheClose(const std::function<void()>& close) {
+        m_reachable = true;
+        ASSERT_TRUE(WaitOnline(LINK_NET));
+        m_view->ShowSubPage(PAGE_OUTPUT, TRUE);
+        QWidget* top = m_view->Widget()->window();
+        top->activateWindow();
+        QApplication::setActiveWindow(top);
+        ASSERT_TRUE(WaitLinkIdle());
+        auto* output = dynamic_cast<COutputDlg*>(m_view->PageWindow(PAGE_OUTPUT));
+        ASSERT_NE(output, nullptr);
+        constexpr int kOut = 1;
+        CNumEdit& field = output->GetStrip(kOut)->m_editDelay;
+        ASSERT_TRUE(field.IsWindowVisible() && field.IsEditable());
+        const int old = m_dev.GetState().live.outputs[kOut].delay.Get();
+        QWidget* w = field.Widget();
+        r9test::WindowHandClick(w, w->rect().center());
+        r9test::Pump();
+        ASSERT_EQ(CWnd::GetFocus(), &field);
+        CString text;
+        field.GetWindowText(text);
+        r9test::WindowType(w, text.Find("3") == 0 ? "4" : "3");
+        ASSERT_EQ(field.IsModified(), 1);
+        const size_t from = m_dev.GetRequestCount();
+        m_dev.InjectFault(
+            {DevsimFaultKind::LateAnswer, FRAME_READ, GROUP_SYSTEM, CMD_DEVICE_STATE, 1, r9test::Ms(150)});
+        ASSERT_GE(NextRequest([](const DevsimRequest& q) { return q.faulted; }, from, 3000), 0)
+            << "no idle poll went out";
+        close();
+        ASSERT_EQ(m_quits, 1) << "the program did not end";
+        const int held = m_dev.GetState().live.outputs[kOut].delay.Get();
+        EXPECT_NE(held, old) << "the typed delay never reached the device: it keeps " << old;
+        EXPECT_EQ(held, m_app->GetDocument()->GetData().GetOut(kOut)->GetDelay())
+            << "the device holds another delay than the program";
     }
 
     std::unique_ptr<CTRV410App> m_app;
@@ -380,6 +420,25 @@ TEST_F(ProgramTest, NothingOnTheMainViewTakesInputWhileADialogOrABoxIsUp) {
     r9test::Click(polarity, polarity->rect().center());
     EXPECT_NE(out->GetPolarity(), before);
     EXPECT_GE(NextRequest([](const DevsimRequest& r) { return IsWrite(r, GROUP_OUTPUT); }, start), 0);
+}
+
+// The close button, its question answered No: the typed delay goes out before the program ends.
+TEST_F(ProgramTest, ADelayBeingTypedReachesTheDeviceBeforeTheCloseButtonEndsTheProgram) {
+    ExpectTheTypedDelayOutlivesTheClose([this] {
+        CDialog::SetModalHook([](CDialog& d) {
+            if (auto* question = dynamic_cast<CSaveData_Dlg*>(&d))
+                question->OnNoButton();
+        });
+        QWidget* close = m_view->m_btnClose.Widget();
+        r9test::Click(close, close->rect().center());
+        CDialog::SetModalHook(nullptr);
+    });
+}
+
+// The main window's close message (as the close button's system command sends it): the typed delay
+// goes out before the program ends.
+TEST_F(ProgramTest, ADelayBeingTypedReachesTheDeviceBeforeTheMainWindowsCloseEndsTheProgram) {
+    ExpectTheTypedDelayOutlivesTheClose([this] { m_app->GetMainWnd()->SendMessage(WM_CLOSE); });
 }
 
 TEST_F(ProgramTest, TheCaptionViewLetsTheDeviceGoAndItsModeBringsAViewThatConnectsAgain) {

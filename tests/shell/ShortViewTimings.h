@@ -14,6 +14,7 @@ inline void ShortenViewTimings(CTRV410View& view) {
     t.netAnswer = Ms(800);
     t.reconnectPause = 50;
     view.m_nConnectPauseMs = 0;
+    view.m_nCloseDrainMs = Ms(2000);
     view.m_nReconnectPauseMs = 0;
     view.m_net.m_nSettleMs = 20;
 }

@@ -22,6 +22,7 @@
 #include <functional>
 #include <iterator>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace {
@@ -396,4 +397,46 @@ TEST_F(SystemRecordGateLinkTest, TheInputHoldTheConnectClearsGoesOutOnItsOwn) {
     ASSERT_TRUE(WaitLinkIdle());
     EXPECT_EQ(m_dev.GetState().systemData.pageSwitch, 1)
         << "the typed volume wrote the input hold 0 over the amplifier's 1";
+}
+
+namespace {
+
+// An amplifier whose system answers come with another byte 9 and preset byte than its requests
+// carried (a relay rewrites them): the device echoes byte 9 for record reads only.
+class RewrittenSystemAnswersLinkTest : public SystemRecordGateLinkTest {
+protected:
+    void BeforeConnect() override { m_dev.SetSystemAnswerBytes(3, FRAME_BANK); }
+};
+
+} // namespace
+
+// The master buttons' presses write behind a read of the record: its answer is the record's own by
+// group and number, so each press goes out on the connection it was made on, with no reconnect.
+TEST_F(RewrittenSystemAnswersLinkTest, TheMasterPressesGoOutWithoutAReconnect) {
+    ASSERT_TRUE(WaitLinkIdle(r9test::Ms(5000)))
+        << "the link never went idle after the connect: the device's system answers were dropped ("
+        << m_dev.GetConnectionCount() << " connections)";
+    const int connections = m_dev.GetConnectionCount();
+    const uint64_t connection = LastConnection();
+    for (CBitButton* button : {&m_level->MasterButton(), &m_page->MasterButton()}) {
+        const int first = button->GetCheck() == 0 ? 1 : 0;
+        for (int on : {first, 1 - first}) {
+            SCOPED_TRACE(testing::Message() << (button == &m_page->MasterButton() ? "output" : "level")
+                                            << " page's master button pressed " << (on ? "on" : "off"));
+            const size_t from = m_dev.GetRequestCount();
+            Click(*button);
+            ASSERT_TRUE(Pump([&] { return m_dev.GetState().systemData.masterOn == on; }, r9test::Ms(3000)))
+                << "the master press never reached the device: the read's answer with byte 9 "
+                << int(FRAME_BANK) << " and preset byte 3 was not taken for the record's";
+            ASSERT_TRUE(WaitLinkIdle());
+            const std::vector<DevsimRequest> log = RequestsFrom(from);
+            const auto write = std::find_if(log.begin(), log.end(), IsSystemDataWrite);
+            ASSERT_NE(write, log.end());
+            EXPECT_EQ(write->connection, connection) << "the press went out only after a reconnect";
+        }
+    }
+    EXPECT_EQ(m_dev.GetConnectionCount(), connections) << "the link reconnected";
+    EXPECT_TRUE(m_view->m_bLinkOpen.load()) << "the link was closed";
+    EXPECT_EQ(std::string(m_view->m_strLastMessage.GetString()).find("failure"), std::string::npos)
+        << "the program showed " << m_view->m_strLastMessage.GetString();
 }

@@ -10,6 +10,7 @@
 #include "pages/level/Level_Delay_Dlg.h"
 #include "pages/output/BandRows.h"
 #include "pages/output/OutRoute_Dlg.h"
+#include "platform/core/Time.h"
 #include "support/UiEvents.h"
 #include "wire/LinkFrame.h"
 
@@ -69,6 +70,16 @@ protected:
     static int ProgramInput() {
         std::lock_guard lock(g_linkLock);
         return g_pcSourceSet.inputType;
+    }
+    // The worker waits for an idle poll's late answer: a change built only once the queue is empty
+    // again would come after whatever the next step does.
+    void HoldUpThePoll() {
+        const size_t from = m_dev.GetRequestCount();
+        m_dev.InjectFault(
+            {DevsimFaultKind::LateAnswer, FRAME_READ, GROUP_SYSTEM, CMD_DEVICE_STATE, 1, r9test::Ms(150)});
+        ASSERT_GE(
+            m_dev.WaitForRequest([](const DevsimRequest& q) { return q.faulted; }, r9test::Ms(3000), from), 0)
+            << "no idle poll went out";
     }
     static EQBandRecord DeviceBand(const DeviceState& s, int output, int band) {
         return s.live.outputs[output].bands[band];
@@ -331,6 +342,56 @@ TEST_F(TypedFieldLink, ADelayBeingTypedGoesOutBeforeAPasteThatFollowsIt) {
     EXPECT_LT(lastDelay, firstMaster)
         << "output 2's typed delay went out at request " << lastDelay << ", after the paste's master hold at "
         << firstMaster << " (its return at " << lastMaster << ")";
+}
+
+// A delay typed without Return, then Disconnect pressed: the typed delay reaches the device before
+// the link closes, and Connect shows it again as the device holds it.
+TEST_F(TypedFieldLink, ADelayBeingTypedGoesOutBeforeDisconnectAndConnectShowsIt) {
+    ShowPageInFront(PAGE_OUTPUT);
+    constexpr int kOut = 1;
+    CNumEdit& delay = m_page->GetStrip(kOut)->m_editDelay;
+    ASSERT_TRUE(delay.IsWindowVisible() && delay.IsEditable());
+    ASSERT_TRUE(WaitLinkIdle());
+    const int old = m_dev.GetState().live.outputs[kOut].delay.Get();
+    TypeWithoutReturn(delay, Text(delay).rfind("3", 0) == 0 ? "4" : "3");
+    HoldUpThePoll();
+    r9test::WindowClick(m_view->m_btnConnect.Widget());
+    r9test::Pump();
+    ASSERT_TRUE(WaitClosed()) << "Disconnect did not close the link";
+    const int held = m_dev.GetState().live.outputs[kOut].delay.Get();
+    EXPECT_NE(held, old) << "the typed delay never reached the device: it keeps " << old
+                         << " while the field shows '" << Text(delay) << "'";
+    EXPECT_EQ(held, m_doc->GetOut(kOut)->GetDelay()) << "the device holds another delay than the program";
+    m_view->ConnectNet();
+    ASSERT_TRUE(WaitOnline()) << "Connect did not go online again";
+    ASSERT_TRUE(WaitLinkIdle());
+    EXPECT_EQ(Text(delay),
+              std::string(delay.TextOf(m_dev.GetState().live.outputs[kOut].delay.Get()).GetString()))
+        << "after Connect the field shows another delay than the device holds";
+    EXPECT_EQ(m_dev.GetState().live.outputs[kOut].delay.Get(), held)
+        << "the delay on the device changed at Connect";
+}
+
+// The device goes silent with a delay being typed: Disconnect waits for its answer no longer than
+// its bound, and the link closes.
+TEST_F(TypedFieldLink, DisconnectFromASilentDeviceWaitsNoLongerThanItsBound) {
+    ShowPageInFront(PAGE_OUTPUT);
+    CNumEdit& delay = m_page->GetStrip(2)->m_editDelay;
+    ASSERT_TRUE(delay.IsWindowVisible() && delay.IsEditable());
+    ASSERT_TRUE(WaitLinkIdle());
+    TypeWithoutReturn(delay, Text(delay).rfind("3", 0) == 0 ? "4" : "3");
+    const size_t from = m_dev.GetRequestCount();
+    m_dev.InjectFault({DevsimFaultKind::Vanish, -1, -1, -1, 1, 0});
+    ASSERT_GE(m_dev.WaitForRequest([](const DevsimRequest& q) { return q.faulted; }, r9test::Ms(3000), from),
+              0)
+        << "the device never went away";
+    const ULONGLONG start = GetTickCount64();
+    r9test::WindowClick(m_view->m_btnConnect.Widget());
+    const ULONGLONG took = GetTickCount64() - start;
+    EXPECT_LE(took, m_view->m_nCloseDrainMs + r9test::Ms(1000))
+        << "Disconnect held the program " << took << " ms for a device that answers nothing";
+    EXPECT_TRUE(WaitClosed()) << "Disconnect did not close the link";
+    m_dev.ClearFaults();
 }
 
 } // namespace

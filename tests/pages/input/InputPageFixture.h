@@ -38,7 +38,9 @@ public:
         codes.push_back(code);
         return answer;
     }
+    void TakeUserEdits() override { ++userEditsTaken; }
     std::vector<std::string> log;
+    int userEditsTaken = 0;
     std::vector<std::string> questions;
     std::vector<int> codes;
     int answer = IDNO;

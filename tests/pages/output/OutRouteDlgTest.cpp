@@ -58,6 +58,7 @@ public:
     int lowestOverride = -2; // -2: computed from the document
     int shownLevelFocus = 0;
     int highPassFocus = 0;
+    int userEditsTaken = 0;
     struct Box {
         std::string text;
         UINT type;
@@ -95,6 +96,7 @@ public:
     }
     void FocusShownLevelEdit() override { ++shownLevelFocus; }
     void FocusHighPassEdit() override { ++highPassFocus; }
+    void TakeUserEdits() override { ++userEditsTaken; }
     int StripMessageBox(const CString& text, UINT type, int code) override {
         boxes.push_back({text.GetString(), type, code});
         return boxAnswer;

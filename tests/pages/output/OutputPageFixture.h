@@ -30,6 +30,7 @@ public:
             onReset();
     }
     void SendOutputChannel(int output) override { sentOutputs.push_back(output); }
+    void TakeUserEdits() override { ++userEditsTaken; }
     void ResetOutputEq(int output) override { Log("ResetOutputEq(" + std::to_string(output) + ")"); }
     int AskPage(LPCTSTR text, LPCTSTR caption, UINT, int code) override {
         questions.push_back(text);
@@ -85,6 +86,7 @@ public:
     int systemWrites = 0;
     int inputTypeTimers = 0;
     int eqResets = 0;
+    int userEditsTaken = 0;
     std::vector<int> sentOutputs;
     std::vector<std::string> questions;
     std::vector<std::string> captions;
