@@ -16,7 +16,8 @@
 #include <ostream>
 #include <string>
 
-namespace {
+// Named: the unity build puts other files' constants beside these.
+namespace systemfieldrange {
 
 namespace fs = std::filesystem;
 
@@ -229,4 +230,4 @@ INSTANTIATE_TEST_SUITE_P(Files, FileFieldResetLinkTest, ::testing::ValuesIn(kFil
                              return std::string(p.param.name);
                          });
 
-} // namespace
+} // namespace systemfieldrange
