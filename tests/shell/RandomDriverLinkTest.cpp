@@ -144,6 +144,8 @@ enum Road : int {
     kAmpVolumeThenFile,
     kTypedThenPaste,
     kBrokenFiles,
+    kOddAtConnect,
+    kSaveAllBadSlot,
     // Last: No closes the program, which ends the case.
     kFaultySlotNo,
     kRoadCount
@@ -212,6 +214,9 @@ constexpr const char* kRoadNames[kRoadCount] = {
     "a field left while its typed text is being edited, then a paste onto another output",
     "hand-broken files: the data question answered Yes for a field with a control and for one without, "
     "a speaker code out of range and a short array refused, a broken map file refused",
+    "the device holding at connect a mixer mask with a knob bit set (kept, its EQ too) and a system byte "
+    "out of range (Yes resets only that byte)",
+    "Save All after a stored preset took a value out of range, then Load All of the file it wrote",
     "No to the data question of a faulty slot's load or of a hand-broken file",
 };
 
@@ -1267,7 +1272,11 @@ protected:
         // Such a file's master volume lands on the device, whatever the program saw last.
         if (!refused && outWrites >= NUM_OUTPUTS && is({".jtsh", ".jssh", ".jtah", ".jsah", ".vtaa"}) &&
             !m_ampChangedInStep && !m_deviceChanged && !m_dropped) {
-            const int want = fs::path(opened).stem() == "now" ? m_nowVolume : m_baseVolume;
+            const int want =
+                fs::path(opened).stem() == "now" ? m_nowVolume
+                : !m_savedAllFile.empty() && opened == fs::path(m_savedAllFile).filename().string()
+                    ? m_savedAllVolume
+                    : m_baseVolume;
             const int got = m_dev.GetState().systemData.masterVolume.Get();
             if (got != want) {
                 Violation("the file " + opened + " brings the master volume " + std::to_string(want) +
@@ -1795,6 +1804,154 @@ protected:
         // The page's write and the hold's behind the late read, on the same connection.
         if (!Reconnected(log, at) && Writes(after, GROUP_SYSTEM, CMD_SYSTEM_DATA) >= 2)
             Reach(kMasterOffThenHeld);
+    }
+
+    // ---- The device's odd values at connect ------------------------------------------------
+
+    // Disconnected, the device takes an odd value of one kind; the connect reads it.
+    // 0: output 2's mixer mask 101 (a knob bit over the default 100): in range, no question, the
+    // output's own record kept. 1: system data byte 5 at 121 with its own volume and the master
+    // off: the question, and Yes resets that byte only.
+    void PlanOddAtConnect() {
+        Plan(kOddAtConnect,
+             {{"disconnect",
+               [this] {
+                   if (!m_view->m_bLinkOpen.load())
+                       return true;
+                   ClickOn(&m_view->m_btnConnect);
+                   return true;
+               }},
+              {"the device holds an odd value, connect", [this] {
+                   if (m_view->m_bLinkOpen.load())
+                       return false;
+                   int kind = Rand(2);
+                   if (m_oddMet[kind] && !m_oddMet[1 - kind])
+                       kind = 1 - kind;
+                   m_oddKind = kind;
+                   if (kind == 0) {
+                       Note("device: output 2's mixer mask 101");
+                       m_dev.ModifyState([](DeviceState& d) {
+                           const bool locked = IsLockedMarker(d.live.outputs[0].GetLockMark().marker);
+                           d.live.outputs[1].mix2[7] = static_cast<BYTE>(101 ^ (locked ? LOCK_MASK : 0));
+                       });
+                   } else {
+                       m_oddVolume = 10 + Rand(50);
+                       Note("device: system data byte 5 at 121, master volume " +
+                            std::to_string(m_oddVolume) + ", master off");
+                       m_dev.ModifyState([this](DeviceState& d) {
+                           d.systemData.advOption5 = 121;
+                           d.systemData.masterVolume = static_cast<SHORT>(m_oddVolume);
+                           d.systemData.masterOn = 0;
+                       });
+                   }
+                   m_oddBefore = m_dev.GetState();
+                   m_oddConnect = true;
+                   ClickOn(&m_view->m_btnConnect);
+                   return true;
+               }}});
+        RunPlanStep();
+    }
+    void CountOddAtConnect() {
+        if (!m_oddConnect || m_deviceChanged || m_dropped || !Online())
+            return;
+        const DeviceState dev = m_dev.GetState();
+        if (m_oddKind == 0) {
+            if (m_dataAsked) {
+                Violation("output 2's mixer mask 101 (a knob bit over the default 100) asked the data "
+                          "question at connect: the mask is a byte mask");
+                return;
+            }
+            if (!(dev.live.outputs[1] == m_oddBefore.live.outputs[1])) {
+                Violation("output 2's record on the device changed at the connect that read its mixer mask "
+                          "101: its EQ was not kept");
+                return;
+            }
+        } else {
+            if (!m_dataAsked) {
+                Violation("system data byte 5 at 121 asked no data question at connect");
+                return;
+            }
+            if (!m_dataYes)
+                return;
+            if (dev.systemData.advOption5 > 120 || dev.systemData.masterVolume.Get() != m_oddVolume ||
+                dev.systemData.masterOn != 0) {
+                Violation(
+                    "after Yes to the data question for system data byte 5 at 121 the device holds byte 5 " +
+                    std::to_string(dev.systemData.advOption5) + ", master volume " +
+                    std::to_string(dev.systemData.masterVolume.Get()) + " (was " +
+                    std::to_string(m_oddVolume) + ") and master " + std::to_string(dev.systemData.masterOn) +
+                    " (was off): only the byte out of range is reset");
+                return;
+            }
+        }
+        if (!m_oddMet[m_oddKind])
+            Note(std::string("odd value at connect met: ") + (m_oddKind == 0 ? "mixer mask" : "system byte"));
+        m_oddMet[m_oddKind] = true;
+        if (m_oddMet[0] && m_oddMet[1])
+            Reach(kOddAtConnect);
+    }
+
+    // ---- Save All after a stored preset took a value out of range ------------------------------
+
+    void PlanSaveAllBadSlot() {
+        Plan(kSaveAllBadSlot,
+             {{"a stored preset takes output 5's polarity 10, Save All",
+               [this] {
+                   const int k = Rand(NUM_STORED_PRESETS);
+                   Note("device: output 5's polarity 10 in stored preset " + std::to_string(k + 1));
+                   m_dev.ModifyState([k](DeviceState& d) {
+                       const bool locked = IsLockedMarker(d.live.outputs[0].GetLockMark().marker);
+                       d.stored[k].outputs[4].polarity = static_cast<BYTE>(10 ^ (locked ? LOCK_MASK : 0));
+                   });
+                   m_savedFile.clear();
+                   m_saveAllBad = true;
+                   MenuOn(8801, ID_SAVE_ALL_PRESETS);
+                   return true;
+               }},
+              {"Load All of the file it wrote", [this] {
+                   if (m_savedAllFile.empty() || !fs::exists(m_savedAllFile))
+                       return false;
+                   m_wantFile = m_savedAllFile;
+                   m_loadSavedAll = true;
+                   MenuOn(8801, ID_LOAD_ALL_PRESETS);
+                   return true;
+               }}});
+        RunPlanStep();
+    }
+    void CountSaveAllBadSlot(const std::vector<DevsimRequest>& log, bool refused) {
+        if (m_saveAllBad) {
+            m_savedAllFile.clear();
+            if (m_deviceChanged || m_dropped || m_savedFile.empty())
+                return;
+            if (!m_dataAsked) {
+                Violation(
+                    "Save All read a stored preset with output 5's polarity 10 and wrote it without the "
+                    "data question");
+                return;
+            }
+            // The program gives a name without its kind the kind's extension.
+            std::string saved = m_savedFile;
+            for (const char* ext : {".jtah", ".jsah", ".vtaa"})
+                if (!fs::exists(saved) && fs::exists(m_savedFile + ext))
+                    saved = m_savedFile + ext;
+            if (m_dataYes && fs::exists(saved)) {
+                m_savedAllFile = saved;
+                std::lock_guard lock(g_linkLock);
+                m_savedAllVolume = g_systemData.masterVolume.Get();
+            } else {
+                m_plan.clear();
+            }
+            return;
+        }
+        if (!m_loadSavedAll || m_deviceChanged || m_dropped)
+            return;
+        if (m_dataAsked) {
+            Violation("the file Save All wrote (" + fs::path(m_savedAllFile).filename().string() +
+                      ") asks the data question when it loads");
+            return;
+        }
+        if (!refused && Writes(log, GROUP_OUTPUT) >= NUM_OUTPUTS)
+            Reach(kSaveAllBadSlot);
     }
 
     // A late answer is late, not lost: the step waits for it in answer windows as wide as the link
@@ -2492,6 +2649,12 @@ protected:
         case kBrokenFiles:
             LoadBrokenFile();
             break;
+        case kOddAtConnect:
+            PlanOddAtConnect();
+            break;
+        case kSaveAllBadSlot:
+            PlanSaveAllBadSlot();
+            break;
         default:
             m_cutInBatch = true;
             Batch();
@@ -2960,6 +3123,8 @@ protected:
             Reach(kAmpVolumeThenFile);
         if (m_typedPasteTarget >= 0 && OutputChanged(log, m_typedPasteTarget))
             Reach(kTypedThenPaste);
+        CountOddAtConnect();
+        CountSaveAllBadSlot(log, refused);
         if (m_readBack && !opened.empty()) {
             SystemRecord now{};
             {
@@ -3662,6 +3827,9 @@ protected:
             m_dropped = false;
             m_lostAt = -1;
             m_userMasterOff = false;
+            m_oddConnect = false;
+            m_saveAllBad = false;
+            m_loadSavedAll = false;
             {
                 std::lock_guard lock(g_linkLock);
                 m_masterOnThen = g_systemData.masterOn != 0 && m_devBefore.systemData.masterOn != 0;
@@ -3814,8 +3982,17 @@ protected:
     int m_lostAt = -1;            // the write whose answer was lost, in the step's log
     bool m_lateRead = false;      // the next read of the system data is answered late
     bool m_userMasterOff = false; // the step's user switched the master off
-    bool m_ampTurned = false;     // the amplifier turned its master switch during the step
-    bool m_masterOnThen = false;  // the master on, in the program and on the device, as the step began
+    bool m_oddConnect = false;    // the step connects to a device holding an odd value
+    int m_oddKind = 0;
+    bool m_oddMet[2] = {};
+    int m_oddVolume = 0;
+    DeviceState m_oddBefore{};
+    bool m_saveAllBad = false;   // the step's Save All reads a stored preset out of range
+    bool m_loadSavedAll = false; // the step loads the file it wrote
+    std::string m_savedAllFile;
+    int m_savedAllVolume = 0;
+    bool m_ampTurned = false;    // the amplifier turned its master switch during the step
+    bool m_masterOnThen = false; // the master on, in the program and on the device, as the step began
     QString m_typedBelowFloor;
     bool m_readBack = false;
     SystemRecord m_pickedMap{};
