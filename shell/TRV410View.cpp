@@ -1305,7 +1305,9 @@ LRESULT CTRV410View::OnLiveDataReceived(WPARAM wParam, LPARAM) {
 
 LRESULT CTRV410View::OnPresetsReceived(WPARAM, LPARAM) {
     PresetServices().WriteAllPresetsFile();
-    g_bTransferBusy = 0;
+    // The defaults that replaced stored records out of range may still be on their way.
+    if (!Bulk().IsRunning())
+        g_bTransferBusy = 0;
     return 0;
 }
 
