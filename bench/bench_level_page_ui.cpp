@@ -56,6 +56,10 @@ public:
     // As the view does: a system record goes through the link's gate.
     void SendCommand(int cmd, int /*preset*/) override { m_cmd->QueuePageWrite(cmd); }
     void WriteSystemData() override { m_cmd->QueuePageWrite(CMD_SYSTEM_DATA); }
+    void SwitchMaster(int on) override {
+        m_cmd->SwitchMaster(static_cast<BYTE>(on));
+        WriteSystemData();
+    }
     void PostToInputPage(UINT, WPARAM, LPARAM) override {}
     void ValidateSource(int, int) override {}
     void ShowOutputPage() override {}

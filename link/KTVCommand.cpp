@@ -625,18 +625,6 @@ std::uint64_t CKTVCommand::QueuePair(int cmd, unsigned forced, BOOL read, const 
     std::uint64_t& open = m_nOpenWrite[cmd == CMD_SYSTEM_DATA ? 0 : 1];
     if (mask == 0 && !read)
         return 0;
-    constexpr unsigned kMasterOn = 1u << offsetof(SystemDataRecord, masterOn);
-    if (page && cmd == CMD_SYSTEM_DATA && (mask & kMasterOn)) {
-        // A master switched while the hold's return waits: the return gives back this switch, the
-        // user's latest, not the one saved when the hold began; a return of the old switch would
-        // play until this write's frame came behind it.
-        CSendData* back = Waiting(m_masterHold.ReturnSerial());
-        if (BYTE* written = back ? SystemRecordWritten(*back, cmd) : nullptr) {
-            written[offsetof(SystemDataRecord, masterOn)] = copy[offsetof(SystemDataRecord, masterOn)];
-            back->Reseal();
-            m_masterHold.TakeUserSwitch();
-        }
-    }
     if (mask != 0 && page) {
         // A page's write still waiting last in the queue takes the change: a fader's steps go out
         // as one write, and nothing queued after it passes it.
@@ -671,6 +659,22 @@ std::uint64_t CKTVCommand::QueuePair(int cmd, unsigned forced, BOOL read, const 
     Enqueue(std::move(check));
     Enqueue(std::move(write));
     return serial;
+}
+
+void CKTVCommand::SwitchMaster(BYTE on) {
+    std::lock_guard lock(g_linkLock);
+    on = on ? 1 : 0;
+    // While a hold runs the device stays off until its end, which gives the choice back; an "off"
+    // also takes back a switch-on of the amplifier's that the copy took meanwhile.
+    if (!m_masterHold.TakeUserSwitch(on) || on == 0)
+        g_systemData.masterOn = on;
+    // A return waiting in the queue gives back this switch, not the one saved when its hold began:
+    // a return of the old switch would play until the page's write came behind it.
+    CSendData* back = Waiting(m_masterHold.ReturnSerial());
+    if (BYTE* written = back ? SystemRecordWritten(*back, CMD_SYSTEM_DATA) : nullptr) {
+        written[offsetof(SystemDataRecord, masterOn)] = on;
+        back->Reseal();
+    }
 }
 
 void CKTVCommand::Enqueue(std::unique_ptr<CSendData> packet) {

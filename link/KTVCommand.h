@@ -72,6 +72,10 @@ public:
     // read queues the read even with nothing to write (a batch's end learns what the amplifier
     // picked); mark marks the last frame queued. The write's serial, 0 for none.
     std::uint64_t QueueRecordWrite(int cmd, unsigned forced, BOOL read = FALSE, const Mark& mark = nullptr);
+    // The user switched the master (a page's button, a volume that switches it on): the program's
+    // copy takes it, or, while a master hold runs, the hold, whose return gives it back as it is;
+    // a return already waiting in the queue carries it. The page's write follows (QueuePageWrite).
+    void SwitchMaster(BYTE on);
     // Where the gate's frames go (the view's queue wakes the link worker too).
     void SetSink(std::function<void(std::unique_ptr<CSendData>)> add) { m_sink = std::move(add); }
     // The program's copy of record cmd took these bytes (bit i: byte i) from a state report.

@@ -17,6 +17,7 @@ void CMasterHold::Hold() {
     m_nSavedOn = g_systemData.masterOn;
     g_systemData.masterOn = 0;
     m_bAmplifierOn = FALSE;
+    m_bUserPressed = FALSE;
     // Off whatever the device held when the read answers: the change's frames go out muted.
     m_nHoldSerial = m_gate(kMasterOn, FALSE, nullptr);
 }
@@ -31,7 +32,8 @@ BOOL CMasterHold::Release(const Mark& mark) {
             m_gate(0, TRUE, mark);
         return FALSE;
     }
-    // A switch the program learned of meanwhile (the amplifier's, or the user's) stays.
+    // A switch the program learned of meanwhile (the amplifier's, or the user's "off" taking it
+    // back) stays; else the user's latest choice comes back.
     if (g_systemData.masterOn == 0)
         g_systemData.masterOn = m_nSavedOn;
     // What the change renamed (the live name) belongs to it: it goes out before the return.
@@ -42,7 +44,19 @@ BOOL CMasterHold::Release(const Mark& mark) {
     if (serial == 0)
         return FALSE;
     m_nReturnSerial = serial;
-    m_bUserSwitch = FALSE;
+    m_bUserSwitch = m_bUserPressed;
+    m_bUserPressed = FALSE;
+    return TRUE;
+}
+
+BOOL CMasterHold::TakeUserSwitch(BYTE on) {
+    std::lock_guard lock(g_linkLock);
+    if (m_nReturnSerial != 0)
+        m_bUserSwitch = TRUE;
+    if (m_nDepth == 0)
+        return FALSE;
+    m_nSavedOn = on ? 1 : 0;
+    m_bUserPressed = TRUE;
     return TRUE;
 }
 
@@ -69,5 +83,6 @@ BOOL CMasterHold::Drop(CSendDataQueue& queue) {
     m_nHoldSerial = 0;
     m_nReturnSerial = 0;
     m_bUserSwitch = FALSE;
+    m_bUserPressed = FALSE;
     return cut;
 }

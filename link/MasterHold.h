@@ -45,9 +45,11 @@ public:
     void TakeCheck(std::uint64_t serial, BYTE deviceOn, BYTE& masterOn);
     // The last return queued, 0 for none; it may have gone out already.
     std::uint64_t ReturnSerial() const { return m_nReturnSerial; }
-    // The user switched the master while the return waited in the queue, and the return carries
-    // that switch now: it gives it back as it is, whatever the device held.
-    void TakeUserSwitch() { m_bUserSwitch = TRUE; }
+    // The user switched the master (a page's button, a volume that switches it on). While a hold
+    // runs its return gives this back as it is, whatever its reads find; a return already queued
+    // carries it too (the caller puts it into the waiting frame). FALSE when no hold runs: the
+    // switch is the program's copy's at once.
+    BOOL TakeUserSwitch(BYTE on);
     // The queue is being dropped: no hold runs any more. TRUE when a hold or its return was cut
     // off, so the device may hold the master off while the program's copy has it on.
     BOOL Drop(CSendDataQueue& queue);
@@ -60,5 +62,6 @@ private:
     std::uint64_t m_nHoldSerial = 0;   // the hold's write
     std::uint64_t m_nReturnSerial = 0; // the last return queued, until the queue drops it
     BOOL m_bAmplifierOn = FALSE;       // the hold's read found the master on
-    BOOL m_bUserSwitch = FALSE;        // the return carries the user's later switch
+    BOOL m_bUserSwitch = FALSE;        // the last return carries the user's later switch
+    BOOL m_bUserPressed = FALSE;       // the user switched the master while this hold runs
 };

@@ -1229,6 +1229,13 @@ void CTRV410View::WriteSystemData() {
         m_command.QueuePageWrite(CMD_SYSTEM_DATA);
 }
 
+void CTRV410View::SwitchMaster(int on) {
+    // The press reaches the hold by name: while a hold runs the program's copy holds the hold's
+    // "off", and a press of "off" is no change of it.
+    m_command.SwitchMaster(static_cast<BYTE>(on ? 1 : 0));
+    WriteSystemData();
+}
+
 void CTRV410View::WriteSourceSet() {
     if (m_bLinkOpen.load())
         m_command.QueuePageWrite(CMD_SOURCE_SET);

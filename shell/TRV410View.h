@@ -400,6 +400,7 @@ public:
     void ReleaseMasterHold();
     // A page's change of the system data or the source settings (the link's page write).
     void WriteSystemData() override;
+    void SwitchMaster(int on) override;
     void WriteSourceSet();
     void RefreshInputSourceButton();
 

@@ -30,23 +30,21 @@ CLevelBindings::MasterChange CLevelBindings::SetMasterVolume(int v) {
             return change;
         g_systemData.masterVolume.Set(v);
         change.stored = TRUE;
-        if (g_systemData.masterOn == 0) {
-            g_systemData.masterOn = 1;
-            change.switchedOn = TRUE;
-        }
+        change.switchedOn = g_systemData.masterOn == 0;
     }
-    if (m_pHost)
-        m_pHost->WriteSystemData();
+    // A volume switches the master on: the user's choice, also while a hold keeps it off.
+    if (m_pHost) {
+        if (change.switchedOn)
+            m_pHost->SwitchMaster(1);
+        else
+            m_pHost->WriteSystemData();
+    }
     return change;
 }
 
 void CLevelBindings::SetMasterOn(int on) {
-    {
-        std::lock_guard lock(g_linkLock);
-        g_systemData.masterOn = static_cast<BYTE>(on ? 1 : 0);
-    }
     if (m_pHost)
-        m_pHost->WriteSystemData();
+        m_pHost->SwitchMaster(on ? 1 : 0);
 }
 
 CMusic_InData* CLevelBindings::Input(int n) const {

@@ -13,6 +13,9 @@ public:
     // A page's change of the system data: the link's gate writes the bytes the page changed, behind
     // a read of the device's record, when a link is open.
     virtual void WriteSystemData() = 0;
+    // The user switched the master (its button, or a volume that switches it on): the program's
+    // copy takes it, or a master hold running gives it back at its end; then written as above.
+    virtual void SwitchMaster(int on) = 0;
     // Posts a message to the input page (nothing without one).
     virtual void PostToInputPage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
     // The input page's check of the mixer source for a newly chosen input in the AUX mode.

@@ -664,15 +664,15 @@ void COutputDlg::ApplySourceLevel() {
     if (stored)
         *stored = static_cast<BYTE>(level);
     m_nSourceLevel = level;
+    // A level switches the master on: the user's choice, also while a hold keeps it off.
     if (!g_systemData.masterOn) {
-        g_systemData.masterOn = 1;
         m_btnMaster.SetCheck(1);
+        if (m_pHost)
+            m_pHost->SwitchMaster(1);
     }
     m_spinSource.SetPos(level - 20);
-    if (m_pHost) {
-        m_pHost->WriteSystemData();
+    if (m_pHost)
         m_pHost->SendCommand(CMD_SOURCE_SET, 0);
-    }
 }
 
 void COutputDlg::OnSourceLevelField() {
@@ -693,11 +693,10 @@ void COutputDlg::OnMasterOnOff() {
         m_btnMaster.SetCheck(state);
         return;
     }
-    if (m_pHost)
+    if (m_pHost) {
         m_pHost->StartInputTypeTimer();
-    g_systemData.masterOn = static_cast<BYTE>(state);
-    if (m_pHost)
-        m_pHost->WriteSystemData();
+        m_pHost->SwitchMaster(state);
+    }
     m_btnMaster.SetCheck(state);
 }
 

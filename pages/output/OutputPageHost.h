@@ -16,6 +16,9 @@ public:
     // A page's change of the system data: the link's gate writes the bytes the page changed, behind
     // a read of the device's record, when a link is open.
     virtual void WriteSystemData() = 0;
+    // The user switched the master (its button, or a volume that switches it on): the program's
+    // copy takes it, or a master hold running gives it back at its end; then written as above.
+    virtual void SwitchMaster(int on) = 0;
     // Device-state reports are ignored for the next second.
     virtual void StartInputTypeTimer() = 0;
     // The current output's link group back to flat EQ, queued, and the page's bands reloaded.

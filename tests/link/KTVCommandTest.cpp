@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <functional>
@@ -779,6 +780,117 @@ TEST_F(ReplyTest, TheHoldTakesTheAmplifiersSwitchFromItsOwnReadsAlone) {
         }
         EXPECT_EQ(last, r.returned) << "the return wrote master switch " << last << ", not " << r.returned;
         EXPECT_EQ(g_systemData.masterOn, r.returned) << "the program's copy shows another switch";
+    }
+}
+
+// The user's press of the master reaches the hold by name, as the view passes it: while a hold
+// runs (the program's copy holds the hold's "off", so an "off" is no change of it) and once its
+// return is queued. The return gives back the user's latest choice, whatever the hold's read found,
+// and no frame switches the master on against the press or while the hold runs.
+TEST_F(ReplyTest, TheUsersPressIsWhatTheHoldsReturnGivesBack) {
+    const std::vector<BYTE> on = {57, 0, 0, 0, 0, 0, 1, 0};
+    const std::vector<BYTE> off = {57, 0, 0, 0, 0, 0, 0, 0};
+    auto press = [](CKTVCommand& c, BYTE choice) {
+        c.SwitchMaster(choice);
+        c.QueuePageWrite(CMD_SYSTEM_DATA);
+    };
+    struct Row {
+        const char* what;
+        std::vector<BYTE> atConnect;
+        std::function<void(CKTVCommand&)> queued;     // before the first answer
+        std::function<void(CKTVCommand&)> afterWrite; // once the first write is answered
+        std::vector<std::vector<BYTE>> answers;       // the reads' answers, in order
+        std::vector<int> written;                     // the master switch of every write, in order
+        int copy;                                     // the program's copy at the end
+    } rows[] = {
+        {"off pressed while the hold's read is out, the device on",
+         on,
+         [&](CKTVCommand& c) {
+             c.MasterHold().Hold();
+             press(c, 0);
+         },
+         [](CKTVCommand& c) { c.MasterHold().Release(); },
+         {on, off},
+         {0, 0},
+         0},
+        {"on pressed during the hold, the user had it off",
+         off,
+         [&](CKTVCommand& c) {
+             c.MasterHold().Hold();
+             press(c, 1);
+         },
+         [](CKTVCommand& c) { c.MasterHold().Release(); },
+         {off, off},
+         {0, 1},
+         1},
+        {"off pressed inside a hold inside a hold",
+         on,
+         [&](CKTVCommand& c) {
+             c.MasterHold().Hold();
+             c.MasterHold().Hold();
+             press(c, 0);
+             c.MasterHold().Release();
+         },
+         [](CKTVCommand& c) { c.MasterHold().Release(); },
+         {on, off},
+         {0, 0},
+         0},
+        {"off pressed while an earlier hold's return waits and a later hold runs",
+         on,
+         [&](CKTVCommand& c) {
+             c.MasterHold().Hold();
+             c.MasterHold().Release();
+             c.MasterHold().Hold();
+             press(c, 0);
+         },
+         [](CKTVCommand& c) { c.MasterHold().Release(); },
+         {on, off, off, off},
+         {0, 0, 0, 0},
+         0},
+        {"off pressed with the return queued, its read finding the amplifier's on",
+         on,
+         [&](CKTVCommand& c) {
+             c.MasterHold().Hold();
+             c.MasterHold().Release();
+             press(c, 0);
+         },
+         nullptr,
+         {on, on, off},
+         {0, 0, 0},
+         0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        m_cmd.ClearQueue();
+        m_cmd.AddPacket(BuildSystemReadFrame(CMD_SYSTEM_DATA, 0));
+        Feed(SysData(CMD_SYSTEM_DATA, r.atConnect));
+        r.queued(m_cmd);
+        size_t answer = 0;
+        std::vector<int> written;
+        while (const CSendData* head = m_cmd.GetHeadPacket()) {
+            const BYTE* f = head->GetData();
+            if (f[LinkFrame::OFS_TYPE] == FRAME_READ) {
+                // A read the row does not expect (a page's write of its own) finds the device as
+                // the last one did: the writes below tell what went wrong.
+                Feed(SysData(CMD_SYSTEM_DATA, r.answers[std::min(answer++, r.answers.size() - 1)]));
+                continue;
+            }
+            ASSERT_TRUE(LinkFrame::IsValid(f, head->GetSize()));
+            written.push_back(f[LinkFrame::OFS_PAYLOAD + offsetof(SystemDataRecord, masterOn)]);
+            Feed(Ack());
+            if (written.size() == 1 && r.afterWrite)
+                r.afterWrite(m_cmd);
+        }
+        auto text = [](const std::vector<int>& v) {
+            std::string t;
+            for (int x : v)
+                t += (t.empty() ? "" : " ") + std::string(x ? "on" : "off");
+            return t;
+        };
+        EXPECT_EQ(written, r.written)
+            << "the device was switched " << text(written) << ", not " << text(r.written)
+            << ": the user's press was lost at the hold's end or switched the master on while the hold ran";
+        EXPECT_EQ(g_systemData.masterOn, r.copy) << "the program's copy shows another switch than the user's";
     }
 }
 

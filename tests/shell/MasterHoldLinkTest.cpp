@@ -506,3 +506,134 @@ TEST_F(MasterHoldLinkTest, AMasterSwitchedOffDuringAFileSendIsWhatTheReturnGives
                 << "request " << from + i << " switched the master on after the user switched it off";
         }
 }
+
+// The user presses the master while a change holds it: the change's hold read is answered late,
+// and meanwhile the user clicks a master control (the output page's or the level page's button
+// off, or a volume fader that switches a master the user had off on). The device and the buttons
+// end as the user pressed, and no frame of the change goes out after a switch-on. The machine
+// preset's load is not here: its dialog is modal, no click reaches a master while it runs.
+namespace {
+
+enum class Press { OutputButton, LevelButton, LevelFader, SourceFader };
+
+struct PressCase {
+    const char* name;
+    Road road;
+    Press press;
+};
+
+const PressCase kPressCases[] = {
+    {"PickOutputButton", Road::Pick, Press::OutputButton},
+    {"PickLevelButton", Road::Pick, Press::LevelButton},
+    {"PickLevelFader", Road::Pick, Press::LevelFader},
+    {"PickSourceFader", Road::Pick, Press::SourceFader},
+    {"Paste", Road::Paste, Press::OutputButton},
+    {"OutputEqReset", Road::OutputEqReset, Press::OutputButton},
+    {"InputEqReset", Road::InputEqReset, Press::OutputButton},
+    {"InputSend", Road::InputSend, Press::OutputButton},
+    {"LrLink", Road::LrLink, Press::OutputButton},
+    {"PresetFile", Road::PresetFile, Press::OutputButton},
+    {"AllPresetsFile", Road::AllPresets, Press::OutputButton},
+};
+
+void PrintTo(const PressCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MasterPressInHoldTest : public MasterHoldLinkTest, public ::testing::WithParamInterface<PressCase> {
+protected:
+    // A click on the fader's track beside its thumb: one step toward the click.
+    static void StepFader(CBitmapSlider& fader) {
+        const int before = fader.GetPos();
+        const QRect r = fader.Widget()->rect();
+        for (const QPoint at :
+             {QPoint(r.center().x(), r.top() + 3), QPoint(r.center().x(), r.bottom() - 3),
+              QPoint(r.left() + 3, r.center().y()), QPoint(r.right() - 3, r.center().y())}) {
+            r9test::WindowClick(fader.Widget(), at);
+            r9test::Pump();
+            if (fader.GetPos() != before)
+                return;
+        }
+    }
+};
+
+} // namespace
+
+TEST_P(MasterPressInHoldTest, TheDeviceAndTheButtonsEndAsTheUserPressed) {
+    const PressCase& c = GetParam();
+    const bool fader = c.press == Press::LevelFader || c.press == Press::SourceFader;
+    // A fader switches on a master the user had off; a button press switches off the one on.
+    const int want = fader ? 1 : 0;
+    SetMaster(1 - want);
+    CLevel_Delay_Dlg* level = nullptr;
+    if (c.press == Press::LevelButton || c.press == Press::LevelFader) {
+        level = ShowLevelPage();
+        ASSERT_NE(level, nullptr);
+    }
+    const size_t from = AnswerLate({FRAME_READ, GROUP_SYSTEM, CMD_SYSTEM_DATA}, 600);
+    Travel(c.road);
+    ASSERT_GE(m_dev.WaitForRequest(batchtest::IsLateRequest, r9test::Ms(5000), from), 0)
+        << "the hold's read never went out";
+    const size_t pressedAt = m_dev.GetRequestCount();
+    switch (c.press) {
+    case Press::OutputButton:
+        r9test::WindowClick(m_page->MasterButton().Widget());
+        break;
+    case Press::LevelButton:
+        r9test::WindowClick(level->MasterButton().Widget());
+        break;
+    case Press::LevelFader:
+        StepFader(level->MasterFader());
+        break;
+    case Press::SourceFader:
+        StepFader(m_page->SourceFader());
+        break;
+    }
+    CBitButton& button = level ? level->MasterButton() : m_page->MasterButton();
+    ASSERT_EQ(button.GetCheck(), want) << "the press did not reach the master button";
+    {
+        std::lock_guard lock(g_linkLock);
+        ASSERT_GT(m_view->m_command.MasterHold().Depth() + m_view->m_command.Queue().GetQueueCount(), 0)
+            << "the change was through before the press";
+    }
+    ASSERT_TRUE(WaitEnded()) << "the change never ended";
+    ASSERT_TRUE(WaitLinkIdle());
+
+    EXPECT_EQ(m_dev.GetState().systemData.masterOn, want)
+        << "the device holds the master " << (want ? "off" : "on") << " after the user switched it "
+        << (want ? "on" : "off") << " during the change";
+    EXPECT_TRUE(Pump([&] { return button.GetCheck() == want; }, 3000))
+        << "the pressed master button shows the switch the change saved, not the user's";
+    EXPECT_EQ(m_page->MasterButton().GetCheck(), want)
+        << "the output page's master button shows another switch";
+    if (level) {
+        EXPECT_EQ(level->MasterButton().GetCheck(), want)
+            << "the level page's master button shows another switch";
+    }
+    if (c.press == Press::LevelFader) {
+        EXPECT_EQ(m_dev.GetState().systemData.masterVolume.Get(), CLevelBindings::MasterVolume())
+            << "the fader's volume did not reach the device";
+    }
+    const auto log = RequestsFrom(pressedAt);
+    long switchedOn = -1;
+    for (size_t i = 0; i < log.size(); ++i) {
+        const auto& f = log[i].frame;
+        if (IsSystemDataWrite(log[i])) {
+            const int on = f[LinkFrame::OFS_PAYLOAD + offsetof(SystemDataRecord, masterOn)];
+            EXPECT_TRUE(want || !on) << "request " << pressedAt + i
+                                     << " switched the master on after the user switched it off";
+            if (on && switchedOn < 0)
+                switchedOn = static_cast<long>(i);
+            continue;
+        }
+        const bool own =
+            f[LinkFrame::OFS_GROUP] == GROUP_SYSTEM &&
+            (f[LinkFrame::OFS_INDEX] == CMD_SOURCE_SET || f[LinkFrame::OFS_INDEX] == CMD_PRESET_NAME);
+        if (switchedOn >= 0 && f[LinkFrame::OFS_TYPE] == FRAME_WRITE && !own)
+            ADD_FAILURE() << "the " << Describe(log[i]) << " went out with the master switched on (request "
+                          << pressedAt + switchedOn << "): the change played unmuted";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, MasterPressInHoldTest, ::testing::ValuesIn(kPressCases),
+                         [](const ::testing::TestParamInfo<PressCase>& p) { return p.param.name; });

@@ -52,8 +52,12 @@ TEST_F(LevelBindingsTest, MovingTheMasterStoresItSwitchesItOnAndMarksTheRecordOn
         EXPECT_EQ(change.switchedOn != 0, c.wantSwitchedOn) << c.value;
         EXPECT_EQ(g_systemData.masterVolume.Get(), c.wantVolume);
         EXPECT_EQ(g_systemData.masterOn, c.on || c.wantSwitchedOn ? 1 : 0);
-        EXPECT_EQ(host.log,
-                  c.wantStored ? std::vector<std::string>{"WriteSystemData"} : std::vector<std::string>{});
+        // A switch-on is the user's choice by name, written with the volume.
+        const std::vector<std::string> want = !c.wantStored ? std::vector<std::string>{}
+                                              : c.wantSwitchedOn
+                                                  ? std::vector<std::string>{"SwitchMaster(1)"}
+                                                  : std::vector<std::string>{"WriteSystemData"};
+        EXPECT_EQ(host.log, want);
     }
 }
 

@@ -22,10 +22,15 @@ namespace leveltest {
 
 class RecordingHost : public CLevelPageHost {
 public:
-    // Every call in order: "Send(cmd)", "WriteSystemData", "Post(msg,w,l)", "Validate(input,mode)",
-    // "ShowOutputPage", "ShowInput(input)".
+    // Every call in order: "Send(cmd)", "WriteSystemData", "SwitchMaster(on)", "Post(msg,w,l)",
+    // "Validate(input,mode)", "ShowOutputPage", "ShowInput(input)".
     void SendCommand(int cmd, int) override { log.push_back("Send(" + std::to_string(cmd) + ")"); }
     void WriteSystemData() override { log.push_back("WriteSystemData"); }
+    // As the view does offline: the program's copy takes the switch.
+    void SwitchMaster(int on) override {
+        g_systemData.masterOn = static_cast<BYTE>(on);
+        log.push_back("SwitchMaster(" + std::to_string(on) + ")");
+    }
     void PostToInputPage(UINT message, WPARAM w, LPARAM l) override {
         log.push_back("Post(" + std::to_string(message) + "," + std::to_string(w) + "," + std::to_string(l) +
                       ")");

@@ -108,7 +108,7 @@ TEST_F(LevelPageTest, MovingTheMasterFaderSwitchesTheMasterOn) {
     EXPECT_EQ(g_systemData.masterOn, 1);
     EXPECT_EQ(page->MasterButton().GetCheck(), 1);
     EXPECT_EQ(page->MasterSpin().GetPos(), 60);
-    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "WriteSystemData"), 1);
+    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "SwitchMaster(1)"), 1);
     Command(kMasterOn);
     EXPECT_EQ(g_systemData.masterOn, 0);
     EXPECT_EQ(page->MasterButton().GetCheck(), 0);

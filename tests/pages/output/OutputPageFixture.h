@@ -23,6 +23,12 @@ class RecordingHost : public COutputPageHost {
 public:
     void SendCommand(int cmd, int preset) override { commands.push_back({cmd, preset}); }
     void WriteSystemData() override { ++systemWrites; }
+    // As the view does offline: the program's copy takes the switch, and it is written.
+    void SwitchMaster(int on) override {
+        g_systemData.masterOn = static_cast<BYTE>(on);
+        ++masterSwitches;
+        ++systemWrites;
+    }
     void StartInputTypeTimer() override { ++inputTypeTimers; }
     void ResetLinkedOutputEq() override {
         ++eqResets;
@@ -84,6 +90,7 @@ public:
     std::vector<std::pair<int, int>> commands;
     std::vector<UINT> viewPosts;
     int systemWrites = 0;
+    int masterSwitches = 0;
     int inputTypeTimers = 0;
     int eqResets = 0;
     int userEditsTaken = 0;
