@@ -16,6 +16,7 @@
 #include "model/KTVEQ.h"
 #include "model/KTV_OutData.h"
 #include "model/PlacementRule.h"
+#include "model/RecordRanges.h"
 #include "model/SpeakerPos.h"
 #include "pages/output/OutRoute_Dlg.h"
 #include "pages/output/ZNStatic.h"
@@ -154,12 +155,17 @@ enum Broken : int { kBrokenControl, kBrokenFree, kBrokenCode, kBrokenShort, kBro
 constexpr const char* kBrokenStems[kBrokenCount] = {"control", "free", "code", "short", "badmap"};
 constexpr const char* kPresetKinds[] = {".jtsh", ".jssh", ".jtah", ".jsah", ".vtas", ".vtaa"};
 // Output 4's delay and input 4's band 3 gain out of range (both have a control); output 1 "on",
-// output 5's polarity and output 3's GEQ mode out of range (no control of their own).
+// output 5's polarity, output 3's GEQ mode, output 6's limiter threshold and input 2's phase out of
+// range (no control of their own; the phase lies past the input bytes a JSON file carries). The
+// live preset holds them, and stored preset 2 of an all-presets file.
 constexpr int kBadDelay = DELAY_MAX_SAMPLES + 1;
 constexpr int kBadGain = 3000;
 constexpr BYTE kBadOn = 9;
 constexpr BYTE kBadPolarity = 7;
 constexpr BYTE kBadGeqMode = 200;
+constexpr int kBadLimThreshold = 999;
+constexpr BYTE kBadPhase = 5;
+constexpr int kBrokenStored = 1;
 constexpr BYTE kBadCode = 30;
 
 constexpr const char* kRoadNames[kRoadCount] = {
@@ -489,13 +495,40 @@ protected:
     }
     // The hand-broken files of each kind (see Broken).
     void MakeBrokenFiles(const PresetRecords& base) {
-        PresetRecords control = base;
-        control.live.outputs[3].delay = static_cast<SHORT>(kBadDelay);
-        control.live.inputs[3].bands[2].gainCode.Set(static_cast<SHORT>(kBadGain));
-        PresetRecords free = base;
-        free.live.outputs[0].on = kBadOn;
-        free.live.outputs[4].polarity = kBadPolarity;
-        free.live.outputs[2].geqMode = kBadGeqMode;
+        // Every record of the broken files holds valid values the device does not hold yet: after
+        // Yes each record in range must reach it as the file holds it.
+        PresetRecords marked = base;
+        const auto mark = [](PresetImage& image, int k) {
+            for (int j = 0; j < NUM_OUTPUTS; ++j) {
+                image.outputs[j].delay = static_cast<SHORT>(7 + 11 * j + 3 * k);
+                image.outputs[j].levelCode = static_cast<WORD>(LEVEL_CODE_0DB - 20 - 10 * j - k);
+                image.outputs[j].bands[1].gainCode.Set(static_cast<SHORT>(GAIN_CODE_0DB + 30 + 5 * j + k));
+            }
+            for (int i = 0; i < NUM_INPUTS; ++i)
+                image.inputs[i].bands[1].gainCode.Set(static_cast<SHORT>(GAIN_CODE_0DB - 40 - 5 * i - k));
+        };
+        mark(marked.live, 0);
+        for (int k = 0; k < NUM_STORED_PRESETS; ++k)
+            mark(marked.stored[k], 1 + k);
+        const auto breakControl = [](PresetImage& image) {
+            image.outputs[3].delay = static_cast<SHORT>(kBadDelay);
+            image.inputs[3].bands[2].gainCode.Set(static_cast<SHORT>(kBadGain));
+        };
+        const auto breakFree = [](PresetImage& image) {
+            image.outputs[0].on = kBadOn;
+            image.outputs[4].polarity = kBadPolarity;
+            image.outputs[2].geqMode = kBadGeqMode;
+            image.outputs[5].limThreshold = static_cast<WORD>(kBadLimThreshold);
+            image.inputs[1].phase = kBadPhase;
+        };
+        PresetRecords control = marked;
+        breakControl(control.live);
+        breakControl(control.stored[kBrokenStored]);
+        PresetRecords free = marked;
+        breakFree(free.live);
+        breakFree(free.stored[kBrokenStored]);
+        m_brokenRecords[kBrokenControl] = control;
+        m_brokenRecords[kBrokenFree] = free;
         PresetRecords code = base;
         code.speakerMap.speakerMap.bytes[1] = kBadCode;
         code.live.outputs[1].position = kBadCode;
@@ -777,6 +810,7 @@ protected:
                 if (item.first == want) {
                     m_wantAnyMenu.clear();
                     Note("menu: picks " + std::to_string(item.first) + " '" + item.second + "'");
+                    m_lastMenuPick = item.first;
                     return item.first;
                 }
         m_wantAnyMenu.clear();
@@ -785,6 +819,7 @@ protected:
                 m_wantMenu = 0;
                 Note("menu: picks " + std::to_string(item.first) + " '" + item.second + "'");
                 m_menuPicked = m_menuPicked || IsViewCommand(item.first);
+                m_lastMenuPick = item.first;
                 return item.first;
             }
         if (items.empty() || (!m_steered && Chance(12))) {
@@ -794,6 +829,7 @@ protected:
         const auto& pick = items[static_cast<size_t>(Rand(static_cast<int>(items.size())))];
         Note("menu: picks " + std::to_string(pick.first) + " '" + pick.second + "'");
         m_menuPicked = m_menuPicked || IsViewCommand(pick.first);
+        m_lastMenuPick = pick.first;
         return pick.first;
     }
     BOOL PickFile(bool open, const OPENFILENAME& ofn, std::vector<std::string>& chosen) {
@@ -1274,7 +1310,7 @@ protected:
             Reach(kOutputEqReset);
         if ((has("#3951") || has("#3940")) && InputBandsReset())
             Reach(kInputEqReset);
-        if (has("menu: picks 200"))
+        if (m_copiedByMenu)
             Reach(kCopyByMenu);
         if (has("menu: picks 201") && OutputChanged(log, m_menuStrip))
             Reach(kPasteByMenu);
@@ -1380,37 +1416,49 @@ protected:
             Violation("the file " + name + " holds " +
                       (kind == kBrokenControl
                            ? "output 4's delay and input 4's band 3 gain"
-                           : "output 1's switch, output 5's polarity and output 3's GEQ mode") +
+                           : "output 1's switch, output 5's polarity, output 3's GEQ mode, output 6's "
+                             "limiter threshold and (an archive) input 2's phase") +
                       " out of range, but no \"File Data Error!\" question showed" +
                       (writes > 0 ? " and it wrote " + std::to_string(writes) + " frames" : ""));
             return;
         }
         if (!m_dataYes || refused)
             return;
-        const std::string held = BrokenValuesHeld();
+        const DeviceState dev = m_dev.GetState();
+        std::string held = BrokenValuesHeld(dev.live, "");
+        if (held.empty() && IsAllPresetsKind(ext))
+            held = BrokenValuesHeld(dev.stored[kBrokenStored],
+                                    " in stored preset " + std::to_string(kBrokenStored + 1));
         if (!held.empty()) {
             Violation("after Yes to the data question of " + name + " the device holds " + held);
             return;
         }
+        // The device's own change or a cut during the step leaves other values than the file's.
+        if (!m_deviceChanged && !m_dropped && !m_ampChangedInStep)
+            if (const std::string differs = FileValuesDiffer(kind, ext, dev); !differs.empty()) {
+                Violation("after Yes to the data question of " + name + " " + differs);
+                return;
+            }
         if (Writes(log, GROUP_OUTPUT) > 0)
             MetBroken(kind, ext);
     }
-    // The broken values the device holds in its live preset, named; empty when none.
-    std::string BrokenValuesHeld() const {
-        const DeviceState dev = m_dev.GetState();
+    static OutputRecord Unscrambled(OutputRecord rec, bool locked) {
+        if (locked)
+            for (BYTE& b : reinterpret_cast<BYTE(&)[sizeof rec]>(rec))
+                b ^= LOCK_MASK;
+        return rec;
+    }
+    // The broken values a device image holds, named; empty when none.
+    static std::string BrokenValuesHeld(const PresetImage& image, const std::string& where) {
         const bool locked = g_bDataLocked.load() != 0;
-        auto out = [&](int j) {
-            OutputRecord rec = dev.live.outputs[j];
-            if (locked)
-                for (BYTE& b : reinterpret_cast<BYTE(&)[sizeof rec]>(rec))
-                    b ^= LOCK_MASK;
-            return rec;
-        };
+        const auto out = [&](int j) { return Unscrambled(image.outputs[j], locked); };
         std::string held;
-        const auto add = [&held](const std::string& what) { held += (held.empty() ? "" : ", ") + what; };
+        const auto add = [&held, &where](const std::string& what) {
+            held += (held.empty() ? "" : ", ") + what + where;
+        };
         if (out(3).delay.Get() == kBadDelay)
             add("output 4's delay " + std::to_string(kBadDelay));
-        if (dev.live.inputs[3].bands[2].gainCode.Get() == kBadGain)
+        if (image.inputs[3].bands[2].gainCode.Get() == kBadGain)
             add("input 4's band 3 gain code " + std::to_string(kBadGain));
         if (out(0).on == kBadOn)
             add("output 1's switch " + std::to_string(kBadOn));
@@ -1418,7 +1466,88 @@ protected:
             add("output 5's polarity " + std::to_string(kBadPolarity));
         if (out(2).geqMode == kBadGeqMode)
             add("output 3's GEQ mode " + std::to_string(kBadGeqMode));
+        if (out(5).limThreshold.Get() == kBadLimThreshold)
+            add("output 6's limiter threshold " + std::to_string(kBadLimThreshold));
+        if (image.inputs[1].phase == kBadPhase)
+            add("input 2's phase " + std::to_string(kBadPhase));
         return held;
+    }
+    // After Yes only the records out of range are reset: every record of the file in range reached
+    // the device as the file holds it (but the position, which the map decides, output 1's lock
+    // block and a tweeter's crossover, which the program's rules set), and a reset one is in range.
+    // Empty when so, else what differs.
+    static std::string ImageDiffers(const PresetImage& file, const PresetImage& dev, const SystemRecord& map,
+                                    int inputBytes, const std::string& where) {
+        const bool locked = g_bDataLocked.load() != 0;
+        for (int j = 0; j < NUM_OUTPUTS; ++j) {
+            const OutputRecord got = Unscrambled(dev.outputs[j], locked);
+            const OutputRecord& want = file.outputs[j];
+            const int bands = RecordRanges::OutputBands(j);
+            const std::string what = "output " + std::to_string(j + 1) + where;
+            if (!RecordRanges::Output(want, bands)) {
+                if (!RecordRanges::Output(got, bands))
+                    return "the device's " + what + " is out of range after its reset";
+                continue;
+            }
+            for (size_t b = 0; b < sizeof(OutputRecord); ++b) {
+                if (b == offsetof(OutputRecord, position) || (j == 0 && b >= kLockBlockAt) ||
+                    (IsTweeterCode(map[static_cast<size_t>(j)]) && b >= offsetof(OutputRecord, xover) &&
+                     b < offsetof(OutputRecord, xover) + sizeof(XoverRecord)))
+                    continue;
+                if (Raw(&got)[b] != Raw(&want)[b])
+                    return "the device's " + what + " (in range in the file) holds " +
+                           std::to_string(Raw(&got)[b]) + " at byte " + std::to_string(b) + ", the file " +
+                           std::to_string(Raw(&want)[b]);
+            }
+        }
+        for (int i = 0; i < NUM_INPUTS; ++i) {
+            const InputRecord& got = dev.inputs[i];
+            const InputRecord& want = file.inputs[i];
+            const std::string what = "input " + std::to_string(i + 1) + where;
+            if (!RecordRanges::Input(want, inputBytes)) {
+                if (!RecordRanges::Input(got, inputBytes))
+                    return "the device's " + what + " is out of range after its reset";
+                continue;
+            }
+            for (size_t b = 0; b < static_cast<size_t>(inputBytes); ++b)
+                if (Raw(&got)[b] != Raw(&want)[b])
+                    return "the device's " + what + " (in range in the file) holds " +
+                           std::to_string(Raw(&got)[b]) + " at byte " + std::to_string(b) + ", the file " +
+                           std::to_string(Raw(&want)[b]);
+        }
+        return {};
+    }
+    std::string FileValuesDiffer(int kind, const std::string& ext, const DeviceState& dev) const {
+        const PresetRecords& file = m_brokenRecords[kind];
+        const bool json = ext.rfind(".j", 0) == 0;
+        const int inputBytes = json ? CJsonPreset::kMusicBytes : static_cast<int>(sizeof(InputRecord));
+        std::string d = ImageDiffers(file.live, dev.live, dev.speakerMap, inputBytes, "");
+        if (IsAllPresetsKind(ext))
+            for (int k = 0; k < NUM_STORED_PRESETS && d.empty(); ++k)
+                d = ImageDiffers(file.stored[k], dev.stored[k], dev.speakerMap, inputBytes,
+                                 " in stored preset " + std::to_string(k + 1));
+        if (!d.empty() || ext == ".vtas")
+            return d;
+        // The system records and the map (a single preset archive carries none).
+        if (!(dev.speakerMap == file.speakerMap.speakerMap))
+            return "the device's speaker map is not the file's";
+        // A single preset keeps the input type in use.
+        SourceSetRecord source = file.sourceSet;
+        if (json && !IsAllPresetsKind(ext))
+            source.inputType = dev.sourceSet.inputType;
+        if (RecordRanges::SourceSet(file.sourceSet) && !(dev.sourceSet == source))
+            return "the device's source settings (input type " + std::to_string(dev.sourceSet.inputType) +
+                   ") are not the file's (input type " + std::to_string(source.inputType) + ")";
+        // The master switch is the user's; an all-presets archive carries no bass boost.
+        if (RecordRanges::SystemData(file.systemData))
+            for (size_t b = 0; b < sizeof(SystemDataRecord); ++b)
+                if (b != offsetof(SystemDataRecord, masterOn) &&
+                    (json || b != offsetof(SystemDataRecord, bassBoost)) &&
+                    Raw(&dev.systemData)[b] != Raw(&file.systemData)[b])
+                    return "the device's system data hold " + std::to_string(Raw(&dev.systemData)[b]) +
+                           " at byte " + std::to_string(b) + ", the file " +
+                           std::to_string(Raw(&file.systemData)[b]);
+        return {};
     }
     void MetBroken(int kind, const std::string& ext) {
         if (!m_brokenMet[kind])
@@ -1900,9 +2029,21 @@ protected:
         m_wantMenu = command;
         // A paste picked in the menu goes onto this strip.
         m_menuStrip = StripIndex(w);
+        const int sourceBefore = g_outCopy.source;
+        m_lastMenuPick = 0;
         r9test::WindowMouse(widget, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
         r9test::WindowMouse(widget, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
         m_wantMenu = 0;
+        // A copy counts only when it filled the copy buffer with this strip, which was not the source.
+        if (m_lastMenuPick != COutRoute_Dlg::IDM_COPY)
+            return;
+        r9::msg::DeliverPending();
+        QApplication::processEvents();
+        const int index = m_menuStrip;
+        if (index >= 0 && sourceBefore != index && g_outCopy.source == index && g_outCopy.flags[index] == 1) {
+            m_copiedByMenu = true;
+            Note("the copy buffer holds output " + std::to_string(index + 1));
+        }
     }
     int StripIndex(const CWnd* w) {
         for (int i = 0; i < NUM_OUTPUTS; ++i)
@@ -3504,6 +3645,7 @@ protected:
             m_devBefore = m_dev.GetState();
             m_volumeUnseenThen = m_volumeUnseen;
             m_copiedByKeys = false;
+            m_copiedByMenu = false;
             m_menuStrip = -1;
             m_keyPasteTarget = -1;
             m_planPasteTarget = -1;
@@ -3628,10 +3770,11 @@ protected:
     bool m_dataYes = false;          // and was answered Yes
     std::string m_openFilter;        // the kinds the step's open dialog listed
     bool m_brokenMet[kBrokenCount] = {};
-    std::set<std::string> m_brokenKinds; // the kinds of hand-broken files met
-    std::string m_savedName;             // the name the step's save dialog typed
-    BYTE m_fileInputType = 0;            // the input the good files bring
-    bool m_ampInputInBatch = false;      // the amplifier picked its input in an all-presets batch
+    PresetRecords m_brokenRecords[kBrokenCount]; // what the broken preset files hold
+    std::set<std::string> m_brokenKinds;         // the kinds of hand-broken files met
+    std::string m_savedName;                     // the name the step's save dialog typed
+    BYTE m_fileInputType = 0;                    // the input the good files bring
+    bool m_ampInputInBatch = false;              // the amplifier picked its input in an all-presets batch
     std::unique_ptr<StandInMainWnd> m_mainWnd;
     bool m_answerNo = false; // No to the data question
     bool m_answeredNo = false;
@@ -3643,6 +3786,8 @@ protected:
     DeviceState m_devBefore{}; // the device as the step found it
     bool m_volumeUnseenThen = false;
     bool m_copiedByKeys = false; // the step's Ctrl+C filled the copy buffer
+    bool m_copiedByMenu = false; // the step's menu copy filled it
+    UINT m_lastMenuPick = 0;     // the item the last menu picked
     int m_menuStrip = -1;        // the strip whose menu the step opened
     int m_keyPasteTarget = -1;   // the strip the step's Ctrl+V went to
     std::vector<UINT> m_wantAnyMenu;
