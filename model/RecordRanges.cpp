@@ -59,9 +59,9 @@ bool RecordRanges::Input(const InputRecord& rec, int bytes) {
     return true;
 }
 
-bool RecordRanges::Output(const OutputRecord& rec) {
-    for (const EQBandRecord& band : rec.bands)
-        if (!Band(band))
+bool RecordRanges::Output(const OutputRecord& rec, int bands) {
+    for (int n = 0; n < OUTPUT_BAND_SLOTS && n < bands; ++n)
+        if (!Band(rec.bands[n]))
             return false;
     for (const BYTE mix : rec.mix1)
         if (!kMix.Holds(mix))
@@ -106,4 +106,8 @@ bool RecordRanges::SpeakerMap(const SystemRecord& map) {
         if (!kSpeakerCode.Holds(code))
             return false;
     return true;
+}
+
+int RecordRanges::OutputBands(int) {
+    return OUTPUT_BAND_SLOTS;
 }

@@ -54,14 +54,17 @@ public:
     // part of each input record). The input's and the mic's crossover frequencies may also be 0:
     // they are not shown anywhere and the device's own records hold 0 there.
     static bool Input(const InputRecord& rec, int bytes = static_cast<int>(sizeof(InputRecord)));
-    // Every band slot, the switches, crossover, level, delay, speaker code, the fifteen mix levels,
-    // the mixer's mask and the limiter. Outputs 7 and 8 show ten bands, but the device's records
-    // hold bands in range in their other slots too, and a paste fills those from a 31-band output.
-    static bool Output(const OutputRecord& rec);
+    // The first `bands` band slots, the switches, crossover, level, delay, speaker code, the fifteen
+    // mix levels, the mixer's mask and the limiter.
+    static bool Output(const OutputRecord& rec, int bands = OUTPUT_BAND_SLOTS);
     static bool Mic(const MicRecord& rec);
     static bool SourceSet(const SourceSetRecord& rec);
     // One stored source level byte (position + 20).
     static bool SourceLevel(int stored);
     static bool SystemData(const SystemDataRecord& rec);
     static bool SpeakerMap(const SystemRecord& map);
+    // The band slots of output `output` the check covers: all of them. Outputs 7 and 8 show ten
+    // bands, but their other slots go out with the record, the device's own records hold bands in
+    // range there, and a paste fills them from a 31-band output.
+    static int OutputBands(int output);
 };

@@ -13,7 +13,7 @@ void FindInImage(const PresetImage& image, int inputBytes, unsigned& inputs, uns
         if (!RecordRanges::Input(image.inputs[i], inputBytes))
             inputs |= 1u << i;
     for (int j = 0; j < NUM_OUTPUTS; ++j)
-        if (!RecordRanges::Output(image.outputs[j]))
+        if (!RecordRanges::Output(image.outputs[j], RecordRanges::OutputBands(j)))
             outputs |= 1u << j;
 }
 

@@ -12,7 +12,8 @@ void ExpectImageInRange(const PresetImage& image, const char* where) {
     for (int i = 0; i < NUM_INPUTS; ++i)
         EXPECT_TRUE(RecordRanges::Input(image.inputs[i])) << where << " input " << i;
     for (int j = 0; j < NUM_OUTPUTS; ++j)
-        EXPECT_TRUE(RecordRanges::Output(image.outputs[j])) << where << " output " << j;
+        EXPECT_TRUE(RecordRanges::Output(image.outputs[j], RecordRanges::OutputBands(j)))
+            << where << " output " << j;
 }
 
 } // namespace

@@ -220,7 +220,7 @@ TEST_P(FileFieldRangeLinkTest, AskedOrRefusedBeforeAnythingIsSent) {
     EXPECT_EQ(writesBeforeAnswer, 0) << "frames went out before the question";
     const PresetImage dev = m_dev.GetState().live;
     for (int j = 0; j < NUM_OUTPUTS; ++j)
-        EXPECT_TRUE(RecordRanges::Output(dev.outputs[j]))
+        EXPECT_TRUE(RecordRanges::Output(dev.outputs[j], RecordRanges::OutputBands(j)))
             << "the device holds output " << j + 1 << " out of range";
     for (int i = 0; i < NUM_INPUTS; ++i)
         EXPECT_TRUE(RecordRanges::Input(dev.inputs[i]))

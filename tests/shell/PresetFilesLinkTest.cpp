@@ -94,7 +94,8 @@ protected:
         for (int i = 0; i < NUM_INPUTS; ++i)
             EXPECT_TRUE(RecordRanges::Input(image.inputs[i])) << where << " input " << i;
         for (int j = 0; j < NUM_OUTPUTS; ++j)
-            EXPECT_TRUE(RecordRanges::Output(image.outputs[j])) << where << " output " << j;
+            EXPECT_TRUE(RecordRanges::Output(image.outputs[j], RecordRanges::OutputBands(j)))
+                << where << " output " << j;
     }
     static bool SameDeviceData(const DeviceState& a, const DeviceState& b) {
         return a.live == b.live && std::equal(a.stored, a.stored + NUM_STORED_PRESETS, b.stored) &&
