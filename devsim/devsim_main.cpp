@@ -4,8 +4,10 @@
 // --controls reads the amplifier's own controls from standard input, one a line: "volume DB"
 // (-60..6), "master on|off", "input CODE" (the input type as the record holds it, 0..255: out of
 // range too), "level TYPE BYTE" (the stored source level of input type 0..5, as the record holds
-// it, out of range too), "late T G I MS" (the answer to
-// the next request of frame type T, group G and index I leaves MS ms late, as on a slow WIFI link).
+// it, out of range too), "system BYTE VALUE" (a byte 0..7 of the master settings, out of range
+// too), "mask OUTPUT VALUE" (output 1..8's mixer switch mask, byte 279), "late T G I MS" (the
+// answer to the next request of frame type T, group G and index I leaves MS ms late, as on a slow
+// WIFI link).
 // --vanish-at: the device goes away (answers nothing more) at the first request of frame type T,
 // group G and index I (numbers, 0x for hex), e.g. 0xA1,4,2 in the middle of a preset's writes.
 // The program then connects to 127.0.0.1 on that port (8899 unless told otherwise; 0 picks a free one).
@@ -21,8 +23,9 @@
 #include <thread>
 
 namespace {
-constexpr const char* kControlsUsage =
-    "devsim: volume DB | master on|off | input CODE | level TYPE BYTE | late T G I MS\n";
+constexpr const char* kControlsUsage = "devsim: volume DB | master on|off | input CODE | level TYPE BYTE | "
+                                       "system BYTE VALUE | mask OUTPUT VALUE | "
+                                       "late T G I MS\n";
 
 // The amplifier's own controls, typed by hand: they change the device under the program.
 void ReadControls(CDeviceEmulator& emulator) {
@@ -53,6 +56,13 @@ void ReadControls(CDeviceEmulator& emulator) {
         else if (w == "level" && n >= 0 && n < NUM_INPUT_TYPES && stored >= 0 && stored <= 255)
             emulator.ModifyState(
                 [n, stored](DeviceState& s) { s.sourceSet.sourceLevel[n] = static_cast<BYTE>(stored); });
+        else if (w == "system" && n >= 0 && n < static_cast<int>(sizeof(SystemDataRecord)) && stored >= 0 &&
+                 stored <= 255)
+            emulator.ModifyState(
+                [n, stored](DeviceState& s) { RecordBytes(s.systemData)[n] = static_cast<BYTE>(stored); });
+        else if (w == "mask" && n >= 1 && n <= NUM_OUTPUTS && stored >= 0 && stored <= 255)
+            emulator.ModifyState(
+                [n, stored](DeviceState& s) { s.live.outputs[n - 1].mix2[7] = static_cast<BYTE>(stored); });
         else
             std::fprintf(stderr, "%s", kControlsUsage);
     }

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -330,6 +332,32 @@ void CBulkTransfer::SendPreset(int preset, BOOL store, Running job, int inputByt
     g_bTransferBusy = 1;
     m_host.ShowProgress(1);
     m_host.SetLockButton(g_bDataLocked.load());
+}
+
+void CBulkTransfer::SendStoredRecords(const StoredRecords& records) {
+    if (!m_host.IsLinkOpen())
+        return;
+    std::lock_guard lock(g_linkLock);
+    std::vector<std::unique_ptr<CSendData>> frames;
+    for (int p = 1; p <= NUM_STORED_PRESETS; ++p) {
+        for (int i = 0; i < NUM_INPUTS; ++i)
+            if (records.inputs[p - 1] >> i & 1u)
+                frames.push_back(BuildRecordFrame(p, GROUP_INPUT, i, FALSE, TRUE));
+        for (int o = 0; o < NUM_OUTPUTS; ++o)
+            if (records.outputs[p - 1] >> o & 1u)
+                frames.push_back(BuildRecordFrame(p, GROUP_OUTPUT, o, FALSE, TRUE));
+    }
+    if (frames.empty())
+        return;
+    Begin(Job::AllPresets, 0);
+    // Progress 0 is no batch frame's: a batch of one frame still ends with its answer.
+    m_host.BatchCount() = 1;
+    for (size_t k = 0; k + 1 < frames.size(); ++k)
+        AddBatch(std::move(frames[k]));
+    AddBatchLast(std::move(frames.back()), FALSE);
+    m_host.SetTransferRange(m_host.BatchCount());
+    g_bTransferBusy = 1;
+    m_host.ShowProgress(1);
 }
 
 void CBulkTransfer::SendInputChannel(int input) {

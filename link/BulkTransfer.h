@@ -60,6 +60,14 @@ public:
     // defaults that replace a slot's records out of range belong to the slot's load. Only a send
     // of the live preset (0, no store) takes part of the inputs.
     void SendPreset(int preset, BOOL store, Running job, int inputBytes = kWholeInput, FileBytes file = {});
+    // Records of the stored presets written whole as the program holds them (bit i of inputs[k]:
+    // input i of preset k + 1; outputs likewise): the defaults that replaced a read's records out
+    // of range. No master hold, since a stored preset does not play; a cut names a send of presets.
+    struct StoredRecords {
+        unsigned inputs[NUM_STORED_PRESETS];
+        unsigned outputs[NUM_STORED_PRESETS];
+    };
+    void SendStoredRecords(const StoredRecords& records);
     void SendInputChannel(int input);
     void SendOutputChannel(int output);
     BOOL ReadAllDevicePresets();

@@ -27,13 +27,12 @@ constexpr int IX_LEN = 9;
 constexpr int MIN_COLLECTED = 13;  // a frame without payload
 constexpr int FRAME_CONSTANT = 13; // FRAME_START .. FRAME_END = payload + 13
 constexpr int NAME_CHARS = 15;
-constexpr int NAME_KEPT = 13;
 
-BYTE* StoredName(int preset) {
+PresetImage* NamedImage(int preset) {
     if (preset == 0)
-        return reinterpret_cast<BYTE*>(g_curImage.system.name);
+        return &g_curImage;
     if (preset >= 1 && preset <= NUM_STORED_PRESETS)
-        return reinterpret_cast<BYTE*>(g_storedPresets[preset - 1].system.name);
+        return &g_storedPresets[preset - 1];
     return nullptr;
 }
 
@@ -286,14 +285,11 @@ void CKTVCommand::DispatchSystemRecord() {
     auto copy = [&](void* dst, int size) { std::memcpy(dst, p, static_cast<size_t>(PayloadBytes(size))); };
     switch (m_nIndex) {
     case CMD_PRESET_NAME: {
-        BYTE* name = StoredName(m_nPreset);
-        if (!name)
+        PresetImage* image = NamedImage(m_nPreset);
+        if (!image)
             break;
-        const int n = PayloadBytes(NAME_KEPT);
-        for (int k = 0; k < n; ++k)
-            name[k] = (p[k] >= 32 && p[k] <= 127) ? p[k] : 0;
-        name[13] = 0;
-        name[14] = 0;
+        std::memcpy(image->system.name, p, static_cast<size_t>(PayloadBytes(PRESET_NAME_KEPT)));
+        KeepPresetName(image->system.name);
         break;
     }
     case CMD_SOURCE_SET:

@@ -210,6 +210,14 @@ void CopyName(char (&field)[8], const char* name) {
 
 } // namespace
 
+void KeepPresetName(char (&name)[16]) {
+    for (int k = 0; k < static_cast<int>(sizeof name); ++k) {
+        const auto c = static_cast<unsigned char>(name[k]);
+        if (k >= PRESET_NAME_KEPT || c < 32 || c > 127)
+            name[k] = 0;
+    }
+}
+
 InputRecord DefaultInputRecord(int input) {
     InputRecord r{};
     for (int n = 0; n < INPUT_BAND_SLOTS; ++n)

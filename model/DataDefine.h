@@ -446,6 +446,13 @@ void GetDefaultSystemRecords(SourceSetRecord* sourceSet, SystemDataRecord* syste
 InputRecord DefaultInputRecord(int input);
 MicRecord DefaultMicRecord();
 
+// A preset name as the program holds it after the device gave it back: of its first
+// PRESET_NAME_KEPT bytes the printable ones (32..127), 0 for every other byte and for the rest of
+// the field. A name from a file is held the same way, so the program, the device and a file saved
+// later hold the same bytes.
+constexpr int PRESET_NAME_KEPT = 13;
+void KeepPresetName(char (&name)[16]);
+
 // 1 when any other output shares this output's link group.
 int GetOutLinkFlag(int out);
 

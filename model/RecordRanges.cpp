@@ -66,12 +66,12 @@ bool RecordRanges::Output(const OutputRecord& rec, int bands) {
     for (const BYTE mix : rec.mix1)
         if (!kMix.Holds(mix))
             return false;
-    for (int k = 0; k < 7; ++k) // byte 7 is the switch mask
+    for (int k = 0; k < 6; ++k) // byte 6 is the compressor ratio, byte 7 the switch mask
         if (!kMix.Holds(rec.mix2[k]))
             return false;
-    return Xover(rec.xover) && kLevel.Holds(rec.levelCode) && kDelay.Holds(rec.delay) &&
-           kSpeakerCode.Holds(rec.position) && kSwitch.Holds(rec.on) && kSwitch.Holds(rec.polarity) &&
-           kSwitch.Holds(rec.geqMode) && kMixMask.Holds(rec.mix2[7]) &&
+    return kCompRatio.Holds(rec.mix2[6]) && Xover(rec.xover) && kLevel.Holds(rec.levelCode) &&
+           kDelay.Holds(rec.delay) && kSpeakerCode.Holds(rec.position) && kSwitch.Holds(rec.on) &&
+           kSwitch.Holds(rec.polarity) && kSwitch.Holds(rec.geqMode) && kMixMask.Holds(rec.mix2[7]) &&
            kLimThreshold.Holds(rec.limThreshold) && kLimAttack.Holds(rec.limAttack) &&
            kLimRelease.Holds(rec.limRelease);
 }
@@ -84,21 +84,78 @@ bool RecordRanges::Mic(const MicRecord& rec) {
            kNoiseGate.Holds(rec.noiseGate);
 }
 
+namespace {
+
+// Whether every field of the source settings is in range; with defaults, each field out of range
+// takes its default.
+bool SourceFields(SourceSetRecord& rec, const SourceSetRecord* defaults) {
+    bool holds = true;
+    if (!kInputType.Holds(rec.inputType)) {
+        holds = false;
+        if (defaults)
+            rec.inputType = defaults->inputType;
+    }
+    for (int t = 0; t < NUM_INPUT_TYPES; ++t)
+        if (!RecordRanges::SourceLevel(rec.sourceLevel[t])) {
+            holds = false;
+            if (defaults)
+                rec.sourceLevel[t] = defaults->sourceLevel[t];
+        }
+    return holds;
+}
+
+} // namespace
+
 bool RecordRanges::SourceSet(const SourceSetRecord& rec) {
-    for (const BYTE level : rec.sourceLevel)
-        if (!SourceLevel(level))
-            return false;
-    return kInputType.Holds(rec.inputType);
+    SourceSetRecord copy = rec;
+    return SourceFields(copy, nullptr);
+}
+
+void RecordRanges::MendSourceSet(SourceSetRecord& rec, const SourceSetRecord& defaults) {
+    SourceFields(rec, &defaults);
 }
 
 bool RecordRanges::SourceLevel(int stored) {
     return kSourceLevelPos.Holds(stored - kSourceLevelOffset);
 }
 
+namespace {
+
+using SystemByte = BYTE SystemDataRecord::*;
+constexpr struct {
+    SystemByte field;
+    ValueRange range;
+} kSystemBytes[] = {
+    {&SystemDataRecord::advOption2, kAdvTime}, {&SystemDataRecord::advancedSwitch, kAdvThreshold},
+    {&SystemDataRecord::pageSwitch, kSwitch},  {&SystemDataRecord::advOption5, kAdvLevel},
+    {&SystemDataRecord::masterOn, kSwitch},    {&SystemDataRecord::bassBoost, kSwitch},
+};
+
+bool SystemFields(SystemDataRecord& rec, const SystemDataRecord* defaults) {
+    bool holds = true;
+    if (!kMasterVolume.Holds(rec.masterVolume)) {
+        holds = false;
+        if (defaults)
+            rec.masterVolume = defaults->masterVolume;
+    }
+    for (const auto& b : kSystemBytes)
+        if (!b.range.Holds(rec.*b.field)) {
+            holds = false;
+            if (defaults)
+                rec.*b.field = defaults->*b.field;
+        }
+    return holds;
+}
+
+} // namespace
+
 bool RecordRanges::SystemData(const SystemDataRecord& rec) {
-    return kMasterVolume.Holds(rec.masterVolume) && kAdvTime.Holds(rec.advOption2) &&
-           kAdvThreshold.Holds(rec.advancedSwitch) && kSwitch.Holds(rec.pageSwitch) &&
-           kAdvLevel.Holds(rec.advOption5) && kSwitch.Holds(rec.masterOn) && kSwitch.Holds(rec.bassBoost);
+    SystemDataRecord copy = rec;
+    return SystemFields(copy, nullptr);
+}
+
+void RecordRanges::MendSystemData(SystemDataRecord& rec, const SystemDataRecord& defaults) {
+    SystemFields(rec, &defaults);
 }
 
 bool RecordRanges::SpeakerMap(const SystemRecord& map) {

@@ -37,7 +37,12 @@ inline constexpr ValueRange kLimThreshold{0, 420}; // limiter threshold, 0.1 dB 
 inline constexpr ValueRange kLimAttack{0, 206};    // limiter attack code
 inline constexpr ValueRange kLimRelease{0, 5000};  // limiter release code
 inline constexpr ValueRange kNoiseGate{0, 100};    // code - 120 dBu, 0 off
-inline constexpr ValueRange kMixMask{0, 100}; // output byte 279: the mixer's phase bits; defaults hold 100
+// Output byte 278: the limiter dialogs' compressor ratio, 1..191 (shown (code + 9) / 10 : 1); the
+// default records hold 0 and 100 there.
+inline constexpr ValueRange kCompRatio{0, 191};
+// Output byte 279: a byte mask, the mixer's phase bits 1, 2, 4, 8 OR-ed into what the record holds
+// (the defaults hold 0 and 100).
+inline constexpr ValueRange kMixMask{0, 255};
 inline constexpr ValueRange kAdvTime{0, 100}; // system data byte 2, hundredths of a second
 inline constexpr ValueRange kAdvThreshold{
     0, 100};                                   // system data byte 3: the Advanced switch, the threshold field
@@ -54,14 +59,18 @@ public:
     // part of each input record). The input's and the mic's crossover frequencies may also be 0:
     // they are not shown anywhere and the device's own records hold 0 there.
     static bool Input(const InputRecord& rec, int bytes = static_cast<int>(sizeof(InputRecord)));
-    // The first `bands` band slots, the switches, crossover, level, delay, speaker code, the fifteen
-    // mix levels, the mixer's mask and the limiter.
+    // The first `bands` band slots, the switches, crossover, level, delay, speaker code, the
+    // fourteen mix levels, the compressor ratio, the mixer's mask and the limiter.
     static bool Output(const OutputRecord& rec, int bands = OUTPUT_BAND_SLOTS);
     static bool Mic(const MicRecord& rec);
     static bool SourceSet(const SourceSetRecord& rec);
+    // Each field of the record out of its range takes the field of `defaults`; the fields in range
+    // stay as they are (one odd byte costs only itself).
+    static void MendSourceSet(SourceSetRecord& rec, const SourceSetRecord& defaults);
     // One stored source level byte (position + 20).
     static bool SourceLevel(int stored);
     static bool SystemData(const SystemDataRecord& rec);
+    static void MendSystemData(SystemDataRecord& rec, const SystemDataRecord& defaults);
     static bool SpeakerMap(const SystemRecord& map);
     // The band slots of output `output` the check covers: all of them. Outputs 7 and 8 show ten
     // bands, but their other slots go out with the record, the device's own records hold bands in

@@ -56,11 +56,13 @@ unsigned CPresetCommit::Clean(PresetRecords& r, unsigned parts, const BYTE* code
     unsigned raised = 0;
     if (parts & PRESET_PART_LIVE) {
         NormalizeLockOption(r.live);
+        KeepPresetName(r.live.system.name);
         raised = CTweeterRule::Apply(codes, r.live);
     }
     if (parts & PRESET_PART_STORED)
         for (PresetImage& image : r.stored) {
             NormalizeLockOption(image);
+            KeepPresetName(image.system.name);
             CTweeterRule::Apply(codes, image);
         }
     if (parts & PRESET_PART_XOVER_TABLE)

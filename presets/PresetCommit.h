@@ -1,7 +1,7 @@
 // CPresetCommit: the one place where a read's records become the program's. Every rule of a
 // record's data runs here, on the live image and on each stored image the read set, before any
-// frame can be built from them: the map's placement, the ranges, the lock option and the
-// tweeter floor. The file readers and the device read (at connect and after a slot load) all
+// frame can be built from them: the map's placement, the ranges, the lock option, the names and
+// the tweeter floor. The file readers and the device read (at connect and after a slot load) all
 // commit through Take.
 #pragma once
 
@@ -39,8 +39,9 @@ public:
     // map and of its outputs' positions in range, and a map the placement rule allows. A file
     // failing it is refused with its read error, never asked about.
     static bool Placeable(const PresetReadResult& read);
-    // The rules that clean in place: output 1's lock option of every image the read set, then
-    // the tweeter floor on every image and the crossover table with the codes the read brings
-    // (codesInUse when it brings none). The live outputs the floor changed.
+    // The rules that clean in place: output 1's lock option and the preset name of every image
+    // the read set (the name as the device gives it back), then the tweeter floor on every image
+    // and the crossover table with the codes the read brings (codesInUse when it brings none).
+    // The live outputs the floor changed.
     static unsigned Clean(PresetRecords& records, unsigned parts, const BYTE* codesInUse);
 };

@@ -106,10 +106,11 @@ void CPresetRangeCheck::ResetFaulty(PresetRecords& r, const PresetRangeFaults& f
     SystemDataRecord system{};
     SpeakerMapBlock map{};
     GetDefaultSystemRecords(&source, &system, &map, nullptr, nullptr, nullptr);
+    // Of the system records only the fields out of range: a valid volume, switch or level stays.
     if (f.sourceSet)
-        r.sourceSet = source;
+        RecordRanges::MendSourceSet(r.sourceSet, source);
     if (f.systemData)
-        r.systemData = system;
+        RecordRanges::MendSystemData(r.systemData, system);
     if (f.speakerMap)
         r.speakerMap.speakerMap = map.speakerMap;
     ResetImage(r.live, f.inputs[0], f.outputs[0], r.speakerMap.speakerMap, true, inputBytes);

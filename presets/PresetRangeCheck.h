@@ -32,8 +32,9 @@ public:
     // The faulty records back to their defaults: an input's first inputBytes bytes (the part the
     // read carries; the rest stays as the device holds it) and the mic to what a fresh document
     // stores, outputs to the default outputs with the speaker map's codes (the live first output
-    // keeps its lock marker and code), the system records to their start-up values. A map file
-    // with a crossover out of range is refused whole (COutputMapFile::Valid), never reset.
+    // keeps its lock marker and code); of the source settings and the system data only the fields
+    // out of range, to their start-up values. A map file with a crossover out of range is refused
+    // whole (COutputMapFile::Valid), never reset.
     static void ResetFaulty(PresetRecords& records, const PresetRangeFaults& faults,
                             int inputBytes = static_cast<int>(sizeof(InputRecord)));
 };

@@ -1277,6 +1277,15 @@ LRESULT CTRV410View::OnLiveDataReceived(WPARAM wParam, LPARAM) {
     // The device holds the faulty records still: it gets the defaults that replaced them, as part
     // of a slot's load, so a cut names the load.
     if (range == CViewPresets::DeviceReadRange::Reset) {
+        // The input the device plays shows once its level is in range (the connect's system
+        // records held it back while it was not).
+        int type = 0;
+        {
+            std::lock_guard lock(g_linkLock);
+            type = g_pcSourceSet.inputType;
+        }
+        if (type >= 0 && type < NUM_INPUT_TYPES)
+            SetInputType(type, FALSE);
         SendPreset(0, TRUE, {preset != 0 ? CBulkTransfer::Job::LoadSlot : CBulkTransfer::Job::None, preset});
         // The system data go behind a read of the device's: the write changes only the bytes the
         // reset changed, and keeps a volume the amplifier's own controls set since the last read.
@@ -1298,7 +1307,9 @@ LRESULT CTRV410View::OnLiveDataReceived(WPARAM wParam, LPARAM) {
 
 LRESULT CTRV410View::OnPresetsReceived(WPARAM, LPARAM) {
     PresetServices().WriteAllPresetsFile();
-    g_bTransferBusy = 0;
+    // The defaults that replaced stored records out of range may still be on their way.
+    if (!Bulk().IsRunning())
+        g_bTransferBusy = 0;
     return 0;
 }
 
@@ -1333,7 +1344,7 @@ void CTRV410View::ReapplyOutputMap(BOOL quiet) {
 
 LRESULT CTRV410View::OnSystemRecordReceived(WPARAM, LPARAM) {
     bool mapInRange = false;
-    bool sourceInRange = false;
+    bool typeInRange = false;
     int type = 0;
     bool held = false;
     {
@@ -1341,14 +1352,17 @@ LRESULT CTRV410View::OnSystemRecordReceived(WPARAM, LPARAM) {
         held = g_systemData.pageSwitch != 0;
         g_systemData.pageSwitch = 0;
         mapInRange = RecordRanges::SpeakerMap(g_speakerMap);
-        sourceInRange = RecordRanges::SourceSet(g_pcSourceSet);
         type = g_pcSourceSet.inputType;
+        // Only the input and its own level are shown: another input's level out of range is the
+        // live read's question and costs only itself.
+        const BYTE* level = g_pcSourceSet.SourceLevel(type);
+        typeInRange = level && RecordRanges::SourceLevel(*level);
     }
-    // Records out of range stay out of the model and the positions: the live read that follows at
+    // Values out of range stay out of the model and the positions: the live read that follows at
     // every connect asks "File Data Error!" about them (CheckDeviceRead) before anything uses them.
     if (mapInRange)
         ReapplyOutputMap(FALSE);
-    if (sourceInRange) {
+    if (typeInRange) {
         g_nCurInput = type;
         SetInputType(type, FALSE);
     }

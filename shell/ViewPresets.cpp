@@ -259,7 +259,40 @@ BOOL CViewPresets::ReadAllPresetsFile() {
     return ReadAllPresetsPath(path);
 }
 
+BOOL CViewPresets::CheckStoredPresetsRead() {
+    PresetReadResult read;
+    read.ok = true;
+    read.records = PresetRecords::FromGlobals();
+    read.parts = PRESET_PART_STORED;
+    read.micSet = false;
+    if (!CPresetRangeCheck::Find(read).Any())
+        return TRUE;
+    const PresetRecords before = read.records;
+    CBulkTransfer::StoredRecords changed{};
+    PresetTakeWay way;
+    way.askRange = [this] { return m_view.DataLock().AskDataRangeError() != FALSE; };
+    way.judgePlacement = false;
+    way.fromGlobals = true;
+    way.inHold = [&](unsigned) {
+        for (int k = 0; k < NUM_STORED_PRESETS; ++k) {
+            const PresetImage& now = g_storedPresets[k];
+            for (int i = 0; i < NUM_INPUTS; ++i)
+                if (!(now.inputs[i] == before.stored[k].inputs[i]))
+                    changed.inputs[k] |= 1u << i;
+            for (int j = 0; j < NUM_OUTPUTS; ++j)
+                if (!(now.outputs[j] == before.stored[k].outputs[j]))
+                    changed.outputs[k] |= 1u << j;
+        }
+    };
+    if (CPresetCommit::Take(read, way) != PresetTake::Taken)
+        return FALSE;
+    m_view.Bulk().SendStoredRecords(changed);
+    return TRUE;
+}
+
 BOOL CViewPresets::WriteAllPresetsFile() {
+    if (!CheckStoredPresetsRead())
+        return FALSE;
     const PresetRecords records = PresetRecords::TakeForSave(Document());
     if (!m_json.WriteCompleteFile(g_strAllPresetsPath, records)) {
         ShowError(kTextSaveAllPresetsError);
@@ -327,9 +360,10 @@ CViewPresets::NameParts CViewPresets::SplitPresetName(const CString& title) {
     if (n < s.size())
         while (n > 0 && IsContinuation(static_cast<unsigned char>(s[n])))
             --n;
+    // The device gives back only printable ASCII: the rest never reaches it.
     std::string device;
     for (size_t i = 0; i < n; ++i)
-        if (static_cast<unsigned char>(s[i]) < 0x80)
+        if (const auto c = static_cast<unsigned char>(s[i]); c >= 32 && c < 0x80)
             device += s[i];
     size_t shown = n;
     if (n == kNameBudget && static_cast<unsigned char>(s[11]) < 0x80)

@@ -50,8 +50,14 @@ public:
     BOOL ReadAllPresetsFile();
     // Before the device read of save-all: the file to write (g_strAllPresetsPath).
     BOOL ChooseAllPresetsFile();
-    // After the device read of save-all: the all-presets file from the stored presets.
+    // After the device read of save-all: the all-presets file from the stored presets, once they
+    // passed the range check (CheckStoredPresetsRead).
     BOOL WriteAllPresetsFile();
+    // The stored presets save-all read, through the one commit as a device read of the live
+    // preset: a record out of range asks "File Data Error!"; Yes puts the faulty records back to
+    // their defaults and sends every record the commit changed to the device, so the file, the
+    // program and the device hold the same. FALSE after No (the program closes): no file.
+    BOOL CheckStoredPresetsRead();
     // The flows after their dialog: a path and the file title (name without folder and extension).
     BOOL SavePresetPath(const CString& path, const CString& title);
     BOOL ReadPresetPath(const CString& path, const CString& title);
@@ -78,8 +84,8 @@ public:
     static CString AllPresetsSavePath(const CString& path);
 
     // ---- The live preset's name ----
-    // From a file title: at most 13 bytes, never a split character. Only its ASCII bytes reach
-    // the device (empty: "Custom"); with 13 bytes and byte 11 ASCII the last byte is not shown.
+    // From a file title: at most 13 bytes, never a split character. Only its printable ASCII
+    // bytes reach the device (empty: "Custom"); with 13 bytes and byte 11 ASCII the last byte is not shown.
     struct NameParts {
         CString shown;
         CString device;

@@ -1,6 +1,7 @@
 #include "model/Conversions.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
+#include "model/RecordRanges.h"
 
 #include "pages/output/COM_EXT_LIMStatic.h"
 
@@ -299,7 +300,7 @@ void CCOM_EXT_LIMStatic::DragRatio(CPoint point) {
     const double out = (m_ptKnee.y - point.y) / m_dVScale;
     if (!(in > 0) || !(out > 0))
         return;
-    const int code = std::clamp(SnapRatioCode2(Trunc(in / out * 10 - 9)), 1, 191);
+    const int code = std::clamp(SnapRatioCode2(Trunc(in / out * 10 - 9)), 1, range::kCompRatio.hi);
     if (code == m_mix2[6])
         return;
     m_mix2[6] = static_cast<BYTE>(code);

@@ -29,7 +29,7 @@ constexpr FieldRange kLimLevel{
 constexpr FieldRange kTime{range::kLimAttack.lo, range::kLimAttack.hi, NUMTYPE_TIME_MS, 0, 0, ""};
 constexpr FieldRange kRelease{50, 5000, NUMTYPE_INT_UNIT, 0, 0, "ms"};
 constexpr FieldRange kCompThreshold{0, 360, NUMTYPE_LEVEL_DBU_1DEC, 0.1, 30.0, ""};
-constexpr FieldRange kRatio{1, 191, NUMTYPE_RATIO, 0, 0, ""};
+constexpr FieldRange kRatio{1, range::kCompRatio.hi, NUMTYPE_RATIO, 0, 0, ""};
 constexpr FieldRange kGate{range::kNoiseGate.lo, range::kNoiseGate.hi, NUMTYPE_LEVEL_DBU, 1.0, 120.0, ""};
 
 void InitPair(CNumSpin& spin, CNumEdit& edit, const FieldRange& r) {

@@ -338,7 +338,7 @@ TEST_F(ReplyTest, PresetNamesAreCutAndCleaned) {
     EXPECT_EQ(std::string(got + 7, 6), "HIJKLM");
     EXPECT_EQ(got[13], 0);
     EXPECT_EQ(got[14], 0);
-    EXPECT_EQ(got[15], 0x5A); // left alone
+    EXPECT_EQ(got[15], 0) << "the program keeps a byte where the device holds the name's closing 0";
 }
 
 TEST_F(ReplyTest, ShortPayloadsNeverCopyStaleBytes) {

@@ -75,11 +75,11 @@ TEST_F(RecordRangesTest, EveryRangedFieldOfAnOutputIsChecked) {
     cases.push_back({"delay high", [](R& r, bool past) { r.delay = SHORT(past ? 355 : 354); }});
     cases.push_back({"speaker code", [](R& r, bool past) { r.position = BYTE(past ? 27 : 26); }});
     cases.push_back({"first mix", [](R& r, bool past) { r.mix1[0] = BYTE(past ? 101 : 100); }});
-    cases.push_back({"fifteenth mix", [](R& r, bool past) { r.mix2[6] = BYTE(past ? 200 : 100); }});
+    cases.push_back({"fourteenth mix", [](R& r, bool past) { r.mix2[5] = BYTE(past ? 200 : 100); }});
+    cases.push_back({"compressor ratio", [](R& r, bool past) { r.mix2[6] = BYTE(past ? 192 : 191); }});
     cases.push_back({"on", [](R& r, bool past) { r.on = BYTE(past ? 2 : 1); }});
     cases.push_back({"polarity", [](R& r, bool past) { r.polarity = BYTE(past ? 2 : 1); }});
     cases.push_back({"GEQ mode", [](R& r, bool past) { r.geqMode = BYTE(past ? 2 : 1); }});
-    cases.push_back({"mixer mask", [](R& r, bool past) { r.mix2[7] = BYTE(past ? 101 : 100); }});
     cases.push_back({"limiter threshold", [](R& r, bool past) { r.limThreshold = WORD(past ? 421 : 420); }});
     cases.push_back({"limiter attack", [](R& r, bool past) { r.limAttack = WORD(past ? 207 : 206); }});
     cases.push_back({"limiter release", [](R& r, bool past) { r.limRelease = WORD(past ? 5001 : 5000); }});
@@ -180,6 +180,113 @@ TEST_F(RecordRangesTest, MicAndSystemRecords) {
     using M = SystemRecord;
     ExpectEachFieldChecked<M>(map.speakerMap, [](const M& r) { return RecordRanges::SpeakerMap(r); },
                               {{"code", [](M& r, bool past) { r[7] = BYTE(past ? 27 : 26); }}});
+}
+
+// The largest value the program's own handlers store in each ranged field (by a spin's range, a
+// drag's clamp, a list's last item, a toggle, a bit OR-ed in), put into every default record of
+// the device: each is in range. A range stricter than this asks "File Data Error!" about a device
+// nobody broke.
+TEST_F(RecordRangesTest, TheLargestValueEachHandlerMakesIsInRange) {
+    struct Row {
+        const char* made; // the value and the handler that makes it
+        std::function<void(EQBandRecord&)> band;
+        std::function<void(OutputRecord&)> output;
+        std::function<void(InputRecord&)> input;
+    };
+    auto bands = [](auto& rec, const std::function<void(EQBandRecord&)>& set) {
+        for (EQBandRecord& b : rec.bands)
+            set(b);
+    };
+    const Row rows[] = {
+        {"20000 Hz, the frequency spins and the graph's drag", [](EQBandRecord& b) { b.freq = SHORT(20000); },
+         nullptr, nullptr},
+        {"+12 dB, the gain spins, faders and drag", [](EQBandRecord& b) { b.gainCode = SHORT(720); }, nullptr,
+         nullptr},
+        {"3.0 octaves (295), the width handle's drag", [](EQBandRecord& b) { b.bwCode = SHORT(295); },
+         nullptr, nullptr},
+        {"the high shelf at 12dB/Oct, the shelf lists",
+         [](EQBandRecord& b) {
+             b.type = BAND_HIGH_SHELF;
+             b.slope = 1;
+         },
+         nullptr, nullptr},
+        {"crossover 20000 Hz Butterworth off, the crossover spins and lists", nullptr,
+         [](OutputRecord& r) {
+             r.xover.lpFreq = SHORT(20000);
+             r.xover.hpFamily = r.xover.lpFamily = XOVER_BUTTERWORTH;
+             r.xover.hpSlope = r.xover.lpSlope = XOVER_SLOPE_OFF;
+         },
+         nullptr},
+        {"level 600 (0 dB), the level spins, faders and the SUB spin", nullptr,
+         [](OutputRecord& r) { r.levelCode = WORD(600); }, [](InputRecord& r) { r.levelCode = SHORT(600); }},
+        {"delay 354 samples, the delay spins and the linked steps", nullptr,
+         [](OutputRecord& r) { r.delay = SHORT(354); }, nullptr},
+        {"speaker code 26, the position popups", nullptr, [](OutputRecord& r) { r.position = 26; }, nullptr},
+        {"mix 100, the mixer's knobs, faders and on/off", nullptr,
+         [](OutputRecord& r) {
+             for (int k = 0; k < 8; ++k)
+                 r.mix1[k] = 100;
+             for (int k = 0; k < 6; ++k)
+                 r.mix2[k] = 100;
+         },
+         nullptr},
+        {"compressor ratio 191 (20:1), the limiter dialogs' ratio spin and drag", nullptr,
+         [](OutputRecord& r) { r.mix2[6] = 191; }, nullptr},
+        {"the mixer's four phase bits OR-ed into the record's mask", nullptr,
+         [](OutputRecord& r) { r.mix2[7] = BYTE(r.mix2[7] | 1 | 2 | 4 | 8); }, nullptr},
+        {"a mask with every bit set", nullptr, [](OutputRecord& r) { r.mix2[7] = 255; }, nullptr},
+        {"on, polarity and GEQ mode 1, their buttons", nullptr,
+         [](OutputRecord& r) { r.on = r.polarity = r.geqMode = 1; },
+         [](InputRecord& r) { r.on = r.phase = r.geqMode = 1; }},
+        {"limiter 420 / 206 / 5000, the limiter dialogs", nullptr,
+         [](OutputRecord& r) {
+             r.limThreshold = WORD(420);
+             r.limAttack = WORD(206);
+             r.limRelease = WORD(5000);
+         },
+         nullptr},
+        {"noise gate 100, the gate spin", nullptr, nullptr, [](InputRecord& r) { r.noiseGate = 100; }},
+    };
+    for (const Row& row : rows) {
+        for (int j = 0; j < NUM_OUTPUTS + 2; ++j) {
+            OutputRecord rec = g_defOutRecords[j];
+            if (row.band)
+                bands(rec, row.band);
+            if (row.output)
+                row.output(rec);
+            EXPECT_TRUE(RecordRanges::Output(rec, RecordRanges::OutputBands(j % NUM_OUTPUTS)))
+                << row.made << ": out of range on default output record " << j + 1;
+        }
+        for (int i = 0; i < NUM_INPUTS; ++i) {
+            InputRecord rec = DefaultInputRecord(i);
+            if (row.band)
+                bands(rec, row.band);
+            if (row.input)
+                row.input(rec);
+            EXPECT_TRUE(RecordRanges::Input(rec)) << row.made << ": out of range on default input " << i + 1;
+        }
+    }
+    MicRecord mic = DefaultMicRecord();
+    mic.noiseGate = 100;
+    mic.polarity = mic.on = 1;
+    EXPECT_TRUE(RecordRanges::Mic(mic)) << "the mic's gate 100, polarity and switch 1 are out of range";
+
+    SourceSetRecord source{};
+    SystemDataRecord system{};
+    GetDefaultSystemRecords(&source, &system, nullptr, nullptr, nullptr, nullptr);
+    source.inputType = NUM_INPUT_TYPES - 1; // the input list's last type
+    for (BYTE& level : source.sourceLevel)
+        level = 66; // +6 dB, the source spin, wheel and fader
+    EXPECT_TRUE(RecordRanges::SourceSet(source)) << "input type 5 or a source level of +6 dB is out of range";
+    system.masterVolume = SHORT(66); // +6 dB, the master spin, fader and the amplifier's knob
+    system.advOption2 = 100;         // the advanced dialog's time
+    system.advancedSwitch = 100;     // its threshold (the Advanced switch stores 1)
+    system.pageSwitch = 1;           // the device's input hold
+    system.advOption5 = 120;         // the advanced dialog's level
+    system.masterOn = 1;
+    system.bassBoost = 1; // the Bass boost switch
+    EXPECT_TRUE(RecordRanges::SystemData(system))
+        << "a value the program's own handlers store is out of range";
 }
 
 TEST_F(RecordRangesTest, DefaultRecordsAreInRangeAndAreWhatAFreshDocumentStores) {

@@ -9,9 +9,11 @@
 #include "wire/LinkFrame.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <string>
 
 using namespace presettest;
 namespace fs = std::filesystem;
@@ -85,6 +87,30 @@ PresetReadResult AllPresetsRead() {
     read.parts = PRESET_PART_LIVE | PRESET_PART_STORED | PRESET_PART_SOURCE_SET | PRESET_PART_SYSTEM_DATA |
                  PRESET_PART_SPEAKER_MAP;
     return read;
+}
+
+// A name a file brings: 16 bytes, a GBK character cut at byte 15 (its second byte 0x87) and bytes
+// the device never gives back.
+constexpr BYTE kGbkName[16] = {'E',  'v',  'e',  'n',  'i',  'n',  'g',  '1',
+                               0xB2, 0x87, 0xB2, 0x87, 0xB2, 0x87, 0xB2, 0x87};
+constexpr BYTE kOddName[16] = {0xFF, 0x01, 0x7F, 0xC8, 'R', 'o', 'c', 'k',
+                               0x1F, 0x80, 'x',  'y',  'z', 'T', 'U', 0x90};
+
+void SetName(PresetImage& image, const BYTE (&name)[16]) {
+    std::memcpy(image.system.name, name, sizeof name);
+}
+
+// "" when the image's name holds the first n bytes of want and zeros after them, as the device
+// gives a name back (printable ASCII of the first 13 bytes, 0 for the rest).
+std::string NameFault(const PresetImage& image, const char* want, int n, const char* where) {
+    char expected[16] = {};
+    std::memcpy(expected, want, static_cast<size_t>(n));
+    if (std::memcmp(image.system.name, expected, sizeof expected) == 0)
+        return "";
+    std::string held;
+    for (const char c : image.system.name)
+        held += std::to_string(static_cast<unsigned char>(c)) + " ";
+    return std::string(where) + " holds the name bytes " + held + "that the device never gives back";
 }
 
 void SetOption(PresetImage& image, BYTE option) {
@@ -325,6 +351,12 @@ TEST_F(PresetCommit, EveryRuleHoldsOnTheLiveImageAndEachStoredOneBeforeTheHoldsW
          [&](const Seen& s) {
              return option(s.slot1) == 0 ? "" : "slot 1 lock option " + std::to_string(option(s.slot1));
          }},
+        {"AStoredNameIsHeldAsTheDeviceGivesItBack",
+         [&](PresetReadResult& r) { SetName(r.records.stored[0], kGbkName); }, NoQuestion, true,
+         PresetTake::Taken, [&](const Seen& s) { return NameFault(s.slot1, "Evening1", 8, "slot 1"); }},
+        {"TheLiveNameIsHeldAsTheDeviceGivesItBack",
+         [&](PresetReadResult& r) { SetName(r.records.live, kOddName); }, NoQuestion, true, PresetTake::Taken,
+         [&](const Seen& s) { return NameFault(s.live, "\0\0\x7f\0Rock\0\0xyz", 13, "live"); }},
         {"LockOption1Stays", [&](PresetReadResult& r) { SetOption(r.records.stored[0], 1); }, NoQuestion,
          true, PresetTake::Taken,
          [&](const Seen& s) { return option(s.slot1) == 1 ? "" : "slot 1 lost option 1"; }},

@@ -72,7 +72,7 @@ TEST(PresetRangeCheck, FlagsEachRecordKindOnlyWhereTheReadSetIt) {
          [](const PresetRangeFaults& f) { return f.mic; }, 0},
         {"stored input", [](PresetRecords& r) { r.stored[5].inputs[0].bands[0].bwCode = SHORT(-2); },
          PRESET_PART_STORED, [](const PresetRangeFaults& f) { return f.inputs[6] == 1u; }, 1},
-        {"stored output", [](PresetRecords& r) { r.stored[2].outputs[3].mix2[6] = 101; }, PRESET_PART_STORED,
+        {"stored output", [](PresetRecords& r) { r.stored[2].outputs[3].mix2[5] = 101; }, PRESET_PART_STORED,
          [](const PresetRangeFaults& f) { return f.outputs[3] == 1u << 3; }, 1},
         // Outputs 7 and 8 show ten bands; the other slots go out with the record all the same.
         {"live output 7 slot 20", [](PresetRecords& r) { r.live.outputs[6].bands[20].freq = SHORT(30000); },
@@ -142,6 +142,69 @@ TEST(PresetRangeCheck, FaultyRecordsGoBackToTheirDefaultsAndNothingElseMoves) {
     EXPECT_EQ(spoilt.live.outputs[1], before.live.outputs[1]);
     EXPECT_EQ(spoilt.stored[0], before.stored[0]);
     EXPECT_TRUE(spoilt.locked);
+}
+
+// Of the system data and the source settings only the field out of range takes its default: a
+// valid volume (57, not the default OFF), the master switched off, the input and the other
+// levels stay as the file or the device holds them.
+TEST(PresetRangeCheck, ASystemRecordResetCostsOnlyTheFieldOutOfRange) {
+    PresetRecords held = InRangeRecords();
+    held.systemData.masterVolume = SHORT(57);
+    held.systemData.masterOn = 0;
+    held.systemData.bassBoost = 1;
+    held.systemData.advOption2 = 40;
+    held.systemData.advancedSwitch = 1;
+    held.systemData.advOption5 = 90;
+    held.sourceSet.inputType = 3;
+    for (int t = 0; t < NUM_INPUT_TYPES; ++t)
+        held.sourceSet.sourceLevel[t] = static_cast<BYTE>(25 + 7 * t);
+    SourceSetRecord source{};
+    SystemDataRecord system{};
+    GetDefaultSystemRecords(&source, &system, nullptr, nullptr, nullptr, nullptr);
+
+    struct Case {
+        const char* name;
+        std::function<void(PresetRecords&)> spoil;
+        std::function<void(PresetRecords&)> expected; // the held records with the field's default
+    };
+    const Case cases[] = {
+        {"byte 5 = 121", [](PresetRecords& r) { r.systemData.advOption5 = 121; },
+         [&](PresetRecords& r) { r.systemData.advOption5 = system.advOption5; }},
+        {"bass boost 9", [](PresetRecords& r) { r.systemData.bassBoost = 9; },
+         [&](PresetRecords& r) { r.systemData.bassBoost = system.bassBoost; }},
+        {"master switch 2", [](PresetRecords& r) { r.systemData.masterOn = 2; },
+         [&](PresetRecords& r) { r.systemData.masterOn = system.masterOn; }},
+        {"master volume 67", [](PresetRecords& r) { r.systemData.masterVolume = SHORT(67); },
+         [&](PresetRecords& r) { r.systemData.masterVolume = system.masterVolume; }},
+        {"option bytes 2 and 3 = 200",
+         [](PresetRecords& r) { r.systemData.advOption2 = r.systemData.advancedSwitch = 200; },
+         [&](PresetRecords& r) {
+             r.systemData.advOption2 = system.advOption2;
+             r.systemData.advancedSwitch = system.advancedSwitch;
+         }},
+        {"input hold 7", [](PresetRecords& r) { r.systemData.pageSwitch = 7; },
+         [&](PresetRecords& r) { r.systemData.pageSwitch = system.pageSwitch; }},
+        {"source level 19 of input 4", [](PresetRecords& r) { r.sourceSet.sourceLevel[4] = 19; },
+         [&](PresetRecords& r) { r.sourceSet.sourceLevel[4] = source.sourceLevel[4]; }},
+        {"input type 9", [](PresetRecords& r) { r.sourceSet.inputType = 9; },
+         [&](PresetRecords& r) { r.sourceSet.inputType = source.inputType; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PresetRecords r = held;
+        c.spoil(r);
+        const PresetRangeFaults faults = CPresetRangeCheck::Find(Read(r, kAll));
+        ASSERT_TRUE(faults.systemData || faults.sourceSet) << "the value out of range was not found";
+        CPresetRangeCheck::ResetFaulty(r, faults);
+        PresetRecords expected = held;
+        c.expected(expected);
+        EXPECT_EQ(r.systemData, expected.systemData)
+            << "the reset changed a system data field in range (volume " << r.systemData.masterVolume.Get()
+            << ", master " << int(r.systemData.masterOn) << ")";
+        EXPECT_EQ(r.sourceSet, expected.sourceSet)
+            << "the reset changed an input type or source level in range (input "
+            << int(r.sourceSet.inputType) << ", input 1's level " << int(r.sourceSet.sourceLevel[0]) << ")";
+    }
 }
 
 TEST(PresetRangeCheck, AnInputResetCoversOnlyThePartTheFileCarries) {

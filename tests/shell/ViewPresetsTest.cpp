@@ -157,11 +157,14 @@ TEST(ViewPresetNames, FileTitleGivesTheShownAndTheDeviceName) {
         {"一二三四五六", "一二三四", "Custom"}, // 13-byte budget, no split character
         {"ABCDEFGHIJ摇滚", "ABCDEFGHIJ摇", "ABCDEFGHIJ"},
         {"", "", "Custom"},
+        // The device gives back no control byte: the name it would hold without them.
+        {"Live\x01\x1f Set", "Live\x01\x1f Set", "Live Set"},
+        {"\t\x7f", "\t\x7f", "\x7f"},
     };
     for (const Case& c : cases) {
         const CViewPresets::NameParts parts = CViewPresets::SplitPresetName(c.title);
         EXPECT_STREQ(parts.shown, c.shown) << c.title;
-        EXPECT_STREQ(parts.device, c.device) << c.title;
+        EXPECT_STREQ(parts.device, c.device) << c.title << ": the device would give back another name";
     }
 }
 
