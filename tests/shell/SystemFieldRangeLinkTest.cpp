@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kQuestion[] = "File Data Error!";
+constexpr char kSystemQuestion[] = "File Data Error!";
 constexpr int kMinus3 = 57;  // the master code of -3 dB
 constexpr int kMinus15 = 45; // -15 dB
 constexpr int kMinus40 = 20; // -40 dB
@@ -30,7 +30,7 @@ constexpr SHORT kEqGain = 650; // +2.5 dB, not a default
 int Questions(const std::vector<std::string>& boxes) {
     int n = 0;
     for (const std::string& box : boxes)
-        n += box.rfind(kQuestion, 0) == 0 ? 1 : 0;
+        n += box.rfind(kSystemQuestion, 0) == 0 ? 1 : 0;
     return n;
 }
 
