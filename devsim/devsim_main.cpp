@@ -2,11 +2,12 @@
 // [--controls] [--system-answer-bytes P,C]
 // --verbose prints each request it handled, the idle polls too, in order, once.
 // --controls reads the amplifier's own controls from standard input, one a line: "volume DB"
-// (-60..6), "master on|off", "input CODE" (the input type, 0..5), "level TYPE BYTE" (the stored source
-// level of input type 0..5, as the record holds it, out of range too), "system BYTE VALUE" (a byte
-// 0..7 of the master settings, out of range too), "mask OUTPUT VALUE" (output 1..8's mixer switch
-// mask, byte 279), "late T G I MS" (the answer to the next request of frame type T, group G and
-// index I leaves MS ms late, as on a slow WIFI link).
+// (-60..6), "master on|off", "input CODE" (the input type as the record holds it, 0..255: out of
+// range too), "level TYPE BYTE" (the stored source level of input type 0..5, as the record holds
+// it, out of range too), "system BYTE VALUE" (a byte 0..7 of the master settings, out of range
+// too), "mask OUTPUT VALUE" (output 1..8's mixer switch mask, byte 279), "late T G I MS" (the
+// answer to the next request of frame type T, group G and index I leaves MS ms late, as on a slow
+// WIFI link).
 // --vanish-at: the device goes away (answers nothing more) at the first request of frame type T,
 // group G and index I (numbers, 0x for hex), e.g. 0xA1,4,2 in the middle of a preset's writes.
 // --system-answer-bytes: every system answer (the firmware's aside) leaves with preset byte P (the
@@ -53,7 +54,7 @@ void ReadControls(CDeviceEmulator& emulator) {
             emulator.ModifyState([n](DeviceState& s) { s.systemData.masterVolume.Set(n + 60); });
         else if (w == "master" && (std::strcmp(arg, "on") == 0 || std::strcmp(arg, "off") == 0))
             emulator.ModifyState([arg](DeviceState& s) { s.systemData.masterOn = arg[1] == 'n' ? 1 : 0; });
-        else if (w == "input" && n >= 0 && n <= 5)
+        else if (w == "input" && n >= 0 && n <= 255)
             emulator.ModifyState([n](DeviceState& s) { s.sourceSet.inputType = static_cast<BYTE>(n); });
         else if (w == "level" && n >= 0 && n < NUM_INPUT_TYPES && stored >= 0 && stored <= 255)
             emulator.ModifyState(

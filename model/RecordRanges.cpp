@@ -165,6 +165,6 @@ bool RecordRanges::SpeakerMap(const SystemRecord& map) {
     return true;
 }
 
-int RecordRanges::OutputBands(int output) {
-    return output >= FIRST_SHORT_OUTPUT ? OUTPUT_BANDS_SHORT : OUTPUT_BANDS;
+int RecordRanges::OutputBands(int) {
+    return OUTPUT_BAND_SLOTS;
 }

@@ -59,9 +59,8 @@ public:
     // part of each input record). The input's and the mic's crossover frequencies may also be 0:
     // they are not shown anywhere and the device's own records hold 0 there.
     static bool Input(const InputRecord& rec, int bytes = static_cast<int>(sizeof(InputRecord)));
-    // The first `bands` band slots (the others are placeholders), the switches, crossover, level,
-    // delay, speaker code, the fourteen mix levels, the compressor ratio, the mixer's mask and the
-    // limiter.
+    // The first `bands` band slots, the switches, crossover, level, delay, speaker code, the
+    // fourteen mix levels, the compressor ratio, the mixer's mask and the limiter.
     static bool Output(const OutputRecord& rec, int bands = OUTPUT_BAND_SLOTS);
     static bool Mic(const MicRecord& rec);
     static bool SourceSet(const SourceSetRecord& rec);
@@ -73,6 +72,8 @@ public:
     static bool SystemData(const SystemDataRecord& rec);
     static void MendSystemData(SystemDataRecord& rec, const SystemDataRecord& defaults);
     static bool SpeakerMap(const SystemRecord& map);
-    // The band slots output `output` uses.
+    // The band slots of output `output` the check covers: all of them. Outputs 7 and 8 show ten
+    // bands, but their other slots go out with the record, the device's own records hold bands in
+    // range there, and a paste fills them from a 31-band output.
     static int OutputBands(int output);
 };

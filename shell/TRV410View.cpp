@@ -1418,7 +1418,7 @@ LRESULT CTRV410View::OnDeviceState(WPARAM wParam, LPARAM) {
     int state[15];
     bool typeChanged = false;
     bool levelsChanged = false;
-    bool levelOutOfRange = false;
+    bool sourceOutOfRange = false;
     bool masterChanged = false;
     {
         // One consistent snapshot of the newest state: the worker stores it under the lock.
@@ -1431,11 +1431,17 @@ LRESULT CTRV410View::OnDeviceState(WPARAM wParam, LPARAM) {
         const bool sourceShown = !m_command.IsRecordQueued(CMD_SOURCE_SET);
         const bool masterShown = !m_command.IsRecordQueued(CMD_SYSTEM_DATA);
         typeChanged = sourceShown && g_devStateSerials.Shows(0, poll) && state[0] != g_pcSourceSet.inputType;
+        // An input no control can pick has no list item and no level: taken, it would leave the
+        // list blank and the source level taking changes that never go out.
+        if (typeChanged && !range::kInputType.Holds(state[0])) {
+            typeChanged = false;
+            sourceOutOfRange = true;
+        }
         BYTE* source = reinterpret_cast<BYTE*>(&g_pcSourceSet);
         for (int i = 2; i <= 7; ++i)
             if (sourceShown && g_devStateSerials.Shows(i, poll) && state[i] != source[i]) {
                 if (!RecordRanges::SourceLevel(state[i])) {
-                    levelOutOfRange = true;
+                    sourceOutOfRange = true;
                     continue;
                 }
                 source[i] = static_cast<BYTE>(state[i]);
@@ -1449,9 +1455,11 @@ LRESULT CTRV410View::OnDeviceState(WPARAM wParam, LPARAM) {
             masterChanged = true;
         }
     }
-    // A source level out of range goes no further than the question: Yes sends the default level
-    // in its place, No closes the program. Reports that come while it is open wait for the answer.
-    if (levelOutOfRange) {
+    // A source level or input out of range goes no further than the question: Yes sends the
+    // default in its place, No closes the program. Reports that come while it is open wait for the
+    // answer; after Yes the write's read and write are queued, so later reports skip the record
+    // until the device holds the default.
+    if (sourceOutOfRange) {
         if (m_bAskingStateRange)
             return 0;
         m_bAskingStateRange = TRUE;
@@ -1459,7 +1467,8 @@ LRESULT CTRV410View::OnDeviceState(WPARAM wParam, LPARAM) {
         m_bAskingStateRange = FALSE;
         if (!yes)
             return 0;
-        ResetDeviceStateLevels();
+        if (ResetDeviceStateSource())
+            typeChanged = false;
         levelsChanged = true;
     }
     if (typeChanged) {
@@ -1509,26 +1518,39 @@ LRESULT CTRV410View::OnSourceSetReceived(WPARAM, LPARAM) {
     return 0;
 }
 
-void CTRV410View::ResetDeviceStateLevels() {
+BOOL CTRV410View::ResetDeviceStateSource() {
     unsigned reset = 0;
+    int type = -1;
     {
         std::lock_guard lock(g_linkLock);
         SourceSetRecord defaults{};
         GetDefaultSystemRecords(&defaults, nullptr, nullptr, nullptr, nullptr, nullptr);
         BYTE* source = reinterpret_cast<BYTE*>(&g_pcSourceSet);
         const BYTE* fallback = reinterpret_cast<const BYTE*>(&defaults);
+        // The newest report decides: an input the amplifier picked while the question was open
+        // is its choice, not a fault.
+        constexpr int typeByte = offsetof(SourceSetRecord, inputType);
+        if (!range::kInputType.Holds(g_devStateBytes[typeByte].load())) {
+            source[typeByte] = fallback[typeByte];
+            type = fallback[typeByte];
+            reset |= 1u << typeByte;
+        }
         for (int i = 2; i <= 7; ++i)
             if (!RecordRanges::SourceLevel(g_devStateBytes[i].load())) {
                 source[i] = fallback[i];
                 reset |= 1u << i;
             }
     }
-    // The device holds the faulty level still. The write goes behind a read of the device's set:
-    // it changes only the levels reset here and keeps an input the amplifier picked meanwhile (the
+    // The device holds the faulty bytes still. The write goes behind a read of the device's set:
+    // it changes only the bytes reset here and keeps an input the amplifier picked meanwhile (the
     // question is modal, and the report's own input type is taken only after it).
-    // The program's copy may hold the default already: the reset levels are the write's anyway.
+    // The program's copy may hold the default already: the reset bytes are the write's anyway.
     if (m_bLinkOpen.load())
         m_command.QueueRecordWrite(CMD_SOURCE_SET, reset);
+    if (type < 0)
+        return FALSE;
+    SetInputType(type, FALSE);
+    return TRUE;
 }
 
 LRESULT CTRV410View::OnLockRecordReceived(WPARAM, LPARAM) {

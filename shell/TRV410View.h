@@ -422,9 +422,10 @@ public:
     // The system data read again after the device's own controls changed them: shown.
     LRESULT OnSystemDataReceived(WPARAM wParam, LPARAM lParam);
     LRESULT OnSourceSetReceived(WPARAM wParam, LPARAM lParam);
-    // After Yes to a device state report's level out of range: each such level takes its default
-    // and the source set is marked for sending.
-    void ResetDeviceStateLevels();
+    // After Yes to a device state report's input or level out of range: each such byte takes its
+    // default and goes to the device behind a read of its record. TRUE when the input was reset
+    // (and is shown).
+    BOOL ResetDeviceStateSource();
     LRESULT OnLockRecordReceived(WPARAM wParam, LPARAM lParam);
     LRESULT OnTransferDone(WPARAM wParam, LPARAM lParam);
     LRESULT OnFirmwareDone(WPARAM wParam, LPARAM lParam);

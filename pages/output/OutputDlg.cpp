@@ -659,10 +659,16 @@ void COutputDlg::ApplySourceLevel() {
         m_pHost->StartInputTypeTimer();
     const int level = m_sliderSource.GetPos() + 20;
     BYTE* stored = SourceLevelByte(g_pcSourceSet.inputType);
-    if (level == (stored ? *stored : 0))
+    if (!stored) {
+        // An input without a level byte (out of range, held only until its question) takes no
+        // change: nothing goes out, so the field and the fader show back the level they showed.
+        m_spinSource.SetPos(m_nSourceLevel - 20);
+        m_sliderSource.SetPos(m_nSourceLevel - 20);
         return;
-    if (stored)
-        *stored = static_cast<BYTE>(level);
+    }
+    if (level == *stored)
+        return;
+    *stored = static_cast<BYTE>(level);
     m_nSourceLevel = level;
     // A level switches the master on: the user's choice, also while a hold keeps it off.
     if (!g_systemData.masterOn) {

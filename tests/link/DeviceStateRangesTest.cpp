@@ -1,6 +1,6 @@
 // The emulator's own records are in the range table: what it starts with, each stored preset it
-// can recall, and every value its controls set by themselves (the source levels aside: those are
-// set out of range on purpose).
+// can recall, and every value its controls set by themselves (the input and the source levels
+// aside: those are set out of range on purpose too).
 #include "devsim/DeviceState.h"
 #include "model/RecordRanges.h"
 
@@ -27,7 +27,7 @@ TEST(DeviceStateRanges, TheEmulatorsRecordsAndItsControlsValuesAreInRange) {
     EXPECT_TRUE(RecordRanges::SystemData(s.systemData));
     EXPECT_TRUE(RecordRanges::SpeakerMap(s.speakerMap));
 
-    // "volume -60..6", "master on|off", "input 0..5".
+    // "volume -60..6", "master on|off", and the six inputs.
     for (int db : {-60, 6})
         for (BYTE on : {BYTE(0), BYTE(1)}) {
             SystemDataRecord d = s.systemData;

@@ -648,6 +648,36 @@ TEST_F(ReplyTest, TheSourceSetReadBeforeAClosingWriteKeepsTheDevicesBytesWhereTh
     EXPECT_FALSE(m_cmd.IsRecordQueued(CMD_SOURCE_SET));
 }
 
+// An input the device has none of (9) in a check's answer: the program keeps its input, and a
+// write behind the check puts that back on the device. The connect's plain read takes it, for the
+// read's question.
+TEST_F(ReplyTest, ASourceSetCheckKeepsTheProgramsInputWhereTheDevicesIsOutOfRange) {
+    const std::vector<BYTE> atConnect = {3, 0, 24, 30, 36, 42, 48, 54};
+    const std::vector<BYTE> device = {9, 0, 24, 30, 36, 42, 48, 54};
+    for (const bool changed : {true, false}) {
+        SCOPED_TRACE(changed ? "a check with a write" : "a check alone");
+        m_cmd.AddPacket(BuildSystemReadFrame(CMD_SOURCE_SET, 0));
+        Feed(SysData(CMD_SOURCE_SET, atConnect));
+        ASSERT_EQ(g_pcSourceSet.inputType, 3);
+        if (changed)
+            g_pcSourceSet.sourceLevel[4] = 40;
+        m_cmd.QueueRecordWrite(CMD_SOURCE_SET, 0, TRUE);
+        Feed(SysData(CMD_SOURCE_SET, device));
+        EXPECT_EQ(g_pcSourceSet.inputType, 3) << "the program took the device's input 9";
+        ASSERT_EQ(m_cmd.GetQueueCount(), changed ? 1 : 0);
+        if (changed) {
+            const CSendData* write = m_cmd.GetHeadPacket();
+            EXPECT_TRUE(LinkFrame::IsValid(write->GetData(), write->GetSize()));
+            EXPECT_EQ(write->GetData()[LinkFrame::OFS_PAYLOAD], 3)
+                << "the write behind the check carries the device's input 9 back to it";
+            Feed(Ack());
+        }
+    }
+    m_cmd.AddPacket(BuildSystemReadFrame(CMD_SOURCE_SET, 0));
+    Feed(SysData(CMD_SOURCE_SET, device));
+    EXPECT_EQ(g_pcSourceSet.inputType, 9) << "the connect's read keeps no faulty byte from its question";
+}
+
 // The gate's write carries the bytes its road set, whatever the device last held, and the device's
 // bytes everywhere else; a road that set nothing writes nothing.
 TEST_F(ReplyTest, TheGatesWriteCarriesWhatItsRoadSetAndTheDevicesBytesElsewhere) {

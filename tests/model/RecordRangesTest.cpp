@@ -7,6 +7,7 @@
 #include "model/KTV_Data.h"
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -84,14 +85,31 @@ TEST_F(RecordRangesTest, EveryRangedFieldOfAnOutputIsChecked) {
     cases.push_back({"limiter release", [](R& r, bool past) { r.limRelease = WORD(past ? 5001 : 5000); }});
     ExpectEachFieldChecked<OutputRecord>(
         g_defOutRecords[0], [](const R& r) { return RecordRanges::Output(r); }, cases);
+}
 
-    // The placeholder bands of a ten-band output are not ranged.
-    OutputRecord shortOut = g_defOutRecords[7];
-    shortOut.bands[10].freq = SHORT(0);
-    EXPECT_TRUE(RecordRanges::Output(shortOut, RecordRanges::OutputBands(7)));
-    EXPECT_FALSE(RecordRanges::Output(shortOut, RecordRanges::OutputBands(0)));
-    shortOut.bands[9].gainCode = SHORT(0);
-    EXPECT_FALSE(RecordRanges::Output(shortOut, RecordRanges::OutputBands(7)));
+namespace {
+
+template <int N> EQBandRecord* Slot(OutputRecord& r) {
+    return &r.bands[N];
+}
+
+} // namespace
+
+// Outputs 7 and 8 show ten bands, but their records carry 31 slots that reach the device whole.
+TEST_F(RecordRangesTest, TheSlotsATenBandOutputDoesNotShowAreCheckedAsTheDeviceHoldsThem) {
+    const struct {
+        int slot;
+        EQBandRecord* (*band)(OutputRecord&);
+    } slots[] = {{10, &Slot<10>}, {20, &Slot<20>}, {30, &Slot<30>}};
+    for (const auto& s : slots) {
+        std::vector<FieldCase<OutputRecord>> cases;
+        AddBandCases<OutputRecord>(cases, s.band);
+        for (const int j : {6, 7}) {
+            SCOPED_TRACE("output " + std::to_string(j + 1) + ", slot " + std::to_string(s.slot + 1));
+            ExpectEachFieldChecked<OutputRecord>(
+                g_defOutRecords[j], [](const OutputRecord& r) { return RecordRanges::Output(r); }, cases);
+        }
+    }
 }
 
 TEST_F(RecordRangesTest, InputBandsAndLevelAreCheckedAsFarAsTheRecordCounts) {
@@ -273,8 +291,7 @@ TEST_F(RecordRangesTest, TheLargestValueEachHandlerMakesIsInRange) {
 
 TEST_F(RecordRangesTest, DefaultRecordsAreInRangeAndAreWhatAFreshDocumentStores) {
     for (int j = 0; j < NUM_OUTPUTS + 2; ++j)
-        EXPECT_TRUE(RecordRanges::Output(g_defOutRecords[j], RecordRanges::OutputBands(j % NUM_OUTPUTS)))
-            << j;
+        EXPECT_TRUE(RecordRanges::Output(g_defOutRecords[j])) << "default output record " << j;
     // The start-up image the program and the emulator begin from is in range where it counts.
     PresetImage live{};
     GetDefaultImage(&live, nullptr);
@@ -299,4 +316,7 @@ TEST_F(RecordRangesTest, DefaultRecordsAreInRangeAndAreWhatAFreshDocumentStores)
     }
     EXPECT_TRUE(RecordRanges::Mic(DefaultMicRecord()));
     EXPECT_EQ(DiffBytes(g_curImage.mic, DefaultMicRecord()), std::vector<int>{});
+    // What the program writes into the slots outputs 7 and 8 do not show is in range as well.
+    for (int j = 0; j < NUM_OUTPUTS; ++j)
+        EXPECT_TRUE(RecordRanges::Output(g_curImage.outputs[j])) << "a fresh document's output " << j + 1;
 }

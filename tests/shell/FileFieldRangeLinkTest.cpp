@@ -1,9 +1,10 @@
 // Hand-broken preset files online, through the view's menu commands against the emulator, fresh
 // from a start and after Save All Presets read the slots: a field no control sets (an output's on
-// switch, polarity, GEQ mode) out of range asks "File Data Error!" before anything is sent, and Yes
-// leaves the device and the program holding the same record; an input whose file part is reset
-// keeps the rest of its record as the device held it, also through a later write of the whole
-// record (Lock with a code); a speaker code out of range refuses the file with its read error.
+// switch, polarity, GEQ mode, a band slot output 7 does not show) out of range asks "File Data
+// Error!" before anything is sent, and Yes leaves the device and the program holding the same
+// record; an input whose file part is reset keeps the rest of its record as the device held it,
+// also through a later write of the whole record (Lock with a code); a speaker code out of range
+// refuses the file with its read error.
 #include "PresetMenuLinkFixture.h"
 
 #include "model/RecordRanges.h"
@@ -49,6 +50,11 @@ const FileCase kCases[] = {
      Expect::Question, 2},
     {"input4_gain_3000", "gain.jtsh",
      [](PresetRecords& r) { r.live.inputs[kInput].bands[3].gainCode = SHORT(3000); }, Expect::Question, -1},
+    // Outputs 7 and 8 show ten bands; their other slots reach the device with the record.
+    {"output7_slot20_30000Hz_jtsh", "slot.jtsh",
+     [](PresetRecords& r) { r.live.outputs[6].bands[20].freq = SHORT(30000); }, Expect::Question, 6},
+    {"output7_slot20_30000Hz_jtah", "slot.jtah",
+     [](PresetRecords& r) { r.live.outputs[6].bands[20].freq = SHORT(30000); }, Expect::Question, 6},
     {"speaker_code_30_jtsh", "code.jtsh", [](PresetRecords& r) { r.speakerMap.speakerMap[2] = 30; },
      Expect::Refused, -1},
     {"speaker_code_30_vtaa", "code.vtaa", [](PresetRecords& r) { r.speakerMap.speakerMap[2] = 30; },
@@ -224,6 +230,8 @@ TEST_P(FileFieldRangeLinkTest, AskedOrRefusedBeforeAnythingIsSent) {
         EXPECT_EQ(out.on, def.on);
         EXPECT_EQ(out.polarity, def.polarity);
         EXPECT_EQ(out.geqMode, def.geqMode);
+        EXPECT_EQ(0, std::memcmp(out.bands, def.bands, sizeof out.bands))
+            << "output " << c.output + 1 << "'s bands are not the default record's after Yes";
     }
     EXPECT_EQ(Tail(dev.inputs[kInput]), Tail(deviceInput))
         << "the reset changed input 4 past the file's part on the device";

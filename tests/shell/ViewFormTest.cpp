@@ -842,7 +842,10 @@ TEST_F(ViewFormTest, AsTheFramesChildTheViewDragsAndTitlesTheFrame) {
     frame.DestroyWindow();
 }
 
-TEST_F(ViewFormTest, ADeviceInputTypeWithoutALevelIsKeptButShowsNoLevel) {
+// An input type that is none of the six (no list item, no level byte) in a state report is never
+// taken: it asks "File Data Error!"; No keeps the input shown and closes the program, Yes puts the
+// default input in its place and sends it.
+TEST_F(ViewFormTest, ADeviceInputTypeOutOfRangeIsAskedAboutAndNeverTaken) {
     StartUp();
     CTRV410View& v = *m_view;
     v.m_bLinkOpen = 1;
@@ -852,23 +855,36 @@ TEST_F(ViewFormTest, ADeviceInputTypeWithoutALevelIsKeptButShowsNoLevel) {
         g_devStateBytes[i] = i >= 2 && i <= 7 ? g_pcSourceSet.sourceLevel[i - 2] : 0;
     g_devStateBytes[14] = g_systemData.masterOn;
     g_devStateBytes[0] = 9;
+    int asked = 0;
+    int answer = IDNO;
+    SetMessageBoxAnswer([&](const CString&, UINT type, int) {
+        asked += type == MB_YESNO ? 1 : 0;
+        return answer;
+    });
     m_spy.sourceLevels = 0;
+    const int closes = v.m_nProgramCloses;
     v.OnDeviceState(0, 30);
-    EXPECT_EQ(g_pcSourceSet.inputType, 9);
-    EXPECT_EQ(v.m_btnInputType.GetCurSel(), -1) << "the input list names an input the device is not on";
-    EXPECT_EQ(m_spy.sourceLevels, 0);
-    EXPECT_EQ(g_bSourceTypeMatch.load(), ComputeSourceTypeMatch(g_bootSource.phoneMode, 9));
-    // New levels under that type are stored, and still no level is shown.
-    g_devStateBytes[3] = g_pcSourceSet.sourceLevel[1] + 1;
-    v.OnDeviceState(0, 30);
-    EXPECT_EQ(g_pcSourceSet.sourceLevel[1], g_devStateBytes[3].load());
-    EXPECT_EQ(m_spy.sourceLevels, 0);
+    EXPECT_EQ(asked, 1) << "input 9 in the state report did not ask";
+    EXPECT_EQ(g_pcSourceSet.inputType, 3) << "No took the input out of range";
+    EXPECT_EQ(v.m_btnInputType.GetCurSel(), InputTypeToItem(3)) << "the input list left the input it showed";
+    EXPECT_EQ(v.m_nProgramCloses, closes + 1) << "No did not close the program";
+    EXPECT_EQ(QueuedSystemWrites(CMD_SOURCE_SET), 0) << "No sent the source settings";
 
-    g_devStateBytes[0] = 5;
+    answer = IDYES;
     v.OnDeviceState(0, 30);
-    EXPECT_EQ(g_pcSourceSet.inputType, 5);
-    EXPECT_EQ(v.m_btnInputType.GetCurSel(), InputTypeToItem(5));
-    EXPECT_GE(m_spy.sourceLevels, 1);
+    EXPECT_EQ(asked, 2);
+    SourceSetRecord defaults{};
+    GetDefaultSystemRecords(&defaults, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(g_pcSourceSet.inputType, defaults.inputType) << "Yes did not put the default input in place";
+    EXPECT_EQ(v.m_btnInputType.GetCurSel(), InputTypeToItem(defaults.inputType));
+    EXPECT_GE(m_spy.sourceLevels, 1) << "the default input's level is not shown";
+    // The default goes out behind a read of the device's settings; reports wait for it, unasked.
+    v.OnDeviceState(0, 30);
+    EXPECT_EQ(asked, 2) << "a report asked again while the default was on its way";
+    ASSERT_EQ(QueuedSystemWrites(CMD_SOURCE_SET), 1);
+    EXPECT_EQ(m_sent.back()[LinkFrame::OFS_PAYLOAD], defaults.inputType);
+    ClearSent();
+    SetMessageBoxAnswer([](const CString&, UINT, int) { return IDOK; });
     v.m_bLinkOpen = 0;
     g_pcSourceSet.inputType = 1;
 }

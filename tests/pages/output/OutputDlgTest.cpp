@@ -329,14 +329,24 @@ TEST_F(OutputPageTest, SourceLevelShowsAndStoresTheActiveInputsByte) {
     page->SendMessage(WM_SLIDER_MOVED, kSourceFader, 0);
     EXPECT_EQ(host.commands.size(), 1u) << "an unchanged level sends nothing";
 
-    // A device input type beyond the record stores nothing.
+    // A device input type beyond the record stores nothing, and the field and the fader do not
+    // show a level that never goes out.
     const SourceSetRecord before = g_pcSourceSet;
     g_pcSourceSet.inputType = 9;
     page->ShowSourceLevel();
+    const int shown = page->SourceFader().GetPos();
+    const CString shownText = Text(page->SourceEdit());
+    const size_t sent = host.commands.size();
     page->SourceFader().SetPos(10);
     page->SendMessage(WM_SLIDER_MOVING, kSourceFader, 0);
     for (int t = 0; t < NUM_INPUT_TYPES; ++t)
         EXPECT_EQ(g_pcSourceSet.sourceLevel[t], before.sourceLevel[t]);
+    EXPECT_EQ(page->SourceFader().GetPos(), shown) << "the fader shows a level that was not sent";
+    EXPECT_EQ(Text(page->SourceEdit()), shownText) << "the field shows a level that was not sent";
+    TypeAndEnter(kSourceEdit, "3");
+    EXPECT_EQ(Text(page->SourceEdit()), shownText) << "a typed level that was not sent stays in the field";
+    EXPECT_EQ(page->SourceFader().GetPos(), shown);
+    EXPECT_EQ(host.commands.size(), sent) << "an input without a level sent something";
 }
 
 TEST_F(OutputPageTest, BackgroundFollowsLanguageAndLock) {
