@@ -8,6 +8,8 @@
 // R9_DRIVER_LOG prints the steps of a run that passed too.
 #include "OutputPageLinkFixture.h"
 
+#include "ClickPoints.h"
+
 #include "controls/AppObjects.h"
 #include "devsim/DeviceProtocol.h"
 #include "devsim/DevsimRequestLog.h"
@@ -144,8 +146,11 @@ enum Road : int {
     kAmpVolumeThenFile,
     kTypedThenPaste,
     kBrokenFiles,
+    kMasterPressInHold,
     kOddAtConnect,
     kSaveAllBadSlot,
+    kDisconnectTyped,
+    kOtherByte9,
     // Last: No closes the program, which ends the case.
     kFaultySlotNo,
     kRoadCount
@@ -214,9 +219,12 @@ constexpr const char* kRoadNames[kRoadCount] = {
     "a field left while its typed text is being edited, then a paste onto another output",
     "hand-broken files: the data question answered Yes for a field with a control and for one without, "
     "a speaker code out of range and a short array refused, a broken map file refused",
-    "the device holding at connect a mixer mask with a knob bit set (kept, its EQ too) and a system byte "
-    "out of range (Yes resets only that byte)",
+    "the master pressed off while a pick's or a preset file's held change waits for a late read",
+    "the device holding at connect a mixer mask with a knob bit set (kept, its EQ too), a system byte "
+    "out of range (Yes resets only that byte) and an input type out of range",
     "Save All after a stored preset took a value out of range, then Load All of the file it wrote",
+    "Disconnect while a delay is being typed",
+    "the master pressed while the device's system answers carry another byte 9 and preset byte",
     "No to the data question of a faulty slot's load or of a hand-broken file",
 };
 
@@ -649,29 +657,55 @@ protected:
     QPoint RandomPoint(const QWidget* w) {
         return QPoint(Rand(std::max(1, w->width())), Rand(std::max(1, w->height())));
     }
-    // A click somewhere on w, as the window system routes it; refused when it would land on a
-    // forbidden control.
+    // A click where the hand aims at w: mostly one of w's points worth clicking (its centre, each
+    // half of a spin's arrows, places along a fader's track), now and then any point of it.
     bool ClickOn(CWnd* w, bool twice = false) {
         QWidget* widget = w->Widget();
-        const QPoint at = RandomPoint(widget);
-        QWidget* top = widget->window();
-        const QWidget* hit = top->childAt(widget->mapTo(top, at));
-        if (Forbidden(hit ? hit : widget))
+        std::vector<r9test::ClickPoint> points;
+        for (r9test::ClickPoint& p : r9test::ClickPoints(widget))
+            if (p.aim == w)
+                points.push_back(std::move(p));
+        if (!points.empty() && Chance(80))
+            return ClickAt(points[static_cast<size_t>(Rand(static_cast<int>(points.size())))], twice, true);
+        return ClickAt({widget->mapTo(widget->window(), RandomPoint(widget)), w, "a point"}, twice, false);
+    }
+    // A click at a point of the top-level window: the event goes to whatever control is on top
+    // there, as a real click's does. At a point worth clicking that is the control the point
+    // belongs to: another one lying over it takes a click the user meant for the one seen.
+    // Refused where a forbidden control is on top.
+    bool ClickAt(const r9test::ClickPoint& p, bool twice, bool worth) {
+        QWidget* top = p.aim->Widget()->window();
+        const QWidget* on = top->childAt(p.at);
+        if (Forbidden(on ? on : p.aim->Widget()))
             return false;
-        m_steps.push_back(std::string(twice ? "double click " : "click ") + Describe(w) + " at " +
-                          std::to_string(at.x()) + "," + std::to_string(at.y()));
+        CWnd* hit = r9test::ControlAt(top, p.at);
+        m_steps.push_back(std::string(twice ? "double click " : "click ") + Describe(p.aim) + " (" + p.part +
+                          ") at " + std::to_string(p.at.x()) + "," + std::to_string(p.at.y()) +
+                          " of the window" +
+                          (hit == p.aim ? "" : ", on " + (hit ? Describe(hit) : "the window")));
+        if (worth && hit != p.aim && !(hit && hit->Widget() && p.aim->Widget()->isAncestorOf(hit->Widget())))
+            Violation("the click at " + std::to_string(p.at.x()) + "," + std::to_string(p.at.y()) +
+                      " of the window, the " + p.part + " of " + r9test::ControlName(p.aim) + ", reaches " +
+                      r9test::ControlName(hit) + ", which lies over it");
         for (int i = 0; i < NUM_OUTPUTS; ++i)
-            if (COutRoute_Dlg* s = Strip(i); s && w == &s->m_btnPosition) {
+            if (COutRoute_Dlg* s = Strip(i); s && hit == &s->m_btnPosition) {
                 m_positionClicked = true;
                 if (g_bOutMapLocked.load())
                     m_lockedPick = true;
             }
-        r9test::WindowClick(widget, at);
-        if (twice)
-            r9test::WindowMouse(widget, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
-        if (twice)
-            r9test::WindowMouse(widget, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        r9test::WindowClick(top, p.at);
+        if (twice) {
+            r9test::WindowMouse(top, QEvent::MouseButtonDblClick, p.at, Qt::LeftButton, Qt::LeftButton);
+            r9test::WindowMouse(top, QEvent::MouseButtonRelease, p.at, Qt::LeftButton, Qt::NoButton);
+        }
         return true;
+    }
+    // A click at one of the points worth clicking of the controls the window shows.
+    bool ClickAnywhere(bool twice) {
+        const std::vector<r9test::ClickPoint> points = r9test::ClickPoints(Top());
+        if (points.empty())
+            return false;
+        return ClickAt(points[static_cast<size_t>(Rand(static_cast<int>(points.size())))], twice, true);
     }
     // A handle of the current output's curve on the graph (a band's, the crossover's), or none.
     QPoint GraphHandle() {
@@ -971,16 +1005,26 @@ protected:
         } else {
             Note("dialog " + ClassName(&dlg));
             if (m_depth <= 2 && !m_steered) {
+                // At points of the dialog's window, as the page's clicks are.
                 for (int k = Rand(4); k > 0 && CDialog::InnermostModal() == &dlg; --k) {
-                    const std::vector<CWnd*> inside = Windows(dlg.Widget());
-                    CWnd* w = inside[static_cast<size_t>(Rand(static_cast<int>(inside.size())))];
-                    const QPoint at = RandomPoint(w->Widget());
-                    Note("  click " + Describe(w) + " at " + std::to_string(at.x()) + "," +
-                         std::to_string(at.y()));
+                    const std::vector<r9test::ClickPoint> points = r9test::ClickPoints(dlg.Widget());
+                    if (points.empty())
+                        break;
+                    const r9test::ClickPoint& p =
+                        points[static_cast<size_t>(Rand(static_cast<int>(points.size())))];
+                    QWidget* top = p.aim->Widget()->window();
+                    CWnd* hit = r9test::ControlAt(top, p.at);
+                    Note("  click " + Describe(p.aim) + " (" + p.part + ") at " + std::to_string(p.at.x()) +
+                         "," + std::to_string(p.at.y()) + " of the window");
+                    if (hit != p.aim &&
+                        !(hit && hit->Widget() && p.aim->Widget()->isAncestorOf(hit->Widget())))
+                        Violation("in the dialog " + ClassName(&dlg) + " the click at the " + p.part +
+                                  " of " + r9test::ControlName(p.aim) + " reaches " +
+                                  r9test::ControlName(hit) + ", which lies over it");
                     if (Chance(25))
-                        r9test::WindowMouse(w->Widget(), QEvent::MouseButtonDblClick, at, Qt::LeftButton,
+                        r9test::WindowMouse(top, QEvent::MouseButtonDblClick, p.at, Qt::LeftButton,
                                             Qt::LeftButton);
-                    r9test::WindowClick(w->Widget(), at);
+                    r9test::WindowClick(top, p.at);
                     QApplication::processEvents();
                 }
             }
@@ -1802,8 +1846,54 @@ protected:
         const size_t at = static_cast<size_t>(late - log.begin());
         const std::vector<DevsimRequest> after(late, log.end());
         // The page's write and the hold's behind the late read, on the same connection.
-        if (!Reconnected(log, at) && Writes(after, GROUP_SYSTEM, CMD_SYSTEM_DATA) >= 2)
+        if (m_pressedInHold) {
+            if (!Reconnected(log, at) && m_pressDepth > 0)
+                Reach(kMasterPressInHold);
+        } else if (!Reconnected(log, at) && Writes(after, GROUP_SYSTEM, CMD_SYSTEM_DATA) >= 2) {
             Reach(kMasterOffThenHeld);
+        }
+    }
+    // A pick or a preset archive's load (no system data of its own) whose hold reads the system
+    // data late; while the read waits, the user presses the master off: the hold's end gives back
+    // the user's "off", not the switch it saved.
+    void MasterPressInHold() {
+        GoTo(PAGE_OUTPUT);
+        if (SwitchMasterOnFirst())
+            return;
+        Note("device: the answer to the next read of the system data comes late");
+        WidenAnswerWindows();
+        m_dev.InjectFault(
+            {DevsimFaultKind::LateAnswer, FRAME_READ, GROUP_SYSTEM, CMD_SYSTEM_DATA, 1, r9test::Ms(600), 0});
+        m_lateRead = true;
+        m_pressInHold = true;
+        if (Chance(50) && !g_bOutMapLocked.load()) {
+            const int j = Rand(NUM_OUTPUTS);
+            if (COutRoute_Dlg* s = Strip(j)) {
+                m_wantAnyMenu = OtherCodes(j, false);
+                ClickOn(&s->m_btnPosition);
+            }
+        } else {
+            m_wantFile = OneOf({"fronts.vtas", "full.vtas"});
+            MenuOn(8801, ID_LOAD_PC_PRESET);
+        }
+    }
+    // Runs in Tick once the hold's read waits for its late answer.
+    void PressMasterWhileRead() {
+        {
+            std::lock_guard lock(g_linkLock);
+            m_pressDepth = m_view->m_command.MasterHold().Depth();
+        }
+        Note("while the hold's read is late (hold depth " + std::to_string(m_pressDepth) +
+             "): the master pressed");
+        const int broken = m_broken;
+        ClickId(2574);
+        if (m_broken != broken)
+            return;
+        r9::msg::DeliverPending();
+        QApplication::processEvents();
+        std::lock_guard lock(g_linkLock);
+        m_userMasterOff = g_systemData.masterOn == 0;
+        m_pressedInHold = m_userMasterOff;
     }
 
     // ---- The device's odd values at connect ------------------------------------------------
@@ -1811,7 +1901,8 @@ protected:
     // Disconnected, the device takes an odd value of one kind; the connect reads it.
     // 0: output 2's mixer mask 101 (a knob bit over the default 100): in range, no question, the
     // output's own record kept. 1: system data byte 5 at 121 with its own volume and the master
-    // off: the question, and Yes resets that byte only.
+    // off: the question, and Yes resets that byte only. 2: input type 9: the question, and after
+    // Yes the device plays the input the program shows.
     void PlanOddAtConnect() {
         Plan(kOddAtConnect,
              {{"disconnect",
@@ -1824,9 +1915,13 @@ protected:
               {"the device holds an odd value, connect", [this] {
                    if (m_view->m_bLinkOpen.load())
                        return false;
-                   int kind = Rand(2);
-                   if (m_oddMet[kind] && !m_oddMet[1 - kind])
-                       kind = 1 - kind;
+                   std::vector<int> left;
+                   for (int k = 0; k < 3; ++k)
+                       if (!m_oddMet[k])
+                           left.push_back(k);
+                   const int kind = left.empty()
+                                        ? Rand(3)
+                                        : left[static_cast<size_t>(Rand(static_cast<int>(left.size())))];
                    m_oddKind = kind;
                    if (kind == 0) {
                        Note("device: output 2's mixer mask 101");
@@ -1834,6 +1929,9 @@ protected:
                            const bool locked = IsLockedMarker(d.live.outputs[0].GetLockMark().marker);
                            d.live.outputs[1].mix2[7] = static_cast<BYTE>(101 ^ (locked ? LOCK_MASK : 0));
                        });
+                   } else if (kind == 2) {
+                       Note("device: input type 9");
+                       m_dev.ModifyState([](DeviceState& d) { d.sourceSet.inputType = 9; });
                    } else {
                        m_oddVolume = 10 + Rand(50);
                        Note("device: system data byte 5 at 121, master volume " +
@@ -1866,6 +1964,22 @@ protected:
                           "101: its EQ was not kept");
                 return;
             }
+        } else if (m_oddKind == 2) {
+            if (!m_dataAsked) {
+                Violation("the device's input type 9 asked no data question at connect");
+                return;
+            }
+            if (!m_dataYes)
+                return;
+            std::lock_guard lock(g_linkLock);
+            if (dev.sourceSet.inputType >= NUM_INPUT_TYPES ||
+                dev.sourceSet.inputType != g_pcSourceSet.inputType) {
+                Violation(
+                    "after Yes to the data question for the device's input type 9 the device plays input " +
+                    std::to_string(dev.sourceSet.inputType) + ", the program shows " +
+                    std::to_string(g_pcSourceSet.inputType));
+                return;
+            }
         } else {
             if (!m_dataAsked) {
                 Violation("system data byte 5 at 121 asked no data question at connect");
@@ -1885,9 +1999,11 @@ protected:
             }
         }
         if (!m_oddMet[m_oddKind])
-            Note(std::string("odd value at connect met: ") + (m_oddKind == 0 ? "mixer mask" : "system byte"));
+            Note(std::string("odd value at connect met: ") + (m_oddKind == 0   ? "mixer mask"
+                                                              : m_oddKind == 1 ? "system byte"
+                                                                               : "input type"));
         m_oddMet[m_oddKind] = true;
-        if (m_oddMet[0] && m_oddMet[1])
+        if (m_oddMet[0] && m_oddMet[1] && m_oddMet[2])
             Reach(kOddAtConnect);
     }
 
@@ -1938,9 +2054,8 @@ protected:
                 m_savedAllFile = saved;
                 std::lock_guard lock(g_linkLock);
                 m_savedAllVolume = g_systemData.masterVolume.Get();
-            } else {
+            } else
                 m_plan.clear();
-            }
             return;
         }
         if (!m_loadSavedAll || m_deviceChanged || m_dropped)
@@ -1952,6 +2067,74 @@ protected:
         }
         if (!refused && Writes(log, GROUP_OUTPUT) >= NUM_OUTPUTS)
             Reach(kSaveAllBadSlot);
+    }
+
+    // The device echoes byte 9 for record reads only: a system answer is the read's own by its
+    // group and number, so the master press goes out on the step's connection.
+    void CountOtherByte9(const std::vector<DevsimRequest>& log) {
+        if (!m_byte9 || m_deviceChanged || m_dropped || log.empty())
+            return;
+        const bool reconnected = Reconnected(log, 0);
+        const int writes = Writes(log, GROUP_SYSTEM, CMD_SYSTEM_DATA);
+        if (reconnected || writes == 0 || !m_view->m_bLinkOpen.load()) {
+            Violation("with the device's system answers carrying byte 9 " + std::to_string(FRAME_BANK) +
+                      " and preset byte 3 the master press " +
+                      (reconnected ? "went out only after a reconnect" : "never went out"));
+            return;
+        }
+        Reach(kOtherByte9);
+    }
+
+    // ---- Disconnect while a number is typed ------------------------------------------------
+
+    void PlanDisconnectTyped() {
+        Plan(kDisconnectTyped,
+             {{"a delay typed and left being edited",
+               [this] {
+                   GoTo(PAGE_OUTPUT);
+                   const int j = Rand(NUM_OUTPUTS);
+                   COutRoute_Dlg* s = Strip(j);
+                   if (!s || !s->m_editDelay.IsWindowVisible() || !s->m_editDelay.IsWindowEnabled())
+                       return false;
+                   m_discStrip = j;
+                   TypeInto(&s->m_editDelay, false, QString::number(1 + Rand(5)), false);
+                   return true;
+               }},
+              {"Disconnect", [this] {
+                   if (!m_view->m_bLinkOpen.load())
+                       return false;
+                   m_discDelayThen = DeviceDelay(m_discStrip);
+                   m_disconnectTyped = true;
+                   ClickOn(&m_view->m_btnConnect);
+                   return true;
+               }}});
+        RunPlanStep();
+    }
+    int DeviceDelay(int j) const {
+        S16LE delay = m_dev.GetState().live.outputs[j].delay;
+        if (g_bDataLocked.load())
+            for (BYTE& b : delay.b)
+                b ^= LOCK_MASK;
+        return delay.Get();
+    }
+    // The typed delay went out before the link closed, and the strip shows what the device holds.
+    void CountDisconnectTyped() {
+        if (!m_disconnectTyped || m_deviceChanged || m_dropped)
+            return;
+        COutRoute_Dlg* s = Strip(m_discStrip);
+        if (!s)
+            return;
+        const int shown = s->m_spinDelay.GetPos();
+        const int held = DeviceDelay(m_discStrip);
+        if (shown != held || s->m_editDelay.IsModified()) {
+            Violation("after Disconnect with output " + std::to_string(m_discStrip + 1) +
+                      "'s delay being typed the strip shows " + std::to_string(shown) + " samples" +
+                      (s->m_editDelay.IsModified() ? " (the text still being edited)" : "") +
+                      ", the device holds " + std::to_string(held));
+            return;
+        }
+        if (held != m_discDelayThen)
+            Reach(kDisconnectTyped);
     }
 
     // A late answer is late, not lost: the step waits for it in answer windows as wide as the link
@@ -2075,6 +2258,18 @@ protected:
                     PasteWhileLate(i, HoldOpenAt(log, i), picked);
                     break;
                 }
+        }
+        if (m_pressInHold && m_depth == 0) {
+            const auto log = RequestsFrom(m_stepRequests);
+            if (std::any_of(log.begin(), log.end(), [](const DevsimRequest& r) {
+                    return r.faulted && r.frame.size() > LinkFrame::OFS_INDEX &&
+                           r.frame[LinkFrame::OFS_TYPE] == FRAME_READ &&
+                           r.frame[LinkFrame::OFS_GROUP] == GROUP_SYSTEM &&
+                           r.frame[LinkFrame::OFS_INDEX] == CMD_SYSTEM_DATA;
+                })) {
+                m_pressInHold = false;
+                PressMasterWhileRead();
+            }
         }
         if (m_lostArmed) {
             const auto log = RequestsFrom(m_stepRequests);
@@ -2386,7 +2581,9 @@ protected:
                                            kPasteTweeterAfterReconnect,
                                            kAmpVolumeThenPageWrite,
                                            kLostAnswerRepeat,
-                                           kMasterOffThenHeld};
+                                           kMasterOffThenHeld,
+                                           kMasterPressInHold,
+                                           kDisconnectTyped};
         if (g_bDataLocked.load() &&
             std::find(std::begin(kOnPages), std::end(kOnPages), road) != std::end(kOnPages)) {
             m_steps.push_back("steered to: the data unlocked, before " + std::string(kRoadNames[road]));
@@ -2394,9 +2591,9 @@ protected:
             return;
         }
         m_steps.push_back("steered to: " + std::string(kRoadNames[road]));
-        static constexpr int kHeld[] = {kOutputEqReset,      kPasteByMenu,      kPasteByKeys,
-                                        kPositionPick,       kLrLink,           kAmpChangeInHold,
-                                        kChangeWhileWaiting, kLostAnswerRepeat, kMasterOffThenHeld};
+        static constexpr int kHeld[] = {
+            kOutputEqReset,   kPasteByMenu,        kPasteByKeys,      kPositionPick,      kLrLink,
+            kAmpChangeInHold, kChangeWhileWaiting, kLostAnswerRepeat, kMasterOffThenHeld, kMasterPressInHold};
         m_heldStep = std::find(std::begin(kHeld), std::end(kHeld), road) != std::end(kHeld);
         switch (road) {
         case kMapFileRead:
@@ -2649,11 +2846,25 @@ protected:
         case kBrokenFiles:
             LoadBrokenFile();
             break;
+        case kMasterPressInHold:
+            MasterPressInHold();
+            break;
         case kOddAtConnect:
             PlanOddAtConnect();
             break;
         case kSaveAllBadSlot:
             PlanSaveAllBadSlot();
+            break;
+        case kDisconnectTyped:
+            PlanDisconnectTyped();
+            break;
+        case kOtherByte9:
+            GoTo(PAGE_OUTPUT);
+            Note("device: its system answers carry byte 9 " + std::to_string(FRAME_BANK) +
+                 " and preset byte 3");
+            m_dev.SetSystemAnswerBytes(3, FRAME_BANK);
+            m_byte9 = true;
+            ClickId(2574);
             break;
         default:
             m_cutInBatch = true;
@@ -3125,6 +3336,8 @@ protected:
             Reach(kTypedThenPaste);
         CountOddAtConnect();
         CountSaveAllBadSlot(log, refused);
+        CountDisconnectTyped();
+        CountOtherByte9(log);
         if (m_readBack && !opened.empty()) {
             SystemRecord now{};
             {
@@ -3204,7 +3417,10 @@ protected:
         }
         const int roll = Rand(100);
         if (roll < 27) {
-            ClickOn(all[static_cast<size_t>(Rand(static_cast<int>(all.size())))]);
+            if (Chance(70))
+                ClickAnywhere(false);
+            else
+                ClickOn(all[static_cast<size_t>(Rand(static_cast<int>(all.size())))]);
         } else if (roll < 30) {
             if (COutRoute_Dlg* s = Strip(Rand(NUM_OUTPUTS)))
                 RightClick(s, 0);
@@ -3216,7 +3432,10 @@ protected:
             if (!keys.empty())
                 ClickOn(keys[static_cast<size_t>(Rand(static_cast<int>(keys.size())))]);
         } else if (roll < 53) {
-            ClickOn(all[static_cast<size_t>(Rand(static_cast<int>(all.size())))], true);
+            if (Chance(70))
+                ClickAnywhere(true);
+            else
+                ClickOn(all[static_cast<size_t>(Rand(static_cast<int>(all.size())))], true);
         } else if (roll < 66) {
             if (CWnd* edit = Any<CEdit>(all))
                 TypeInto(edit, Chance(35));
@@ -3827,9 +4046,14 @@ protected:
             m_dropped = false;
             m_lostAt = -1;
             m_userMasterOff = false;
+            m_pressInHold = false;
+            m_pressedInHold = false;
+            m_pressDepth = 0;
             m_oddConnect = false;
             m_saveAllBad = false;
             m_loadSavedAll = false;
+            m_disconnectTyped = false;
+            m_byte9 = false;
             {
                 std::lock_guard lock(g_linkLock);
                 m_masterOnThen = g_systemData.masterOn != 0 && m_devBefore.systemData.masterOn != 0;
@@ -3850,6 +4074,8 @@ protected:
             Step();
             const bool settled = Settle(&state);
             RestoreAnswerWindows();
+            if (m_byte9)
+                m_dev.SetSystemAnswerBytes(-1, -1);
             // A late answer or a cut the step never met is not left for the next one.
             if (m_lateChange || m_cutInBatch || m_latePickOutput >= 0 || m_lostArmed || m_lateRead) {
                 m_dev.ClearFaults();
@@ -3982,15 +4208,22 @@ protected:
     int m_lostAt = -1;            // the write whose answer was lost, in the step's log
     bool m_lateRead = false;      // the next read of the system data is answered late
     bool m_userMasterOff = false; // the step's user switched the master off
+    bool m_pressInHold = false;   // the master is pressed once the hold's read waits
+    bool m_pressedInHold = false; // and was, off
+    int m_pressDepth = 0;         // the hold's depth at the press
     bool m_oddConnect = false;    // the step connects to a device holding an odd value
     int m_oddKind = 0;
-    bool m_oddMet[2] = {};
+    bool m_oddMet[3] = {};
     int m_oddVolume = 0;
     DeviceState m_oddBefore{};
     bool m_saveAllBad = false;   // the step's Save All reads a stored preset out of range
     bool m_loadSavedAll = false; // the step loads the file it wrote
     std::string m_savedAllFile;
     int m_savedAllVolume = 0;
+    bool m_byte9 = false;           // the step's system answers carry another byte 9
+    bool m_disconnectTyped = false; // the step disconnects while a delay is typed
+    int m_discStrip = 0;
+    int m_discDelayThen = 0;
     bool m_ampTurned = false;    // the amplifier turned its master switch during the step
     bool m_masterOnThen = false; // the master on, in the program and on the device, as the step began
     QString m_typedBelowFloor;
