@@ -1307,7 +1307,9 @@ protected:
         // A file that brings the system data and the source settings is the program's own choice of
         // volume and input, even where it equals the program's old one: the amplifier's earlier
         // change no longer stands (one that came during the step still must).
-        if (!refused && outWrites >= NUM_OUTPUTS && is({".jtsh", ".jssh", ".jtah", ".jsah", ".vtaa"}) &&
+        // The data question answered Yes sends the file all the same (its faulty fields reset).
+        const bool readRefused = refused && !(m_dataYes && !has("Read "));
+        if (!readRefused && outWrites >= NUM_OUTPUTS && is({".jtsh", ".jssh", ".jtah", ".jsah", ".vtaa"}) &&
             !m_ampChangedInStep && (m_volumeUnseen || m_typeUnseen)) {
             Note("the file's volume and input replace the amplifier's own");
             m_volumeUnseen = false;
@@ -3794,7 +3796,10 @@ protected:
                 }
                 on = v;
             }
-            if (!returned || !IsWrite(r) || IsWrite(r, GROUP_SYSTEM, CMD_SYSTEM_DATA)) {
+            // The state report's data question answered Yes resets the faulty source levels: the
+            // user's own answer, not a frame of the held change.
+            const bool answered = m_dataYes && IsWrite(r, GROUP_SYSTEM, CMD_SOURCE_SET);
+            if (!returned || !IsWrite(r) || IsWrite(r, GROUP_SYSTEM, CMD_SYSTEM_DATA) || answered) {
                 device.Handle(r.frame.data(), static_cast<int>(r.frame.size()), r.transport, false,
                               r.connection);
                 continue;
