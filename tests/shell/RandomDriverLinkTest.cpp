@@ -2866,6 +2866,10 @@ protected:
                  " and preset byte 3");
             m_dev.SetSystemAnswerBytes(3, FRAME_BANK);
             m_byte9 = true;
+            // With SUB up the button speaks for the subwoofer outputs, not the master.
+            if (auto* page = dynamic_cast<COutputDlg*>(m_view->PageWindow(PAGE_OUTPUT));
+                page && page->SubModeButton().GetCheck())
+                ClickId(2836);
             ClickId(2574);
             break;
         default:
