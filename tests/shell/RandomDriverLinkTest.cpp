@@ -1488,8 +1488,9 @@ protected:
             Violation("after Yes to the data question of " + name + " the device holds " + held);
             return;
         }
-        // The device's own change or a cut during the step leaves other values than the file's.
-        if (!m_deviceChanged && !m_dropped && !m_ampChangedInStep)
+        // The device's own change or a cut during the step leaves other values than the file's; a
+        // file taken while offline reaches the device only with the next connect's read.
+        if (!m_deviceChanged && !m_dropped && !m_ampChangedInStep && m_view->m_bLinkOpen.load())
             if (const std::string differs = FileValuesDiffer(kind, ext, dev); !differs.empty()) {
                 Violation("after Yes to the data question of " + name + " " + differs);
                 return;
