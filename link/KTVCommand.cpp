@@ -737,19 +737,15 @@ void CKTVCommand::TakeSourceRead() {
     const BYTE* device = Payload();
     const CheckPair* pair = HeadCheck(GROUP_SYSTEM, CMD_SOURCE_SET);
     BYTE* mine = RecordBytes(g_pcSourceSet);
-    BYTE taken[CRecordGate::kBytes];
-    std::memcpy(taken, device, sizeof taken);
+    static_assert(sizeof(SourceSetRecord) == CRecordGate::kBytes);
+    SourceSetRecord record;
+    std::memcpy(&record, device, sizeof record);
     // A level or an input out of range is no choice of the amplifier's: a check keeps the
     // program's, and the write behind it puts that back. A plain read (the connect's) takes it,
     // for the range question; a check without a write leaves it to the state report's.
-    if (pair) {
-        constexpr int type = offsetof(SourceSetRecord, inputType);
-        if (!range::kInputType.Holds(taken[type]))
-            taken[type] = mine[type];
-        for (int i = offsetof(SourceSetRecord, sourceLevel); i < CRecordGate::kBytes; ++i)
-            if (!RecordRanges::SourceLevel(taken[i]))
-                taken[i] = mine[i];
-    }
+    if (pair)
+        RecordRanges::MendSourceSet(record, g_pcSourceSet);
+    BYTE* taken = RecordBytes(record);
     if (CSendData* write = pair ? Waiting(pair->write) : nullptr)
         if (BYTE* written = SystemRecordWritten(*write, CMD_SOURCE_SET)) {
             CRecordGate::MergeWrite(taken, written, pair->mask);
