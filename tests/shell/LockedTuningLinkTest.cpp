@@ -251,7 +251,8 @@ TEST_P(LockedTuningLinkTest, TheRoadLeavesTheLockedTuningOnTheDeviceAsItWas) {
             moved += " " + Moved(o, before[o], now);
     if (!(m_dev.GetState().speakerMap == map))
         moved += " the speaker map";
-    EXPECT_TRUE(moved.empty()) << c.name << " under the lock changed the locked tuning on the device:" << moved
+    EXPECT_TRUE(moved.empty()) << c.name
+                               << " under the lock changed the locked tuning on the device:" << moved
                                << " (boxes: " << m_boxes << ")";
     if (c.road == Road::PasteByMenu || c.road == Road::PasteByKeys) {
         EXPECT_TRUE(m_boxes.find("Whether copy") == std::string::npos)

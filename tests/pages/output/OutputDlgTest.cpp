@@ -431,8 +431,8 @@ TEST_F(OutputPageTest, LockedDataHideTheTuningControlsAndUnlockingShowsThem) {
 
     g_bDataLocked = 0;
     page->SetLockedLayout(FALSE);
-    for (int id : {kHpfFamily, kLpfFamily, kHpfSlope, kLpfSlope, kHpfFreq, kLpfFreq, kAllBypass, kResetEq, kGraph,
-                   kPeqGeq})
+    for (int id : {kHpfFamily, kLpfFamily, kHpfSlope, kLpfSlope, kHpfFreq, kLpfFreq, kAllBypass, kResetEq,
+                   kGraph, kPeqGeq})
         EXPECT_TRUE(Shown(*page->GetDlgItem(id))) << id;
     for (int id : {kMapReset, kMapRead})
         EXPECT_TRUE(page->GetDlgItem(id)->IsWindowEnabled()) << id;
