@@ -305,7 +305,7 @@ protected:
                     EQBandRecord& band = out.bands[kShelfBands[k]];
                     const bool low = LowShelf(o, k, image.flipped);
                     band.type = low ? BAND_LOW_SHELF : BAND_HIGH_SHELF;
-                    band.slope = static_cast<BYTE>(k == 1 ? 1 : 0);
+                    band.slope = static_cast<BYTE>(o % 2);
                     // Each shelf on its own side of 2000 Hz.
                     band.freq.Set(low ? std::min<int>(band.freq.Get(), 2000) : std::max<int>(band.freq.Get(), 2000));
                 }
