@@ -173,7 +173,9 @@ inline std::vector<std::string> OverlappingControls(QWidget* root) {
     std::vector<std::string> out;
     QWidget* top = root->window();
     const std::vector<CWnd*> all = ClickableControls(root);
-    const auto place = [top](CWnd* w) { return QRect(w->Widget()->mapTo(top, QPoint(0, 0)), w->Widget()->size()); };
+    const auto place = [top](CWnd* w) {
+        return QRect(w->Widget()->mapTo(top, QPoint(0, 0)), w->Widget()->size());
+    };
     for (size_t i = 0; i < all.size(); ++i)
         for (size_t j = i + 1; j < all.size(); ++j) {
             QWidget* a = all[i]->Widget();

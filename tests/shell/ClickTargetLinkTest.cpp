@@ -288,7 +288,8 @@ struct ShelfImage {
     bool geq;
 };
 
-class ClickTargetShelfLinkTest : public ClickTargetLinkTest, public ::testing::WithParamInterface<ShelfImage> {
+class ClickTargetShelfLinkTest : public ClickTargetLinkTest,
+                                 public ::testing::WithParamInterface<ShelfImage> {
 protected:
     static constexpr int kShelfBands[3] = {0, 7, 9};
     // Whether band kShelfBands[k] of output o is a low shelf in this image.
@@ -307,15 +308,16 @@ protected:
                     band.type = low ? BAND_LOW_SHELF : BAND_HIGH_SHELF;
                     band.slope = static_cast<BYTE>(o % 2);
                     // Each shelf on its own side of 2000 Hz.
-                    band.freq.Set(low ? std::min<int>(band.freq.Get(), 2000) : std::max<int>(band.freq.Get(), 2000));
+                    band.freq.Set(low ? std::min<int>(band.freq.Get(), 2000)
+                                      : std::max<int>(band.freq.Get(), 2000));
                 }
                 out.bands[1].bwCode.Set(20);
             }
         });
     }
     std::string Where(int output) const {
-        return std::string(GetParam().flipped ? "flipped shelves" : "shelves") + (GetParam().geq ? ", GEQ" : ", PEQ") +
-               ", output " + std::to_string(output + 1);
+        return std::string(GetParam().flipped ? "flipped shelves" : "shelves") +
+               (GetParam().geq ? ", GEQ" : ", PEQ") + ", output " + std::to_string(output + 1);
     }
 };
 
@@ -338,12 +340,14 @@ TEST_P(ClickTargetShelfLinkTest, NoControlLiesOverAnotherInAnyShelfLayoutTheDevi
         for (const std::string& pair : r9test::OverlappingControls(top))
             ADD_FAILURE() << where << ": " << pair;
         const bool peq = !GetParam().geq;
-        ExpectShown(m_page->ShelfList(0), peq && LowShelf(output, 0), ("band 1's slope list, " + where).c_str());
-        ExpectShown(m_page->ShelfList(1), peq && !LowShelf(output, 2), ("band 10's slope list, " + where).c_str());
-        r9test::RenderToPng(m_page->Widget(),
-                            QString::fromStdString("output_page_device_shelves_" + std::to_string(GetParam().flipped) +
-                                                   std::to_string(GetParam().geq) + "_out" +
-                                                   std::to_string(output + 1)));
+        ExpectShown(m_page->ShelfList(0), peq && LowShelf(output, 0),
+                    ("band 1's slope list, " + where).c_str());
+        ExpectShown(m_page->ShelfList(1), peq && !LowShelf(output, 2),
+                    ("band 10's slope list, " + where).c_str());
+        r9test::RenderToPng(
+            m_page->Widget(),
+            QString::fromStdString("output_page_device_shelves_" + std::to_string(GetParam().flipped) +
+                                   std::to_string(GetParam().geq) + "_out" + std::to_string(output + 1)));
     }
 }
 
@@ -377,8 +381,8 @@ TEST_P(ClickTargetShelfQLinkTest, AClickAtTheLeftThirdOfBandTwosQFieldSetsBandTw
 }
 
 INSTANTIATE_TEST_SUITE_P(DeviceShelves, ClickTargetShelfLinkTest,
-                         ::testing::Values(ShelfImage{false, false}, ShelfImage{true, false}, ShelfImage{false, true},
-                                           ShelfImage{true, true}),
+                         ::testing::Values(ShelfImage{false, false}, ShelfImage{true, false},
+                                           ShelfImage{false, true}, ShelfImage{true, true}),
                          [](const ::testing::TestParamInfo<ShelfImage>& p) {
                              return std::string(p.param.flipped ? "Flipped" : "Plain") +
                                     (p.param.geq ? "Geq" : "Peq");

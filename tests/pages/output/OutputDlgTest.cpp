@@ -542,9 +542,9 @@ TEST_F(OutputPageTest, ShelfListsFillTheirBandsQPlaceAndShowTheirTextWholeInBoth
                         CFont* old = dc.SelectObject(list->GetCaptionFont(hovered));
                         const int width = dc.GetTextExtent(CString(text)).cx;
                         dc.SelectObject(old);
-                        EXPECT_LE(width, room) << where << ": \"" << text << "\" is " << width
-                                               << " px wide in a text room of " << room << " px"
-                                               << (hovered ? " (hovered)" : "");
+                        EXPECT_LE(width, room)
+                            << where << ": \"" << text << "\" is " << width << " px wide in a text room of "
+                            << room << " px" << (hovered ? " (hovered)" : "");
                     }
             }
         }
