@@ -917,8 +917,9 @@ TEST_F(ReplyTest, TheUsersPressIsWhatTheHoldsReturnGivesBack) {
                 r.afterWrite(m_cmd);
         }
         for (size_t i = 0; i < shown.size(); ++i)
-            EXPECT_EQ(shown[i], r.copy) << "after answer " << i + 1 << " the master shows "
-                                        << (shown[i] ? "on" : "off") << ": the hold's switch, not the user's press";
+            EXPECT_EQ(shown[i], r.copy)
+                << "after answer " << i + 1 << " the master shows " << (shown[i] ? "on" : "off")
+                << ": the hold's switch, not the user's press";
         auto text = [](const std::vector<int>& v) {
             std::string t;
             for (int x : v)

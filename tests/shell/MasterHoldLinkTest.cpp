@@ -723,9 +723,11 @@ TEST_P(MasterButtonInHoldTest, TheButtonShowsThePressThroughTheHoldsReadAndTheDe
         << "the device ends with the master " << (c.want ? "off" : "on") << " after the user switched it "
         << (c.want ? "on" : "off") << " during the hold";
     EXPECT_EQ(button.GetCheck(), c.want) << "the master button shows another switch at the end";
-    EXPECT_EQ(m_page->MasterButton().GetCheck(), c.want) << "the output page's master button shows another switch";
+    EXPECT_EQ(m_page->MasterButton().GetCheck(), c.want)
+        << "the output page's master button shows another switch";
     if (level) {
-        EXPECT_EQ(level->MasterButton().GetCheck(), c.want) << "the level page's master button shows another switch";
+        EXPECT_EQ(level->MasterButton().GetCheck(), c.want)
+            << "the level page's master button shows another switch";
     }
 }
 

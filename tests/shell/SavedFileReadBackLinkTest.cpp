@@ -179,7 +179,8 @@ TEST_F(SaveAllTweeterLinkTest, YesSendsAndWritesOnlyTheRecordTheResetChanged) {
             continue;
         std::ostringstream what;
         what << "preset " << int(f[LinkFrame::OFS_PRESET])
-             << (f[LinkFrame::OFS_GROUP] == GROUP_OUTPUT ? " output " : " input ") << f[LinkFrame::OFS_INDEX] + 1;
+             << (f[LinkFrame::OFS_GROUP] == GROUP_OUTPUT ? " output " : " input ")
+             << f[LinkFrame::OFS_INDEX] + 1;
         if (std::find(sent.begin(), sent.end(), what.str()) == sent.end())
             sent.push_back(what.str());
     }
@@ -191,7 +192,8 @@ TEST_F(SaveAllTweeterLinkTest, YesSendsAndWritesOnlyTheRecordTheResetChanged) {
         << "the faulty record was not reset on the device";
     EXPECT_EQ(dev.stored[0].outputs[kOut].xover.hpFreq.Get(), 70)
         << "stored preset 1's tweeter at 70 Hz was moved on the device";
-    EXPECT_TRUE(dev.stored[0] == before.stored[0]) << "Yes about preset " << kSlot << " changed stored preset 1";
+    EXPECT_TRUE(dev.stored[0] == before.stored[0])
+        << "Yes about preset " << kSlot << " changed stored preset 1";
     EXPECT_EQ(dev.stored[kSlot - 1].outputs[kOut].xover.hpFreq.Get(), 70)
         << "stored preset " << kSlot << "'s tweeter beside the faulty record was moved on the device";
 
@@ -201,8 +203,8 @@ TEST_F(SaveAllTweeterLinkTest, YesSendsAndWritesOnlyTheRecordTheResetChanged) {
         EXPECT_EQ(read.records.stored[k].outputs[kOut].xover.hpFreq.Get(), 70)
             << "the file's stored preset " << k + 1 << " holds the tweeter at "
             << read.records.stored[k].outputs[kOut].xover.hpFreq.Get() << " Hz, the device at 70 Hz";
-        EXPECT_TRUE(std::memcmp(&read.records.stored[k].outputs, &dev.stored[k].outputs, sizeof dev.stored[k].outputs) ==
-                    0)
+        EXPECT_TRUE(std::memcmp(&read.records.stored[k].outputs, &dev.stored[k].outputs,
+                                sizeof dev.stored[k].outputs) == 0)
             << "the file's stored preset " << k + 1 << " outputs differ from the device's";
     }
 }
