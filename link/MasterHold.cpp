@@ -8,6 +8,27 @@
 
 namespace {
 constexpr unsigned kMasterOn = 1u << offsetof(SystemDataRecord, masterOn);
+// The hold that runs: the program's copy holds its "off", the buttons show what it gives back.
+const CMasterHold* s_running = nullptr;
+} // namespace
+
+CMasterHold::~CMasterHold() {
+    std::lock_guard lock(g_linkLock);
+    if (s_running == this)
+        s_running = nullptr;
+}
+
+BYTE CMasterHold::ShownOn() {
+    std::lock_guard lock(g_linkLock);
+    if (s_running && s_running->m_nDepth > 0)
+        return s_running->GivesBack();
+    return g_systemData.masterOn ? 1 : 0;
+}
+
+BYTE CMasterHold::GivesBack() const {
+    if (g_systemData.masterOn || m_nSavedOn)
+        return 1;
+    return !m_bUserPressed && m_bAmplifierOn ? 1 : 0;
 }
 
 void CMasterHold::Hold() {
@@ -16,6 +37,7 @@ void CMasterHold::Hold() {
         return;
     m_nSavedOn = g_systemData.masterOn;
     g_systemData.masterOn = 0;
+    s_running = this;
     m_bAmplifierOn = FALSE;
     m_bUserPressed = FALSE;
     // Off whatever the device held when the read answers: the change's frames go out muted.
@@ -32,6 +54,8 @@ BOOL CMasterHold::Release(const Mark& mark) {
             m_gate(0, TRUE, mark);
         return FALSE;
     }
+    if (s_running == this)
+        s_running = nullptr;
     // A switch the program learned of meanwhile (the amplifier's, or the user's "off" taking it
     // back) stays; else the user's latest choice comes back.
     if (g_systemData.masterOn == 0)
@@ -80,6 +104,8 @@ BOOL CMasterHold::Drop(CSendDataQueue& queue) {
         queue.ForEachWaiting([&](CSendData& p) { cut = cut || p.GetSerial() == m_nReturnSerial; });
     }
     m_nDepth = 0;
+    if (s_running == this)
+        s_running = nullptr;
     m_nHoldSerial = 0;
     m_nReturnSerial = 0;
     m_bUserSwitch = FALSE;

@@ -30,6 +30,14 @@ public:
 
     explicit CMasterHold(Gate gate, Ahead ahead = nullptr)
         : m_gate(std::move(gate)), m_ahead(std::move(ahead)) {}
+    ~CMasterHold();
+    CMasterHold(const CMasterHold&) = delete;
+    CMasterHold& operator=(const CMasterHold&) = delete;
+
+    // The master as the user sees it, on every page's button and on every refresh: while a hold
+    // keeps the device off, the switch its return gives back (the user's latest press, or the
+    // amplifier's switch-on); else the program's copy. Takes g_linkLock.
+    static BYTE ShownOn();
 
     // Switches the master off, unless a hold runs already.
     void Hold();
@@ -55,6 +63,10 @@ public:
     BOOL Drop(CSendDataQueue& queue);
 
 private:
+    // What the return gives back as far as known now (its own read may still find the amplifier's
+    // switch-on).
+    BYTE GivesBack() const;
+
     Gate m_gate;
     Ahead m_ahead;
     int m_nDepth = 0;

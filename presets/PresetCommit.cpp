@@ -19,6 +19,19 @@ void NormalizeLockOption(PresetImage& image) {
 
 namespace {
 
+// The records of image the reset left alone back as they were read.
+void KeepUnreset(PresetImage& image, const PresetImage& read, unsigned inputs, unsigned outputs, bool mic) {
+    image.system = read.system;
+    if (!mic)
+        image.mic = read.mic;
+    for (int i = 0; i < NUM_INPUTS; ++i)
+        if (!(inputs & (1u << i)))
+            image.inputs[i] = read.inputs[i];
+    for (int j = 0; j < NUM_OUTPUTS; ++j)
+        if (!(outputs & (1u << j)))
+            image.outputs[j] = read.outputs[j];
+}
+
 bool CodesInRange(const PresetImage& image) {
     for (const OutputRecord& out : image.outputs)
         if (!range::kSpeakerCode.Holds(out.position))
@@ -85,8 +98,16 @@ PresetTake CPresetCommit::Take(PresetReadResult read, const PresetTakeWay& way, 
     std::lock_guard lock(g_linkLock);
     if (way.fromGlobals)
         read.records = PresetRecords::FromGlobals();
+    const PresetRecords asRead = way.onlyReset ? read.records : PresetRecords{};
     CPresetRangeCheck::ResetFaulty(read.records, faults, read.inputBytes);
-    const unsigned raised = Clean(read.records, read.parts, g_posState + POS_STATE_OUTPUTS);
+    unsigned raised = Clean(read.records, read.parts, g_posState + POS_STATE_OUTPUTS);
+    if (way.onlyReset) {
+        KeepUnreset(read.records.live, asRead.live, faults.inputs[0], faults.outputs[0], faults.mic);
+        for (int k = 0; k < NUM_STORED_PRESETS; ++k)
+            KeepUnreset(read.records.stored[k], asRead.stored[k], faults.inputs[1 + k], faults.outputs[1 + k],
+                        false);
+        raised &= faults.outputs[0];
+    }
     read.records.Commit(read.parts);
     if (way.inHold)
         way.inHold(raised);

@@ -26,6 +26,10 @@ struct PresetTakeWay {
     // The records were the globals (the device read): the hold copies them again, so nothing the
     // link wrote while the question was open is lost.
     bool fromGlobals = false;
+    // The records are the device's as it holds them (Save All's check of the stored presets):
+    // the rules run on the records the range reset changed, every other record stays as read,
+    // as it does when nothing is out of range.
+    bool onlyReset = false;
     // Runs in the commit's hold, after the write; raised: the live outputs the tweeter floor
     // changed.
     std::function<void(unsigned raised)> inHold;

@@ -273,6 +273,9 @@ BOOL CViewPresets::CheckStoredPresetsRead() {
     way.askRange = [this] { return m_view.DataLock().AskDataRangeError() != FALSE; };
     way.judgePlacement = false;
     way.fromGlobals = true;
+    // Yes resets the faulty records; the rest go into the file as the device holds them, as they
+    // do when nothing is out of range.
+    way.onlyReset = true;
     way.inHold = [&](unsigned) {
         for (int k = 0; k < NUM_STORED_PRESETS; ++k) {
             const PresetImage& now = g_storedPresets[k];

@@ -1,5 +1,6 @@
 #include "pages/level/LevelBindings.h"
 
+#include "link/MasterHold.h"
 #include "model/Globals.h"
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
@@ -17,8 +18,7 @@ int CLevelBindings::MasterVolume() {
 }
 
 int CLevelBindings::MasterOn() {
-    std::lock_guard lock(g_linkLock);
-    return g_systemData.masterOn;
+    return CMasterHold::ShownOn();
 }
 
 CLevelBindings::MasterChange CLevelBindings::SetMasterVolume(int v) {

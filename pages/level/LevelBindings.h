@@ -27,6 +27,7 @@ public:
 
     // ---- Master volume (g_systemData bytes 0-1) and master on/off (byte 6)
     static int MasterVolume();
+    // The switch the user sees (CMasterHold::ShownOn): the user's latest press while a hold runs.
     static int MasterOn();
     struct MasterChange {
         BOOL stored = FALSE;     // the volume differed and was stored

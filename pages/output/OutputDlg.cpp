@@ -1,6 +1,7 @@
 #include "pages/output/OutputDlg.h"
 
 #include "controls/AppObjects.h"
+#include "link/MasterHold.h"
 #include "model/Filter.h"
 #include "model/Globals.h"
 #include "model/KTVEQ.h"
@@ -662,7 +663,7 @@ void COutputDlg::ShowSourceLevel() {
     // The group's label names the input whose level it shows.
     ShowInputTypePicture();
     if (!m_btnSubMode.GetCheck())
-        m_btnMaster.SetCheck(g_systemData.masterOn ? 1 : 0);
+        m_btnMaster.SetCheck(CMasterHold::ShownOn());
 }
 
 void COutputDlg::ApplySourceLevel() {
@@ -800,7 +801,7 @@ int COutputDlg::GetLowestSubLevel() {
 
 void COutputDlg::RefreshOnButton() {
     // While the subwoofer level is shown the button speaks for the subwoofer outputs.
-    const BOOL on = m_btnSubMode.GetCheck() ? CDelayLevelHelper::AnySubOn() : g_systemData.masterOn != 0;
+    const BOOL on = m_btnSubMode.GetCheck() ? CDelayLevelHelper::AnySubOn() : CMasterHold::ShownOn() != 0;
     m_btnMaster.SetCheck(on ? 1 : 0);
 }
 

@@ -897,20 +897,29 @@ TEST_F(ReplyTest, TheUsersPressIsWhatTheHoldsReturnGivesBack) {
         r.queued(m_cmd);
         size_t answer = 0;
         std::vector<int> written;
+        // Every page's button shows the press through each answer, the hold's off in the copy
+        // notwithstanding.
+        std::vector<int> shown;
         while (const CSendData* head = m_cmd.GetHeadPacket()) {
             const BYTE* f = head->GetData();
             if (f[LinkFrame::OFS_TYPE] == FRAME_READ) {
                 // A read the row does not expect (a page's write of its own) finds the device as
                 // the last one did: the writes below tell what went wrong.
                 Feed(SysData(CMD_SYSTEM_DATA, r.answers[std::min(answer++, r.answers.size() - 1)]));
+                shown.push_back(CMasterHold::ShownOn());
                 continue;
             }
             ASSERT_TRUE(LinkFrame::IsValid(f, head->GetSize()));
             written.push_back(f[LinkFrame::OFS_PAYLOAD + offsetof(SystemDataRecord, masterOn)]);
             Feed(Ack());
+            shown.push_back(CMasterHold::ShownOn());
             if (written.size() == 1 && r.afterWrite)
                 r.afterWrite(m_cmd);
         }
+        for (size_t i = 0; i < shown.size(); ++i)
+            EXPECT_EQ(shown[i], r.copy)
+                << "after answer " << i + 1 << " the master shows " << (shown[i] ? "on" : "off")
+                << ": the hold's switch, not the user's press";
         auto text = [](const std::vector<int>& v) {
             std::string t;
             for (int x : v)

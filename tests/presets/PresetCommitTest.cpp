@@ -8,10 +8,12 @@
 #include "presets/PresetFileIo.h"
 #include "wire/LinkFrame.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <fstream>
 #include <string>
 
@@ -297,6 +299,45 @@ TEST(PresetPaths, ExtensionIsTheTextAfterTheLastPeriodOfTheNameAsTyped) {
     }
     EXPECT_EQ(CPresetFileIo::Folder("/a/b/c.jtah"), CString("/a/b"));
     EXPECT_EQ(CPresetFileIo::Folder("c.jtah"), CString());
+}
+
+// Save All's Yes, the device's stored presets taken from the program's copy: the records the
+// reset changed take the rules (a reset tweeter keeps its floor), every other record stays as the
+// device holds it, as after a Save All without a question.
+TEST_F(PresetCommit, OnlyTheRecordsTheResetChangedChangeWhenTheReadIsTheDevicesOwn) {
+    g_posState[POS_STATE_OUTPUTS] = kFlTweeter;
+    for (PresetImage& slot : g_storedPresets)
+        slot = InRangeImage();
+    g_storedPresets[0].outputs[0].xover.hpFreq.Set(70); // a tweeter the device holds at 70 Hz
+    SetName(g_storedPresets[0], kOddName);
+    g_storedPresets[2].outputs[0].xover.hpFreq.Set(70);
+    g_storedPresets[2].outputs[3].xover.hpFreq.Set(40000); // out of range
+    g_storedPresets[3].outputs[0].xover.hpFreq.Set(40000); // out of range, on the tweeter
+    PresetImage before[NUM_STORED_PRESETS];
+    std::copy(std::begin(g_storedPresets), std::end(g_storedPresets), before);
+    PresetReadResult read;
+    read.ok = true;
+    read.records = PresetRecords::FromGlobals();
+    read.parts = PRESET_PART_STORED;
+    read.micSet = false;
+    PresetTakeWay way;
+    way.askRange = [] { return true; };
+    way.judgePlacement = false;
+    way.fromGlobals = true;
+    way.onlyReset = true;
+    ASSERT_EQ(CPresetCommit::Take(read, way), PresetTake::Taken);
+
+    EXPECT_EQ(g_storedPresets[0].outputs[0].xover.hpFreq.Get(), 70)
+        << "stored preset 1's tweeter, in range, was moved by a Yes about other presets";
+    EXPECT_TRUE(g_storedPresets[0] == before[0]) << "stored preset 1, in range, changed after Yes";
+    EXPECT_EQ(g_storedPresets[2].outputs[3].xover.hpFreq.Get(), g_defOutRecords[3].xover.hpFreq.Get())
+        << "stored preset 3's faulty output was not reset";
+    EXPECT_EQ(g_storedPresets[2].outputs[0].xover.hpFreq.Get(), 70)
+        << "stored preset 3's tweeter beside the faulty output was moved";
+    EXPECT_GE(g_storedPresets[3].outputs[0].xover.hpFreq.Get(), 1000)
+        << "the reset tweeter of stored preset 4 lost its floor";
+    for (int k : {1, 4, 5})
+        EXPECT_TRUE(g_storedPresets[k] == before[k]) << "stored preset " << k + 1 << " changed";
 }
 
 // The one commit of a read: each rule of the records' data on the live image and on every stored

@@ -4,6 +4,7 @@
 // the amplifier's switch and volume, the level page shows them, and nothing of the change reaches
 // the device after the master's return. Two holds at once give back the master the user had.
 #include "BatchLinkFixture.h"
+#include "ClickPoints.h"
 
 #include "pages/level/LevelBindings.h"
 #include "presets/ProgramDlg.h"
@@ -637,3 +638,98 @@ TEST_P(MasterPressInHoldTest, TheDeviceAndTheButtonsEndAsTheUserPressed) {
 
 INSTANTIATE_TEST_SUITE_P(Presses, MasterPressInHoldTest, ::testing::ValuesIn(kPressCases),
                          [](const ::testing::TestParamInfo<PressCase>& p) { return p.param.name; });
+
+// A page's master button clicked at its point of the window while a position pick holds the
+// master: the hold's read is answered late and the pick's map write after it too, so the view
+// takes the read's answer while the change still runs. The button shows the press through that
+// answer, through the return and at the end; the device ends as pressed.
+namespace {
+
+struct ButtonCase {
+    const char* name;
+    bool levelPage;
+    int want; // the switch the click chooses
+};
+
+const ButtonCase kButtonCases[] = {
+    {"LevelPageOn", true, 1},
+    {"LevelPageOff", true, 0},
+    {"OutputPageOn", false, 1},
+    {"OutputPageOff", false, 0},
+};
+
+void PrintTo(const ButtonCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MasterButtonInHoldTest : public MasterHoldLinkTest, public ::testing::WithParamInterface<ButtonCase> {};
+
+} // namespace
+
+TEST_P(MasterButtonInHoldTest, TheButtonShowsThePressThroughTheHoldsReadAndTheDeviceEndsAsPressed) {
+    const ButtonCase& c = GetParam();
+    SetMaster(1 - c.want);
+    CLevel_Delay_Dlg* level = c.levelPage ? ShowLevelPage() : nullptr;
+    ASSERT_TRUE(level || !c.levelPage);
+    CBitButton& button = level ? level->MasterButton() : m_page->MasterButton();
+    QWidget* top = button.Widget()->window();
+    const QPoint at = button.Widget()->mapTo(top, button.Widget()->rect().center());
+    ASSERT_EQ(r9test::ControlAt(top, at), &button) << "another control is on top of the master button";
+    ASSERT_EQ(button.GetCheck(), 1 - c.want);
+
+    const size_t from = AnswerLate({FRAME_READ, GROUP_SYSTEM, CMD_SYSTEM_DATA}, 600);
+    AnswerLate({FRAME_WRITE, GROUP_SYSTEM, CMD_SPEAKER_MAP}, 600);
+    Travel(Road::Pick);
+    const long read = m_dev.WaitForRequest(batchtest::IsLateRequest, r9test::Ms(5000), from);
+    ASSERT_GE(read, 0) << "the hold's read never went out";
+    r9test::ClickWindowAt(top, at);
+    ASSERT_EQ(button.GetCheck(), c.want) << "the click did not reach the master button";
+
+    // The map write goes out after the read's answer, whose notice is then the view's to take.
+    const auto lateMapWrite = [&] {
+        for (const DevsimRequest& r : RequestsFrom(static_cast<size_t>(read) + 1))
+            if (batchtest::IsLateRequest(r))
+                return true;
+        return false;
+    };
+    int shownOtherwise = -1;
+    const auto watch = [&] {
+        if (button.GetCheck() != c.want && shownOtherwise < 0)
+            shownOtherwise = button.GetCheck();
+    };
+    ASSERT_TRUE(Pump(
+        [&] {
+            watch();
+            return lateMapWrite();
+        },
+        5000))
+        << "the pick's map write never went out";
+    r9test::Pump();
+    watch();
+    EXPECT_LT(shownOtherwise, 0) << "after the hold's read came back the master button shows "
+                                 << (c.want ? "off" : "on") << ": the hold's switch, not the user's press";
+    ASSERT_TRUE(Pump(
+        [&] {
+            watch();
+            return !Busy();
+        },
+        15000))
+        << "the pick never ended";
+    ASSERT_TRUE(WaitLinkIdle());
+
+    EXPECT_LT(shownOtherwise, 0) << "the master button showed " << (c.want ? "off" : "on")
+                                 << " while the hold ran";
+    EXPECT_EQ(m_dev.GetState().systemData.masterOn, c.want)
+        << "the device ends with the master " << (c.want ? "off" : "on") << " after the user switched it "
+        << (c.want ? "on" : "off") << " during the hold";
+    EXPECT_EQ(button.GetCheck(), c.want) << "the master button shows another switch at the end";
+    EXPECT_EQ(m_page->MasterButton().GetCheck(), c.want)
+        << "the output page's master button shows another switch";
+    if (level) {
+        EXPECT_EQ(level->MasterButton().GetCheck(), c.want)
+            << "the level page's master button shows another switch";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, MasterButtonInHoldTest, ::testing::ValuesIn(kButtonCases),
+                         [](const ::testing::TestParamInfo<ButtonCase>& p) { return p.param.name; });

@@ -140,6 +140,75 @@ TEST_F(SavedFileReadBackLinkTest, SaveAllAsksAboutAStoredValueOutOfRangeAndItsFi
     EXPECT_EQ(m_dev.GetState().stored[kSlot - 1].outputs[kOut - 1].mix1[3], kKeptMix);
 }
 
+// Output 5 plays a tweeter, and the device holds it at 70 Hz in stored presets 1 and 3; stored
+// preset 3 also holds a value out of range on output 2.
+class SaveAllTweeterLinkTest : public SavedFileReadBackLinkTest {
+protected:
+    static constexpr BYTE kTweeter = 19; // C-Tweeter
+    static constexpr int kFaulty = 1;    // output 2
+    void BeforeConnect() override {
+        m_dev.ModifyState([](DeviceState& s) {
+            s.speakerMap[kOut] = kTweeter;
+            s.live.outputs[kOut].position = kTweeter;
+            s.live.outputs[kOut].xover.hpFreq.Set(2000);
+            for (int k : {0, kSlot - 1}) {
+                s.stored[k].outputs[kOut].position = kTweeter;
+                s.stored[k].outputs[kOut].xover.hpFreq.Set(70);
+            }
+        });
+    }
+};
+
+// Yes to Save All's question about stored preset 3 resets and sends that preset's faulty record
+// alone: every other stored record, a tweeter the device holds at 70 Hz among them, stays on the
+// device and goes into the file as the device holds it, as after a Save All without a question.
+TEST_F(SaveAllTweeterLinkTest, YesSendsAndWritesOnlyTheRecordTheResetChanged) {
+    ASSERT_TRUE(Idle());
+    m_dev.ModifyState([](DeviceState& s) { s.stored[kSlot - 1].outputs[kFaulty].polarity = kBadPolarity; });
+    const DeviceState before = m_dev.GetState();
+    const std::string file = Path("tweeter.jtah");
+    const size_t from = m_dev.GetRequestCount();
+    ASSERT_TRUE(SaveAll(file)) << "Save All wrote no file after Yes";
+    EXPECT_EQ(Questions(), 1u);
+
+    std::vector<std::string> sent;
+    for (const DevsimRequest& r : RequestsFrom(from)) {
+        const auto& f = r.frame;
+        if (f.size() <= LinkFrame::OFS_INDEX || f[LinkFrame::OFS_TYPE] != FRAME_WRITE ||
+            (f[LinkFrame::OFS_GROUP] != GROUP_INPUT && f[LinkFrame::OFS_GROUP] != GROUP_OUTPUT))
+            continue;
+        std::ostringstream what;
+        what << "preset " << int(f[LinkFrame::OFS_PRESET])
+             << (f[LinkFrame::OFS_GROUP] == GROUP_OUTPUT ? " output " : " input ")
+             << f[LinkFrame::OFS_INDEX] + 1;
+        if (std::find(sent.begin(), sent.end(), what.str()) == sent.end())
+            sent.push_back(what.str());
+    }
+    const std::string faulty = "preset " + std::to_string(kSlot) + " output " + std::to_string(kFaulty + 1);
+    EXPECT_EQ(sent, std::vector<std::string>{faulty}) << "Yes sent other records than the faulty one";
+
+    const DeviceState dev = m_dev.GetState();
+    EXPECT_EQ(dev.stored[kSlot - 1].outputs[kFaulty].polarity, g_defOutRecords[kFaulty].polarity)
+        << "the faulty record was not reset on the device";
+    EXPECT_EQ(dev.stored[0].outputs[kOut].xover.hpFreq.Get(), 70)
+        << "stored preset 1's tweeter at 70 Hz was moved on the device";
+    EXPECT_TRUE(dev.stored[0] == before.stored[0])
+        << "Yes about preset " << kSlot << " changed stored preset 1";
+    EXPECT_EQ(dev.stored[kSlot - 1].outputs[kOut].xover.hpFreq.Get(), 70)
+        << "stored preset " << kSlot << "'s tweeter beside the faulty record was moved on the device";
+
+    const PresetReadResult read = Decode(file);
+    ASSERT_TRUE(read.ok) << "the saved file does not decode";
+    for (int k : {0, kSlot - 1}) {
+        EXPECT_EQ(read.records.stored[k].outputs[kOut].xover.hpFreq.Get(), 70)
+            << "the file's stored preset " << k + 1 << " holds the tweeter at "
+            << read.records.stored[k].outputs[kOut].xover.hpFreq.Get() << " Hz, the device at 70 Hz";
+        EXPECT_TRUE(std::memcmp(&read.records.stored[k].outputs, &dev.stored[k].outputs,
+                                sizeof dev.stored[k].outputs) == 0)
+            << "the file's stored preset " << k + 1 << " outputs differ from the device's";
+    }
+}
+
 TEST_F(SavedFileReadBackLinkTest, SaveAllAnsweredNoWritesNoFileSendsNothingAndClosesTheProgram) {
     StandInMainWnd main;
     ASSERT_TRUE(main.created);
