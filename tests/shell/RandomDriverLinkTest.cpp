@@ -62,6 +62,7 @@
 #include <iterator>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <set>
 #include <sstream>
@@ -1184,6 +1185,11 @@ protected:
             Note("during the transfer: " + what);
         else
             m_steps.push_back(what);
+        // In a transfer the link stores what it reads at any moment, under its lock: the data are
+        // compared with the link held still, so only the input can change them.
+        std::unique_lock<CCriticalSection> still(g_linkLock, std::defer_lock);
+        if (inBatch)
+            still.lock();
         const std::vector<BYTE> before = DataPrint();
         m_disabledAim = what;
         if (how == 2) {
@@ -1202,7 +1208,10 @@ protected:
             QApplication::processEvents();
         }
         m_disabledAim.clear();
-        if (DataPrint() != before)
+        const bool changed = DataPrint() != before;
+        if (still.owns_lock())
+            still.unlock();
+        if (changed)
             Violation("the " + what + " changed the program's data");
         if (!inBatch)
             m_aimedDisabled = what;
