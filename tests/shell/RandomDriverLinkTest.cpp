@@ -744,7 +744,8 @@ protected:
     // A click at the centre of w, where the hand aims at it (a box's answer, the field it types into).
     void HandClickCentre(CWnd* w, const std::string& what) {
         QWidget* widget = w->Widget();
-        HandClick({widget->mapTo(widget->window(), widget->rect().center()), w, "centre"}, false, kLeft, what);
+        HandClick({widget->mapTo(widget->window(), widget->rect().center()), w, "centre"}, false, kLeft,
+                  what);
     }
     // A click at one of the points worth clicking of the controls the window shows.
     bool ClickAnywhere(bool twice) {
@@ -1066,7 +1067,8 @@ protected:
                         points[static_cast<size_t>(Rand(static_cast<int>(points.size())))];
                     Note("  click " + Describe(p.aim) + " (" + p.part + ") at " + std::to_string(p.at.x()) +
                          "," + std::to_string(p.at.y()) + " of the window");
-                    HandClick(p, false, Chance(25) ? kDouble : kLeft, "click in the dialog " + ClassName(&dlg));
+                    HandClick(p, false, Chance(25) ? kDouble : kLeft,
+                              "click in the dialog " + ClassName(&dlg));
                     QApplication::processEvents();
                 }
             }
