@@ -353,8 +353,9 @@ template <class Fn> void COutputDlg::ForLinked(Fn fn) const {
 // A linked tweeter keeps its own floor: the group shares the frequency above it.
 void COutputDlg::CopyHpToLinked(int hz) const {
     ForLinked([&](CKTV_OutData& o) {
-        if (CFilter* g = o.GetHPF())
-            g->SetFreq(std::max(hz, CTweeterRule::LowestHp(CodeOf(o.GetIndex()))), TRUE);
+        const int want = std::max(hz, CTweeterRule::LowestHp(CodeOf(o.GetIndex())));
+        if (CFilter* g = o.GetHPF(); g && g->GetFreq() != want)
+            g->SetFreq(want, TRUE);
     });
 }
 
@@ -1014,8 +1015,11 @@ void COutputDlg::ApplyCurveBandChange(int band) {
         const int hz = f->GetFreq();
         const int bw = f->GetBandwidthPos();
         const int gain = f->GetGainPos();
+        // A report that comes after the L&R link's copy finds the linked band equal already: it
+        // sends nothing of its own a moment after the link's change.
         ForLinked([&](CKTV_OutData& o) {
-            if (CFilter* g = o.GetBand(band)) {
+            if (CFilter* g = o.GetBand(band);
+                g && (g->GetFreq() != hz || g->GetBandwidthPos() != bw || g->GetGainPos() != gain)) {
                 g->SetFreq(hz, TRUE);
                 g->SetBandwidthPos(bw);
                 g->SetGainPos(gain);
@@ -1037,7 +1041,7 @@ void COutputDlg::ApplyCurveBandChange(int band) {
             CopyHpToLinked(hz);
         else
             ForLinked([&](CKTV_OutData& o) {
-                if (CFilter* g = o.GetLPF())
+                if (CFilter* g = o.GetLPF(); g && g->GetFreq() != hz)
                     g->SetFreq(hz, TRUE);
             });
         ColourPassBand();

@@ -14,7 +14,9 @@
 #include "platform/ui/WinUser.h"
 #include "support/UiEvents.h"
 
+#include <QImage>
 #include <QPoint>
+#include <QRegion>
 #include <QWidget>
 
 #include <cstdlib>
@@ -76,6 +78,45 @@ inline CWnd* ControlAt(QWidget* top, QPoint at) {
     for (QWidget* w = top->childAt(at); w && w != top; w = w->parentWidget())
         if (CWnd* c = CWnd::FromWidget(w))
             return c;
+    return nullptr;
+}
+
+// Whether w itself paints anything at `local` (its coordinates): its children aside, nothing of
+// what lies below shows through there.
+inline bool PaintsAt(QWidget* w, QPoint local) {
+    QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+    pixel.fill(Qt::transparent);
+    w->render(&pixel, QPoint(), QRegion(local.x(), local.y(), 1, 1), QWidget::RenderFlags());
+    return qAlpha(pixel.pixel(0, 0)) != 0;
+}
+
+// The widgets below w at `local` (w's coordinates) a press may reach, the one on top first and w
+// last, in the order the toolkit stacks them.
+inline void WidgetsAt(QWidget* w, QPoint local, std::vector<QWidget*>& out) {
+    const QObjectList& children = w->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        auto* child = qobject_cast<QWidget*>(*it);
+        if (child && !child->isWindow() && child->isVisible() &&
+            !child->testAttribute(Qt::WA_TransparentForMouseEvents) && child->geometry().contains(local))
+            WidgetsAt(child, local - child->pos(), out);
+    }
+    out.push_back(w);
+}
+
+// The control the eye takes for the one at `at` (top-level window coordinates): the deepest of
+// ours painted there, a widget that paints nothing there being seen through; null where only the
+// window shows.
+inline CWnd* PaintedControlAt(QWidget* top, QPoint at) {
+    std::vector<QWidget*> stack;
+    WidgetsAt(top, at, stack);
+    for (QWidget* w : stack) {
+        if (w == top || !PaintsAt(w, w->mapFrom(top, at)))
+            continue;
+        for (QWidget* p = w; p && p != top; p = p->parentWidget())
+            if (CWnd* c = CWnd::FromWidget(p))
+                return c;
+        return nullptr;
+    }
     return nullptr;
 }
 

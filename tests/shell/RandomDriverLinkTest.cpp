@@ -62,6 +62,7 @@
 #include <iterator>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <set>
 #include <sstream>
@@ -217,8 +218,9 @@ constexpr const char* kRoadNames[kRoadCount] = {
     "the master switched off while its read is answered late, and at once a held change",
     "the amplifier's volume set while idle, then a preset file at the program's volume",
     "a field left while its typed text is being edited, then a paste onto another output",
-    "hand-broken files: the data question answered Yes for a field with a control and for one without, "
-    "a speaker code out of range and a short array refused, a broken map file refused",
+    "hand-broken files: the data question answered Yes for a field with a control and for fields without "
+    "one (an archive, which carries an input's phase), a speaker code out of range and a short array "
+    "refused, a broken map file refused",
     "the master pressed off while a pick's or a preset file's held change waits for a late read",
     "the device holding at connect a mixer mask with a knob bit set (kept, its EQ too), a system byte "
     "out of range (Yes resets only that byte) and an input type out of range",
@@ -608,10 +610,12 @@ protected:
             return;
         m_violation = rule;
         // The bytes the device got since the step began, to set against the screen.
+        // The device's log starts past what a cleared log dropped: its positions count on.
         if (std::getenv("R9_DRIVER_LOG")) {
-            const std::vector<DevsimRequest> got = m_dev.GetRequests();
-            for (size_t i = m_stepRequests; i < got.size(); ++i)
-                m_violation += "\n  " + CDevsimRequestLog::FormatLine(i, got[i].frame);
+            size_t first = 0;
+            const std::vector<DevsimRequest> got = m_dev.WaitForRequestsFrom(m_stepRequests, 0, &first);
+            for (size_t i = 0; i < got.size(); ++i)
+                m_violation += "\n  " + CDevsimRequestLog::FormatLine(first + i, got[i].frame);
         }
     }
 
@@ -683,22 +687,65 @@ protected:
                           ") at " + std::to_string(p.at.x()) + "," + std::to_string(p.at.y()) +
                           " of the window" +
                           (hit == p.aim ? "" : ", on " + (hit ? Describe(hit) : "the window")));
-        if (worth && hit != p.aim && !(hit && hit->Widget() && p.aim->Widget()->isAncestorOf(hit->Widget())))
-            Violation("the click at " + std::to_string(p.at.x()) + "," + std::to_string(p.at.y()) +
-                      " of the window, the " + p.part + " of " + r9test::ControlName(p.aim) + ", reaches " +
-                      r9test::ControlName(hit) + ", which lies over it");
         for (int i = 0; i < NUM_OUTPUTS; ++i)
             if (COutRoute_Dlg* s = Strip(i); s && hit == &s->m_btnPosition) {
                 m_positionClicked = true;
                 if (g_bOutMapLocked.load())
                     m_lockedPick = true;
             }
+        HandClick(p, !worth, twice ? kDouble : kLeft, "click");
+        return true;
+    }
+    // How the hand presses the mouse.
+    enum HandPress { kLeft, kDouble, kRight, kDragStart };
+    // Every press of the hand goes through here: at a point of the top-level window the press goes
+    // to whatever control is on top there, which must be the one the point belongs to. At a point
+    // the hand aims at (a point worth clicking, a button's or a field's centre, a strip's ground)
+    // that is the control aimed at; at any point of a control it is the deepest control painted
+    // there: a widget that paints nothing there is seen through and may not swallow the press.
+    // Returns the control the press reaches.
+    CWnd* CheckReach(const r9test::ClickPoint& p, bool anyPoint, const std::string& what) {
+        QWidget* top = p.aim->Widget()->window();
+        CWnd* hit = r9test::ControlAt(top, p.at);
+        const auto within = [](const CWnd* outer, const CWnd* inner) {
+            return inner == outer ||
+                   (inner && outer && inner->Widget() && outer->Widget()->isAncestorOf(inner->Widget()));
+        };
+        const std::string where = "the " + what + " at " + std::to_string(p.at.x()) + "," +
+                                  std::to_string(p.at.y()) + " of the window";
+        if (!anyPoint) {
+            if (!within(p.aim, hit))
+                Violation(where + ", the " + p.part + " of " + r9test::ControlName(p.aim) + ", reaches " +
+                          r9test::ControlName(hit) + ", which lies over it");
+            return hit;
+        }
+        CWnd* seen = r9test::PaintedControlAt(top, p.at);
+        if (seen && !within(seen, hit) && r9test::TakesClicks(seen))
+            Violation(where + ", a point of " + r9test::ControlName(p.aim) + " where " +
+                      r9test::ControlName(seen) + " shows, reaches " + r9test::ControlName(hit) +
+                      ", which paints nothing there and lies over it");
+        return hit;
+    }
+    // A click of the hand at a point of the window (CheckReach), its press and release.
+    void HandClick(const r9test::ClickPoint& p, bool anyPoint, HandPress how, const std::string& what) {
+        CheckReach(p, anyPoint, what);
+        QWidget* top = p.aim->Widget()->window();
+        if (how == kRight) {
+            r9test::WindowMouse(top, QEvent::MouseButtonPress, p.at, Qt::RightButton, Qt::RightButton);
+            r9test::WindowMouse(top, QEvent::MouseButtonRelease, p.at, Qt::RightButton, Qt::NoButton);
+            return;
+        }
         r9test::WindowClick(top, p.at);
-        if (twice) {
+        if (how == kDouble) {
             r9test::WindowMouse(top, QEvent::MouseButtonDblClick, p.at, Qt::LeftButton, Qt::LeftButton);
             r9test::WindowMouse(top, QEvent::MouseButtonRelease, p.at, Qt::LeftButton, Qt::NoButton);
         }
-        return true;
+    }
+    // A click at the centre of w, where the hand aims at it (a box's answer, the field it types into).
+    void HandClickCentre(CWnd* w, const std::string& what) {
+        QWidget* widget = w->Widget();
+        HandClick({widget->mapTo(widget->window(), widget->rect().center()), w, "centre"}, false, kLeft,
+                  what);
     }
     // A click at one of the points worth clicking of the controls the window shows.
     bool ClickAnywhere(bool twice) {
@@ -722,22 +769,28 @@ protected:
     void Drag(CWnd* w) {
         QWidget* widget = w->Widget();
         QPoint at = RandomPoint(widget);
+        bool anyPoint = true;
         if (dynamic_cast<CZNStatic*>(w) && Chance(70))
-            if (const QPoint h = GraphHandle(); h.x() >= 0 && widget->rect().contains(h))
+            if (const QPoint h = GraphHandle(); h.x() >= 0 && widget->rect().contains(h)) {
                 at = h;
-        DragFromTo(w, at, RandomPoint(widget));
+                anyPoint = false;
+            }
+        DragFromTo(w, at, RandomPoint(widget), {}, {}, QPoint(-1, -1), anyPoint);
     }
     // The pointer comes over the start first, as a hand's does: a handle is grabbed only under it.
     // `held` runs while the button is still down at the end; `passed` after the pointer reached
     // `via`, a point the drag goes over first.
+    // anyPoint: the start is any point of w, not one the hand aims at (a handle).
     void DragFromTo(CWnd* w, QPoint at, QPoint to, const std::function<void()>& held = {},
-                    const std::function<void()>& passed = {}, QPoint via = QPoint(-1, -1)) {
+                    const std::function<void()>& passed = {}, QPoint via = QPoint(-1, -1),
+                    bool anyPoint = false) {
         QWidget* widget = w->Widget();
         m_steps.push_back("drag " + Describe(w) + " from " + std::to_string(at.x()) + "," +
                           std::to_string(at.y()) +
                           (via.x() >= 0 ? " over " + std::to_string(via.x()) + "," + std::to_string(via.y())
                                         : std::string()) +
                           " to " + std::to_string(to.x()) + "," + std::to_string(to.y()));
+        CheckReach({widget->mapTo(widget->window(), at), w, "start"}, anyPoint, "drag's press");
         r9test::WindowMove(widget, at);
         r9test::WindowMouse(widget, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
         QPoint from = at;
@@ -788,7 +841,7 @@ protected:
         m_steps.push_back(std::string(paste ? "paste '" : "type '") + text.left(12).toStdString() +
                           (text.size() > 12 ? "...' (" + std::to_string(text.size()) + " characters)" : "'") +
                           " into " + Describe(w));
-        r9test::WindowClick(w->Widget());
+        HandClickCentre(w, "click that starts typing");
         if (edit && edit->GetSafeHwnd())
             edit->SetSel(0, -1);
         if (paste) {
@@ -961,7 +1014,7 @@ protected:
                         m_mainWnd = std::make_unique<StandInMainWnd>();
                 }
                 Note("  answered " + Describe(b));
-                r9test::WindowClick(b->Widget());
+                HandClickCentre(b, "box's answer");
             }
         } else if (auto* slots = dynamic_cast<CProgramDlg*>(&dlg); slots && m_slotAction != 0) {
             // The row the hand takes in the stored presets' grid.
@@ -984,7 +1037,7 @@ protected:
             save->m_editName.SetSel(0, -1);
             r9test::WindowType(save->m_editName.Widget(), QString::fromStdString(name));
             if (CWnd* ok = dlg.GetDlgItem(IDOK))
-                r9test::WindowClick(ok->Widget());
+                HandClickCentre(ok, "dialog's answer");
         } else if (dynamic_cast<CUpgradeDlg*>(&dlg)) {
             Note("update dialog: cancel");
         } else if (dynamic_cast<CPasswordDlg*>(&dlg) || dynamic_cast<CUnlockDlg*>(&dlg)) {
@@ -995,12 +1048,12 @@ protected:
                 Note(ClassName(&dlg) + ": presses " + Describe(reset));
                 // The reset of the locked data puts the default map back, locked or not.
                 m_dataReset = true;
-                r9test::WindowClick(reset->Widget());
+                HandClickCentre(reset, "dialog's answer");
             } else {
                 Note(ClassName(&dlg) + ": types " + code);
                 r9test::WindowType(dlg.Widget(), code);
                 if (CWnd* ok = dlg.GetDlgItem(IDOK))
-                    r9test::WindowClick(ok->Widget());
+                    HandClickCentre(ok, "dialog's answer");
             }
         } else {
             Note("dialog " + ClassName(&dlg));
@@ -1012,19 +1065,10 @@ protected:
                         break;
                     const r9test::ClickPoint& p =
                         points[static_cast<size_t>(Rand(static_cast<int>(points.size())))];
-                    QWidget* top = p.aim->Widget()->window();
-                    CWnd* hit = r9test::ControlAt(top, p.at);
                     Note("  click " + Describe(p.aim) + " (" + p.part + ") at " + std::to_string(p.at.x()) +
                          "," + std::to_string(p.at.y()) + " of the window");
-                    if (hit != p.aim &&
-                        !(hit && hit->Widget() && p.aim->Widget()->isAncestorOf(hit->Widget())))
-                        Violation("in the dialog " + ClassName(&dlg) + " the click at the " + p.part +
-                                  " of " + r9test::ControlName(p.aim) + " reaches " +
-                                  r9test::ControlName(hit) + ", which lies over it");
-                    if (Chance(25))
-                        r9test::WindowMouse(top, QEvent::MouseButtonDblClick, p.at, Qt::LeftButton,
-                                            Qt::LeftButton);
-                    r9test::WindowClick(top, p.at);
+                    HandClick(p, false, Chance(25) ? kDouble : kLeft,
+                              "click in the dialog " + ClassName(&dlg));
                     QApplication::processEvents();
                 }
             }
@@ -1032,7 +1076,7 @@ protected:
                 const UINT id = m_steered || Chance(60) ? IDOK : IDCANCEL;
                 if (CWnd* b = dlg.GetDlgItem(id); b && b->IsWindowVisible() && b->IsWindowEnabled()) {
                     Note("  presses " + Describe(b));
-                    r9test::WindowClick(b->Widget());
+                    HandClickCentre(b, "dialog's answer");
                 }
             }
         }
@@ -1143,6 +1187,11 @@ protected:
             Note("during the transfer: " + what);
         else
             m_steps.push_back(what);
+        // In a transfer the link stores what it reads at any moment, under its lock: the data are
+        // compared with the link held still, so only the input can change them.
+        std::unique_lock<CCriticalSection> still(g_linkLock, std::defer_lock);
+        if (inBatch)
+            still.lock();
         const std::vector<BYTE> before = DataPrint();
         m_disabledAim = what;
         if (how == 2) {
@@ -1152,11 +1201,8 @@ protected:
                                                          : "";
             r9test::Key(widget, key, Qt::NoModifier, text);
         } else {
-            r9test::WindowClick(widget, at);
-            if (how == 1) {
-                r9test::WindowMouse(widget, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
-                r9test::WindowMouse(widget, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-            }
+            HandClick({widget->mapTo(top, at), w, "a point"}, false, how == 1 ? kDouble : kLeft,
+                      "click on a disabled control");
         }
         // What the input posted runs while the aim is known (a batch's own messages wait).
         if (!inBatch) {
@@ -1164,7 +1210,10 @@ protected:
             QApplication::processEvents();
         }
         m_disabledAim.clear();
-        if (DataPrint() != before)
+        const bool changed = DataPrint() != before;
+        if (still.owns_lock())
+            still.unlock();
+        if (changed)
             Violation("the " + what + " changed the program's data");
         if (!inBatch)
             m_aimedDisabled = what;
@@ -1605,11 +1654,17 @@ protected:
                            std::to_string(Raw(&file.systemData)[b]);
         return {};
     }
+    // Only an archive carries input 2's phase: the case without a control counts met there.
+    static bool CarriesPhase(const std::string& ext) {
+        return ext.rfind(".j", 0) != 0;
+    }
     void MetBroken(int kind, const std::string& ext) {
+        m_brokenKinds.insert(ext);
+        if (kind == kBrokenFree && !CarriesPhase(ext))
+            return;
         if (!m_brokenMet[kind])
             Note("hand-broken file met: " + std::string(kBrokenStems[kind]) + ext);
         m_brokenMet[kind] = true;
-        m_brokenKinds.insert(ext);
         if (std::all_of(std::begin(m_brokenMet), std::end(m_brokenMet), [](bool b) { return b; }))
             Reach(kBrokenFiles);
     }
@@ -1631,11 +1686,16 @@ protected:
             return;
         }
         std::vector<std::string> kinds;
+        const auto fits = [&](const std::string& e) {
+            return kind != kBrokenFree || m_brokenMet[kind] || CarriesPhase(e);
+        };
         for (const char* e : kPresetKinds)
-            if (!m_brokenKinds.count(e))
+            if (!m_brokenKinds.count(e) && fits(e))
                 kinds.push_back(e);
         if (kinds.empty())
-            kinds.assign(std::begin(kPresetKinds), std::end(kPresetKinds));
+            for (const char* e : kPresetKinds)
+                if (fits(e))
+                    kinds.push_back(e);
         ext = kinds[static_cast<size_t>(Rand(static_cast<int>(kinds.size())))];
         m_wantFile = kBrokenStems[kind] + ext;
         // The output page shows the delays the device must hold after Yes.
@@ -2386,8 +2446,7 @@ protected:
         m_menuStrip = StripIndex(w);
         const int sourceBefore = g_outCopy.source;
         m_lastMenuPick = 0;
-        r9test::WindowMouse(widget, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
-        r9test::WindowMouse(widget, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+        HandClick({widget->mapTo(widget->window(), at), w, "ground"}, false, kRight, "right click");
         m_wantMenu = 0;
         // A copy counts only when it filled the copy buffer with this strip, which was not the source.
         if (m_lastMenuPick != COutRoute_Dlg::IDM_COPY)
@@ -2414,7 +2473,7 @@ protected:
         const int sourceBefore = g_outCopy.source;
         if (!copy)
             m_keyPasteTarget = index;
-        r9test::WindowClick(strip->m_editLevel.Widget());
+        HandClickCentre(&strip->m_editLevel, "click that starts typing");
         r9test::WindowKey(strip->m_editLevel.Widget(), copy ? Qt::Key_C : Qt::Key_V, Qt::ControlModifier,
                           QString(QChar(copy ? 0x03 : 0x16)));
         if (!copy)

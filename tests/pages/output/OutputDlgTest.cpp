@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -161,6 +162,35 @@ TEST_F(OutputPageTest, AGraphDragIsTakenOverByTheRowOrTheCrossover) {
     EXPECT_EQ(Out(1)->GetHPF()->GetFreq(), 120);
     EXPECT_EQ(page->Rows().HighlightedLabel(), -1);
     EXPECT_EQ(page->Graph().GetSelBand(), 31);
+}
+
+// The L&R link's copy already made the linked output equal: a report of the graph that comes after
+// it (a release the timer tells late) may not write the linked output again on its own.
+TEST_F(OutputPageTest, AGraphReportLeavesALinkedFilterThatHoldsTheValueUnmarked) {
+    LinkFirstTwo();
+    struct Case {
+        const char* what;
+        int report;
+        std::function<CFilter*(int)> filter;
+    };
+    const Case cases[] = {
+        {"band 29", 28, [this](int n) { return Band(n, 28); }},
+        {"high-pass", Out(0)->GetHPFIndex(), [this](int n) { return Out(n)->GetHPF(); }},
+        {"low-pass", Out(0)->GetLPFIndex(), [this](int n) { return Out(n)->GetLPF(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.filter(1)->CopyFrom(*c.filter(0));
+        c.filter(0)->AckChange(0);
+        c.filter(1)->AckChange(0);
+        page->SendMessage(WM_CURVE_BAND_CHANGED, static_cast<WPARAM>(c.report), 768);
+        EXPECT_FALSE(c.filter(1)->IsChanged()) << "the linked output holds the value: nothing to send";
+        // A value it does not hold yet still goes to it.
+        c.filter(0)->SetFreq(c.filter(0)->GetFreq() + 100, FALSE);
+        page->SendMessage(WM_CURVE_BAND_CHANGED, static_cast<WPARAM>(c.report), 768);
+        EXPECT_EQ(c.filter(1)->GetFreq(), c.filter(0)->GetFreq());
+        EXPECT_TRUE(c.filter(1)->IsChanged());
+    }
 }
 
 TEST_F(OutputPageTest, PeqGeqAsksAndOnYesLaysTheRowsOutForTheMode) {
