@@ -562,9 +562,10 @@ void COutputDlg::SetLockedLayout(BOOL locked) {
     m_btnAllBypass.ShowWindow(cmd);
     m_btnReset.ShowWindow(cmd);
     m_btnPeqGeq.ShowWindow(cmd);
-    // The map's reset and file read rewrite crossovers: the installer's, like the rest above.
-    m_btnMap[2].EnableWindow(!locked);
-    m_btnMap[3].EnableWindow(!locked);
+    // The map's reset and file read rewrite crossovers: the installer's, hidden like the rest above
+    // (the map buttons have no disabled look).
+    m_btnMap[2].ShowWindow(cmd);
+    m_btnMap[3].ShowWindow(cmd);
     m_xover.Slope(CXoverBlock::HPF).ShowWindow(cmd);
     m_graph.ShowWindow(cmd);
     if (locked) {

@@ -460,7 +460,7 @@ TEST_F(OutputPageTest, LockedDataHideTheTuningControlsAndUnlockingShowsThem) {
     EXPECT_FALSE(Shown(page->PeqGeqButton())) << "the PEQ/GEQ switch would flatten the locked bands";
     // The map's reset and file read would rewrite the crossovers.
     for (int id : {kMapReset, kMapRead})
-        EXPECT_FALSE(page->GetDlgItem(id)->IsWindowEnabled()) << id;
+        EXPECT_FALSE(Shown(*page->GetDlgItem(id))) << id;
 
     g_bDataLocked = 0;
     page->SetLockedLayout(FALSE);
@@ -468,7 +468,7 @@ TEST_F(OutputPageTest, LockedDataHideTheTuningControlsAndUnlockingShowsThem) {
                    kGraph, kPeqGeq})
         EXPECT_TRUE(Shown(*page->GetDlgItem(id))) << id;
     for (int id : {kMapReset, kMapRead})
-        EXPECT_TRUE(page->GetDlgItem(id)->IsWindowEnabled()) << id;
+        EXPECT_TRUE(Shown(*page->GetDlgItem(id))) << id;
     // Before the map refresh only the icons of the positions 6, 12, 15, 18, 22 and 23 show.
     const std::vector<int> shownIcons = {4608, 4614, 4619, 4620, 4621, 4622};
     for (int k = 0; k < kPositionIconCount; ++k) {
