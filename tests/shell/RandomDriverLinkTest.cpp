@@ -20,6 +20,8 @@
 #include "model/PlacementRule.h"
 #include "model/RecordRanges.h"
 #include "model/SpeakerPos.h"
+#include "pages/input/MixKnobMap.h"
+#include "pages/input/PopuMixInput.h"
 #include "pages/output/OutRoute_Dlg.h"
 #include "pages/output/ZNStatic.h"
 #include "platform/ui/Clipboard.h"
@@ -151,6 +153,8 @@ enum Road : int {
     kSaveAllBadSlot,
     kDisconnectTyped,
     kOtherByte9,
+    kCustomerLocked,
+    kMixerKeys,
     // Last: No closes the program, which ends the case.
     kFaultySlotNo,
     kRoadCount
@@ -225,6 +229,9 @@ constexpr const char* kRoadNames[kRoadCount] = {
     "Save All after a stored preset took a value out of range, then Load All of the file it wrote",
     "Disconnect while a delay is being typed",
     "the master pressed while the device's system answers carry another byte 9 and preset byte",
+    "the customer's roads under the lock: the PEQ/GEQ button's Yes, a paste, the L&R link and a level, "
+    "delay, mute or phase change leave the locked outputs' bands and crossovers alone",
+    "the mixer opened with its code, Escape and Return pressed in a knob's field",
     "No to the data question of a faulty slot's load or of a hand-broken file",
 };
 
@@ -442,6 +449,16 @@ protected:
         COutputMapFile::WriteFile(Path("mixed.vtac").c_str(), tweeter);
         json.WriteSingleFile(Path("tweeters.jtsh").c_str(), twoTweeters);
         json.WriteCompleteFile(Path("fronts.jtah").c_str(), twoFull);
+        // Locked data whose outputs each hold bands of their own and a left and right pair: a
+        // reset, a paste or a link that touched the tuning shows on the device.
+        PresetRecords lockedEq = twoFull;
+        for (int j = 0; j < NUM_OUTPUTS; ++j)
+            for (int n = 0; n < 3; ++n)
+                lockedEq.live.outputs[j].bands[n].gainCode.Set(static_cast<SHORT>(GAIN_CODE_0DB + 6 * (j + 1) + 4 * n));
+        lockedEq.locked = true;
+        lockedEq.lockPassword = kCode;
+        lockedEq.ApplyLockMark();
+        json.WriteCompleteFile(Path("lockedeq.jtah").c_str(), lockedEq);
         CPresetArchive::WritePresetFile(Path("fronts.vtas").c_str(), twoFull);
         CPresetArchive::WriteAllPresetsFile(Path("tweeters.vtaa").c_str(), twoTweeters);
         // A map the strips cannot make: codes 1..8 on outputs 1..8.
@@ -987,6 +1004,13 @@ protected:
                 r9test::WindowClick(ok->Widget());
         } else if (dynamic_cast<CUpgradeDlg*>(&dlg)) {
             Note("update dialog: cancel");
+        } else if (auto* mix = dynamic_cast<CPopuMixInput*>(&dlg); mix && m_mixerRoad) {
+            MixerKeys(*mix);
+        } else if (dynamic_cast<CPasswordDlg*>(&dlg) && m_mixerRoad) {
+            Note(ClassName(&dlg) + ": types the mixer's code");
+            r9test::WindowType(dlg.Widget(), g_strAdvCode);
+            if (CWnd* ok = dlg.GetDlgItem(IDOK))
+                r9test::WindowClick(ok->Widget());
         } else if (dynamic_cast<CPasswordDlg*>(&dlg) || dynamic_cast<CUnlockDlg*>(&dlg)) {
             const char* code = m_steered || Chance(85) ? kCode : "zzzzzz";
             CWnd* reset = dlg.GetDlgItem(CUnlockDlg::IDC_RESET);
@@ -1378,6 +1402,8 @@ protected:
         if (picked)
             Reach(kPositionPick);
         CountPlans(log, refused, opened);
+        CountCustomerLocked(log, t);
+        CountMixerKeys();
         if (has("#4701") && writes > 0)
             Reach(kLrLink);
         // The link needs a left and a right output of one kind: a map that has them comes first.
@@ -2835,6 +2861,14 @@ protected:
         case kFaultySlotNo:
             FaultySlotNo();
             break;
+        case kCustomerLocked:
+            PlanCustomerLocked();
+            break;
+        case kMixerKeys:
+            // The Audio button's menu opens only after the code; then the mixer.
+            m_mixerRoad = true;
+            MenuOn(ID_SETTINGS_POPUP_BUTTON, ID_MIXER_MENU);
+            break;
         case kLostAnswerRepeat:
             ArmLostAnswer();
             // A slot load brings no volume of a file's: the device's own volume must stay.
@@ -3316,6 +3350,182 @@ protected:
                }}});
         RunPlanStep();
     }
+    // ---- The customer under the lock, the mixer's keys ---------------------------------------
+
+    // Locked data the customer cannot unlock: the file locks them (the steps after it never give
+    // the code), then each of the customer's roads that could reach a locked output's tuning.
+    void PlanCustomerLocked() {
+        const auto locked = [this] {
+            if (g_bDataLocked.load() && Online())
+                return true;
+            Note("the data are not locked or the link is closed");
+            return false;
+        };
+        Plan(kCustomerLocked, {{"locked data with bands of their own",
+                                [this] {
+                                    m_wantFile = "lockedeq.jtah";
+                                    MenuOn(8801, ID_LOAD_ALL_PRESETS);
+                                    return true;
+                                }},
+                               {"the PEQ/GEQ button answered Yes",
+                                [this, locked] {
+                                    if (!locked())
+                                        return false;
+                                    GoTo(PAGE_OUTPUT);
+                                    m_customer = kCustomerPeqGeq;
+                                    ClickId(outpage::kPeqGeq);
+                                    return true;
+                                }},
+                               {"a paste onto another output",
+                                [this, locked] {
+                                    if (!locked())
+                                        return false;
+                                    GoTo(PAGE_OUTPUT);
+                                    const int from = Rand(NUM_OUTPUTS);
+                                    m_customer = kCustomerPaste;
+                                    CopyThenPaste(from, (from + 1 + Rand(NUM_OUTPUTS - 1)) % NUM_OUTPUTS);
+                                    return true;
+                                }},
+                               {"the L&R link",
+                                [this, locked] {
+                                    if (!locked())
+                                        return false;
+                                    GoTo(PAGE_OUTPUT);
+                                    m_customer = kCustomerLink;
+                                    ClickId(4701);
+                                    return true;
+                                }},
+                               {"a level, delay, mute or phase change", [this, locked] {
+                                    if (!locked())
+                                        return false;
+                                    GoTo(PAGE_OUTPUT);
+                                    COutRoute_Dlg* s = Strip(Rand(NUM_OUTPUTS));
+                                    if (!s)
+                                        return false;
+                                    m_customer = kCustomerAllowed;
+                                    switch (Rand(4)) {
+                                    case 0:
+                                        TypeInto(&s->m_editLevel, false, QString::number(-1 - Rand(30)));
+                                        break;
+                                    case 1:
+                                        TypeInto(&s->m_editDelay, false, QString::number(1 + Rand(300)));
+                                        break;
+                                    case 2:
+                                        ClickOn(&s->m_btnOn);
+                                        break;
+                                    default:
+                                        ClickOn(&s->m_btnPolarity);
+                                        break;
+                                    }
+                                    return true;
+                                }}});
+        RunPlanStep();
+    }
+    // The step's customer road under the lock: the locked outputs' bands and crossovers on the
+    // device, read unscrambled, are those the step found. The road counts once each kind did its
+    // work: the question answered Yes, the paste made, the link pressed, an allowed change sent.
+    void CountCustomerLocked(const std::vector<DevsimRequest>& log, const std::string& t) {
+        const int kind = m_customer;
+        m_customer = -1;
+        if (kind < 0 || !m_lockedThen || !g_bDataLocked.load() || m_deviceChanged)
+            return;
+        static const char* const kWhat[kCustomerKinds] = {"the PEQ/GEQ button's Yes", "the paste",
+                                                          "the L&R link", "the level, delay, mute or phase change"};
+        const DeviceState now = m_dev.GetState();
+        for (int j = 0; j < NUM_OUTPUTS; ++j) {
+            const OutputRecord was = Unscrambled(m_devBefore.live.outputs[j], true);
+            const OutputRecord is = Unscrambled(now.live.outputs[j], true);
+            const char* part = std::memcmp(was.bands, is.bands, sizeof was.bands) != 0 ? "bands"
+                               : std::memcmp(&was.xover, &is.xover, sizeof was.xover) != 0 ? "crossover"
+                                                                                             : nullptr;
+            if (part) {
+                Violation(std::string("under the lock, without the password, ") + kWhat[kind] +
+                          " changed the locked output " + std::to_string(j + 1) + "'s " + part +
+                          " on the device");
+                return;
+            }
+        }
+        const auto has = [&](const char* x) { return t.find(x) != std::string::npos; };
+        const bool worked = kind == kCustomerPeqGeq ? has("box 'Whether the") && has("answered")
+                            : kind == kCustomerPaste ? has("key Ctrl+V") || has("menu: picks 201")
+                            : kind == kCustomerLink  ? has("#4701")
+                                                     : Writes(log, GROUP_OUTPUT) > 0;
+        if (!worked)
+            return;
+        m_customerMet[kind] = true;
+        if (std::all_of(std::begin(m_customerMet), std::end(m_customerMet), [](bool b) { return b; }))
+            Reach(kCustomerLocked);
+    }
+
+    // The mixer through the Audio button and its code; in it, a knob's field clicked where a user
+    // does, then Escape and Return, which the popup keeps to itself.
+    void MixerKeys(CPopuMixInput& mix) {
+        QApplication::processEvents();
+        const int rows = CMixKnobMap::KnobRows(mix.GetInputType(), mix.GetDeviceType());
+        const int output = Rand(CPopuMixInput::kPanes);
+        CRouteMixCom* pane = mix.Pane(output);
+        if (!pane) {
+            Violation("the mixer opened without output " + std::to_string(output + 1) + "'s pane");
+            return;
+        }
+        if (const std::string wrong = MixerPanesWrong(mix, rows); !wrong.empty()) {
+            Violation("the mixer opened with " + wrong);
+            return;
+        }
+        CNumEdit& edit = pane->Edit(1 + Rand(rows));
+        QWidget* top = mix.Widget()->window();
+        const QPoint at = edit.Widget()->mapTo(top, edit.Widget()->rect().center());
+        Note("mixer: click " + Describe(&edit) + " of output " + std::to_string(output + 1) + " at " +
+             std::to_string(at.x()) + "," + std::to_string(at.y()));
+        r9test::ClickWindowAt(top, at);
+        r9::msg::DeliverPending();
+        QApplication::processEvents();
+        m_mixerFrom = m_dev.GetRequestCount();
+        for (const int key : {int(Qt::Key_Escape), int(Qt::Key_Return)}) {
+            QWidget* focus = QApplication::focusWidget();
+            Note("mixer: key " + QKeySequence(key).toString().toStdString());
+            r9test::WindowKey(focus ? focus : top, key, Qt::NoModifier, key == Qt::Key_Return ? "\r" : "");
+            r9::msg::DeliverPending();
+            QApplication::processEvents();
+        }
+        if (const std::string wrong = MixerPanesWrong(mix, rows); !wrong.empty()) {
+            Violation("after Escape and Return in output " + std::to_string(output + 1) + "'s pane the mixer shows " +
+                      wrong);
+            return;
+        }
+        m_mixerChecked = true;
+    }
+    // What the mixer shows wrong: a pane hidden, or a knob row a pane is cut above shown. Empty
+    // when every pane shows and only its rows.
+    static std::string MixerPanesWrong(CPopuMixInput& mix, int rows) {
+        for (int i = 0; i < CPopuMixInput::kPanes; ++i) {
+            CRouteMixCom* pane = mix.Pane(i);
+            const std::string name = "output " + std::to_string(i + 1) + "'s pane";
+            if (!pane || !pane->Widget()->isVisible())
+                return name + " hidden";
+            for (int k = rows + 1; k <= CRouteMixCom::kKnobs; ++k)
+                for (CWnd* w : {static_cast<CWnd*>(&pane->Edit(k)), static_cast<CWnd*>(&pane->Spin(k)),
+                                static_cast<CWnd*>(&pane->Fader(k)), static_cast<CWnd*>(&pane->OnOff(k)),
+                                static_cast<CWnd*>(&pane->Phase(k))})
+                    if (w->Widget()->isVisible())
+                        return name + " cut above knob row " + std::to_string(k) + ", but its " + ClassName(w) +
+                               " shown there";
+        }
+        return {};
+    }
+    // The mixer's keys sent nothing to the device, and the panes were checked.
+    void CountMixerKeys() {
+        if (!m_mixerChecked)
+            return;
+        m_mixerChecked = false;
+        const int writes = Writes(RequestsFrom(m_mixerFrom));
+        if (writes > 0) {
+            Violation("Escape and Return in the mixer sent " + std::to_string(writes) + " writes to the device");
+            return;
+        }
+        Reach(kMixerKeys);
+    }
+
     // What the roads of several steps reached, and what their checks found.
     void CountPlans(const std::vector<DevsimRequest>& log, bool refused, const std::string& opened) {
         if (m_latePasteTarget >= 0) {
@@ -4064,6 +4274,9 @@ protected:
             m_loadSavedAll = false;
             m_disconnectTyped = false;
             m_byte9 = false;
+            m_mixerRoad = false;
+            m_mixerChecked = false;
+            m_customer = -1;
             {
                 std::lock_guard lock(g_linkLock);
                 m_masterOnThen = g_systemData.masterOn != 0 && m_devBefore.systemData.masterOn != 0;
@@ -4255,6 +4468,13 @@ protected:
     bool m_wideMapRefused = false;
     bool m_widePresetRefused = false;
     bool m_aimInBatch = false;
+    bool m_mixerRoad = false;    // the step opens the mixer with its code and presses keys in it
+    bool m_mixerChecked = false; // and its panes were found as they should be
+    size_t m_mixerFrom = 0;      // the device's requests before the mixer's keys
+    // The customer's roads under the lock, and which of them did their work.
+    enum Customer : int { kCustomerPeqGeq, kCustomerPaste, kCustomerLink, kCustomerAllowed, kCustomerKinds };
+    int m_customer = -1;
+    bool m_customerMet[kCustomerKinds] = {};
     std::string m_disabledAim;   // the input to a disabled control being given
     std::string m_aimedDisabled; // the step's input to a disabled control
     QTimer m_tick;
