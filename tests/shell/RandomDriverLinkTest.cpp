@@ -155,6 +155,7 @@ enum Road : int {
     kOtherByte9,
     kCustomerLocked,
     kMixerKeys,
+    kSlotRowClicked,
     // Last: No closes the program, which ends the case.
     kFaultySlotNo,
     kRoadCount
@@ -232,6 +233,7 @@ constexpr const char* kRoadNames[kRoadCount] = {
     "the customer's roads under the lock: the PEQ/GEQ button's Yes, a paste, the L&R link and a level, "
     "delay, mute or phase change leave the locked outputs' bands and crossovers alone",
     "the mixer opened with its code, Escape and Return pressed in a knob's field",
+    "each machine-preset dialog's action on a row clicked at its number and at its name",
     "No to the data question of a faulty slot's load or of a hand-broken file",
 };
 
@@ -980,6 +982,8 @@ protected:
                 Note("  answered " + Describe(b));
                 r9test::WindowClick(b->Widget());
             }
+        } else if (auto* clicked = dynamic_cast<CProgramDlg*>(&dlg); clicked && m_slotClick >= 0) {
+            SlotRowClick(*clicked);
         } else if (auto* slots = dynamic_cast<CProgramDlg*>(&dlg); slots && m_slotAction != 0) {
             // The row the hand takes in the stored presets' grid.
             const int row = m_slotAction == 3 ? m_faultyRow : 1 + Rand(CProgramDlg::kRows - 1);
@@ -1403,6 +1407,7 @@ protected:
             Reach(kPositionPick);
         CountPlans(log, refused, opened);
         CountCustomerLocked(log, t);
+        CountSlotRows(log, refused);
         CountMixerKeys();
         if (has("#4701") && writes > 0)
             Reach(kLrLink);
@@ -2864,6 +2869,9 @@ protected:
         case kCustomerLocked:
             PlanCustomerLocked();
             break;
+        case kSlotRowClicked:
+            PlanSlotRows();
+            break;
         case kMixerKeys:
             // The Audio button's menu opens only after the code; then the mixer.
             m_mixerRoad = true;
@@ -3524,6 +3532,134 @@ protected:
             return;
         }
         Reach(kMixerKeys);
+    }
+
+    // Each machine-preset dialog with a click at a row's number or its name, then the action
+    // button or the click doubled: the action lands on the stored preset of the row clicked.
+    void PlanSlotRows() {
+        const auto open = [this](int mode, UINT command) {
+            return [this, mode, command] {
+                if (!Online())
+                    return false;
+                m_slotClick = mode;
+                MenuOn(8801, command);
+                return true;
+            };
+        };
+        Plan(kSlotRowClicked, {{"Load Machine Preset, a row clicked", open(CProgramDlg::MODE_LOAD, ID_LOAD_MACHINE_PRESET)},
+                               {"Save As Machine Preset, a row clicked",
+                                open(CProgramDlg::MODE_SAVE_AS, ID_SAVE_MACHINE_PRESET)},
+                               {"Delete Machine Preset, a row clicked",
+                                open(CProgramDlg::MODE_DELETE, ID_DELETE_MACHINE_PRESET)}});
+        RunPlanStep();
+    }
+    static std::string StoredName(const PresetImage& p) {
+        return std::string(p.system.name, strnlen(p.system.name, sizeof p.system.name));
+    }
+    void SlotRowClick(CProgramDlg& slots) {
+        const int mode = m_slotClick;
+        m_slotClick = -1;
+        // A delete wants a row with a name, whose loss shows.
+        const DeviceState dev = m_dev.GetState();
+        std::vector<int> rows;
+        for (int r = 1; r < CProgramDlg::kRows; ++r)
+            if (mode != CProgramDlg::MODE_DELETE || !StoredName(dev.stored[r - 1]).empty())
+                rows.push_back(r);
+        if (rows.empty()) {
+            Note("machine presets: no row with a name to delete");
+            return;
+        }
+        const int row = rows[static_cast<size_t>(Rand(static_cast<int>(rows.size())))];
+        // The columns by turns, so the road meets both.
+        const int column = m_slotColumn;
+        m_slotColumn = 1 - m_slotColumn;
+        CRect rc;
+        if (!slots.m_grid.GetCellRect(row, column, &rc)) {
+            Violation("the machine-preset grid has no cell at row " + std::to_string(row));
+            return;
+        }
+        QWidget* grid = slots.m_grid.Widget();
+        QWidget* top = grid->window();
+        const QPoint at = grid->mapTo(top, QPoint(rc.CenterPoint().x, rc.CenterPoint().y));
+        const bool twice = Chance(50);
+        Note("machine presets: mode " + std::to_string(mode) + ", " + (twice ? "double " : "") + "click at row " +
+             std::to_string(row) + " column " + std::to_string(column) + " (" + std::to_string(at.x()) + "," +
+             std::to_string(at.y()) + " of the window)");
+        m_clickedRow = row;
+        m_clickedColumn = column;
+        m_clickedMode = mode;
+        m_savedRow = mode == CProgramDlg::MODE_SAVE_AS ? row : 0;
+        r9test::ClickWindowAt(top, at);
+        if (twice) {
+            r9test::WindowMouse(top, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+            r9test::WindowMouse(top, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+        } else {
+            QWidget* action = slots.m_btnAction.Widget();
+            r9test::ClickWindowAt(top, action->mapTo(top, action->rect().center()));
+        }
+        r9::msg::DeliverPending();
+        QApplication::processEvents();
+    }
+    // The stored preset the clicked row's action reached on the device; the road counts once each
+    // dialog's action landed, at both columns.
+    void CountSlotRows(const std::vector<DevsimRequest>& log, bool refused) {
+        const int row = m_clickedRow;
+        const int mode = m_clickedMode;
+        m_clickedRow = 0;
+        if (row == 0 || m_deviceChanged || refused) {
+            if (row != 0)
+                Note("the machine preset's click is not counted: the device changed or a refusal showed");
+            return;
+        }
+        static const char* const kDialog[] = {"Load Machine Preset", "Save As Machine Preset", "Delete Machine Preset"};
+        const std::string where = std::string("the ") + kDialog[mode] + " dialog's click at row " + std::to_string(row) +
+                                  (m_clickedColumn == 0 ? " (its number)" : " (its name)");
+        const DeviceState now = m_dev.GetState();
+        bool landed = false;
+        if (mode == CProgramDlg::MODE_LOAD) {
+            std::set<int> read;
+            for (const DevsimRequest& r : log)
+                if (IsSlotRead(r, GROUP_OUTPUT))
+                    read.insert(r.frame[LinkFrame::OFS_PRESET]);
+            for (int p : read)
+                if (p != row) {
+                    Violation(where + " recalled stored preset " + std::to_string(p));
+                    return;
+                }
+            landed = SlotReads(log) >= NUM_OUTPUTS;
+        } else if (mode == CProgramDlg::MODE_SAVE_AS) {
+            for (const DevsimRequest& r : log)
+                if (IsWrite(r) && r.frame[LinkFrame::OFS_PRESET] != 0 && r.frame[LinkFrame::OFS_PRESET] != row &&
+                    r.frame[LinkFrame::OFS_PRESET] <= NUM_STORED_PRESETS) {
+                    Violation(where + " wrote stored preset " + std::to_string(r.frame[LinkFrame::OFS_PRESET]));
+                    return;
+                }
+            // What the save holds is the slot save road's check; here the row it went to.
+            landed = !m_savedName.empty() && StoredName(now.stored[row - 1]).rfind(m_savedName, 0) == 0 &&
+                     std::any_of(log.begin(), log.end(), [row](const DevsimRequest& r) {
+                         return IsWrite(r) && r.frame[LinkFrame::OFS_PRESET] == row;
+                     });
+        } else {
+            for (int p = 1; p <= NUM_STORED_PRESETS; ++p)
+                if (p != row && StoredName(now.stored[p - 1]) != StoredName(m_devBefore.stored[p - 1])) {
+                    Violation(where + " changed stored preset " + std::to_string(p) + "'s name on the device");
+                    return;
+                }
+            landed = StoredName(now.stored[row - 1]).empty();
+        }
+        if (!landed) {
+            int presetWrites = 0;
+            for (const DevsimRequest& r : log)
+                presetWrites += IsWrite(r) && r.frame[LinkFrame::OFS_PRESET] == row;
+            Note(where + " did not reach the device (" + std::to_string(presetWrites) + " writes of it, its name '" +
+                 StoredName(now.stored[row - 1]) + "')");
+            return;
+        }
+        m_slotRowMet[mode] = true;
+        m_slotColumnMet[m_clickedColumn] = true;
+        if (std::all_of(std::begin(m_slotRowMet), std::end(m_slotRowMet), [](bool b) { return b; }) &&
+            m_slotColumnMet[0] && m_slotColumnMet[1])
+            Reach(kSlotRowClicked);
     }
 
     // What the roads of several steps reached, and what their checks found.
@@ -4277,6 +4413,8 @@ protected:
             m_mixerRoad = false;
             m_mixerChecked = false;
             m_customer = -1;
+            m_slotClick = -1;
+            m_clickedRow = 0;
             {
                 std::lock_guard lock(g_linkLock);
                 m_masterOnThen = g_systemData.masterOn != 0 && m_devBefore.systemData.masterOn != 0;
@@ -4475,6 +4613,15 @@ protected:
     enum Customer : int { kCustomerPeqGeq, kCustomerPaste, kCustomerLink, kCustomerAllowed, kCustomerKinds };
     int m_customer = -1;
     bool m_customerMet[kCustomerKinds] = {};
+    // A machine-preset dialog's row clicked: the dialog's mode the step opens, the row, column and
+    // mode clicked, and which modes and columns landed.
+    int m_slotClick = -1;
+    int m_slotColumn = 0;
+    int m_clickedRow = 0;
+    int m_clickedColumn = 0;
+    int m_clickedMode = 0;
+    bool m_slotRowMet[3] = {};
+    bool m_slotColumnMet[2] = {};
     std::string m_disabledAim;   // the input to a disabled control being given
     std::string m_aimedDisabled; // the step's input to a disabled control
     QTimer m_tick;
