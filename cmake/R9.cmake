@@ -69,6 +69,7 @@ set(R9_UNITY_ALONE
     tests/shell/TweeterXoverLinkTest.cpp
     tests/shell/TypedFieldLinkTest.cpp
     tests/shell/UnlockLinkTest.cpp
+    tests/shell/LockedTuningLinkTest.cpp
     tests/shell/ViewMenusTest.cpp
     tests/x11/ForeignWindow.cpp
     tests/x11/LostDisplayTest.cpp

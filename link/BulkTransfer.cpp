@@ -478,7 +478,8 @@ void CBulkTransfer::CopyOutput(int from, int to) {
 void CBulkTransfer::PasteOutput(int from, int to) {
     CKTV_OutData* src = m_host.GetOutput(from);
     CKTV_OutData* dst = m_host.GetOutput(to);
-    if (!src || !dst)
+    // A paste is the whole channel: refused while the tuning is locked.
+    if (!src || !dst || g_bDataLocked.load())
         return;
     dst->CopyEqFrom(*src);
     dst->ApplyTweeterRule(FALSE);
@@ -492,7 +493,8 @@ void CBulkTransfer::PasteOutput(int from, int to) {
 
 void CBulkTransfer::ResetOutputBands(int output) {
     CKTV_OutData* out = m_host.GetOutput(output);
-    if (!out)
+    // Every EQ reset comes through here: a locked tuning stays as the installer left it.
+    if (!out || g_bDataLocked.load())
         return;
     if (output < kFirstShortOutput) {
         for (int b = 0; b < 31; ++b)

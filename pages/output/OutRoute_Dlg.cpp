@@ -438,11 +438,20 @@ void COutRoute_Dlg::BuildPositionStates() {
 void COutRoute_Dlg::UpdatePositionMenu(CMenu& menu) const {
     const int own = m_nOutput >= 0 && m_nOutput < NUM_OUTPUTS ? m_posState[POS_STATE_OUTPUTS + m_nOutput] : 0;
     menu.EnableMenuItem(CommandFromCode(0), MF_BYCOMMAND | MF_ENABLED);
+    // A pick brings the position's crossover: while the tuning is locked every item is greyed.
+    const bool locked = g_bDataLocked.load() != 0;
+    if (locked)
+        menu.EnableMenuItem(CommandFromCode(0), MF_BYCOMMAND | MF_GRAYED);
     for (int code = 1; code <= 26; ++code) {
         const UINT id = CommandFromCode(code);
+        if (locked && code != own) {
+            menu.CheckMenuItem(id, MF_BYCOMMAND | (m_posState[code] == POS_TAKEN ? MF_CHECKED : MF_UNCHECKED));
+            menu.EnableMenuItem(id, MF_BYCOMMAND | MF_GRAYED);
+            continue;
+        }
         if (code == own) {
             menu.CheckMenuItem(id, MF_BYCOMMAND | MF_CHECKED);
-            menu.EnableMenuItem(id, MF_BYCOMMAND | MF_ENABLED);
+            menu.EnableMenuItem(id, MF_BYCOMMAND | (locked ? MF_GRAYED : MF_ENABLED));
             continue;
         }
         switch (m_posState[code]) {
@@ -515,6 +524,9 @@ CString COutRoute_Dlg::PasteQuestion(int source) const {
 LRESULT COutRoute_Dlg::OnPaste(WPARAM, LPARAM lParam) {
     if (m_pOwner)
         m_pOwner->TakeUserEdits();
+    // A paste would overwrite the locked tuning: nothing to paste, as with an empty copy.
+    if (g_bDataLocked.load())
+        return 0;
     if (IsOutInLinkGroup(m_nOutput)) {
         CString text;
         m_btnPosition.GetWindowText(text);
@@ -542,7 +554,8 @@ void COutRoute_Dlg::OnRButtonDown(UINT flags, CPoint point) {
     if (CMenu* popup = m_menuCopy.GetSubMenu(0)) {
         popup->ModifyMenu(IDM_COPY, MF_BYCOMMAND | MF_STRING, IDM_COPY, LangText("Copy", "复制"));
         popup->ModifyMenu(IDM_PASTE, MF_BYCOMMAND | MF_STRING, IDM_PASTE, LangText("Paste", "粘贴"));
-        popup->EnableMenuItem(1, MF_BYPOSITION | (g_outCopy.source < 0 ? MF_GRAYED : MF_ENABLED));
+        const bool none = g_outCopy.source < 0 || g_bDataLocked.load();
+        popup->EnableMenuItem(1, MF_BYPOSITION | (none ? MF_GRAYED : MF_ENABLED));
         CPoint at = point;
         ClientToScreen(&at);
         popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, this);

@@ -552,6 +552,10 @@ void COutputDlg::SetLockedLayout(BOOL locked) {
     }
     m_btnAllBypass.ShowWindow(cmd);
     m_btnReset.ShowWindow(cmd);
+    m_btnPeqGeq.ShowWindow(cmd);
+    // The map's reset and file read rewrite crossovers: the installer's, like the rest above.
+    m_btnMap[2].EnableWindow(!locked);
+    m_btnMap[3].EnableWindow(!locked);
     m_xover.Slope(CXoverBlock::HPF).ShowWindow(cmd);
     m_graph.ShowWindow(cmd);
     if (locked) {
@@ -1068,7 +1072,8 @@ int COutputDlg::AskYesNo(const char* en, const char* cn) const {
 
 void COutputDlg::OnPeqGeq() {
     TakeUserEdits();
-    if (!m_pCurOut)
+    // The switch flattens the bands: a locked tuning keeps its mode and bands.
+    if (!m_pCurOut || g_bDataLocked.load())
         return;
     const int requested = m_btnPeqGeq.GetCheck() ? 0 : 1;
     const int answer =
@@ -1092,7 +1097,7 @@ void COutputDlg::OnAllBypass() {
 
 void COutputDlg::ToggleAllBypass() {
     TakeUserEdits();
-    if (!m_pCurOut)
+    if (!m_pCurOut || g_bDataLocked.load())
         return;
     ClearBandSelection();
     const BOOL requested = m_btnAllBypass.GetCheck() ? FALSE : TRUE;
@@ -1146,6 +1151,8 @@ void COutputDlg::ToggleAllBypass() {
 
 void COutputDlg::OnResetAllEq() {
     TakeUserEdits();
+    if (g_bDataLocked.load())
+        return;
     if (AskYesNo(g_strResetEq, g_strResetEqCn) != IDYES)
         return;
     if (m_pHost)

@@ -235,8 +235,10 @@ void COutputMap::ApplyXover(int output, const Xover& x) {
 void COutputMap::OnOutputSetPosition(int output, int code) {
     if (m_page.m_pHost)
         m_page.m_pHost->TakeUserEdits();
-    // A locked map keeps every position, whatever asks for the change.
-    if (!ValidOutput(output) || code < 0 || code > SPEAKER_CODE_MAX || g_bOutMapLocked.load())
+    // A locked map keeps every position, whatever asks for the change; a position brings its
+    // crossover, so locked data keep theirs too.
+    if (!ValidOutput(output) || code < 0 || code > SPEAKER_CODE_MAX || g_bOutMapLocked.load() ||
+        g_bDataLocked.load())
         return;
     COutputPageHost* host = m_page.m_pHost;
     if (host)
@@ -366,6 +368,8 @@ void COutputMap::ValidateMapLock() {
 void COutputMap::OnResetMap() {
     if (m_page.m_pHost)
         m_page.m_pHost->TakeUserEdits();
+    if (g_bDataLocked.load())
+        return;
     COutputPageHost* host = m_page.m_pHost;
     const int result = host ? host->AskMapReset() : 0;
     if (result != 1 && result != 2)
@@ -420,6 +424,8 @@ void COutputMap::RestoreDefaultMap() {
 void COutputMap::OnReadMapFile() {
     if (m_page.m_pHost)
         m_page.m_pHost->TakeUserEdits();
+    if (g_bDataLocked.load())
+        return;
     COutputPageHost* host = m_page.m_pHost;
     if (!host || !host->ReadOutputMapFile())
         return;
