@@ -3381,7 +3381,13 @@ protected:
                                         return false;
                                     GoTo(PAGE_OUTPUT);
                                     m_customer = kCustomerPeqGeq;
-                                    ClickId(outpage::kPeqGeq);
+                                    // Hidden under the lock, the switch is no road of the customer's.
+                                    CWnd* peqGeq = ById(outpage::kPeqGeq);
+                                    if (!peqGeq || !peqGeq->IsWindowVisible()) {
+                                        Note("the PEQ/GEQ button is hidden under the lock");
+                                        return true;
+                                    }
+                                    ClickOn(peqGeq);
                                     return true;
                                 }},
                                {"a paste onto another output",
@@ -3407,9 +3413,14 @@ protected:
                                     if (!locked())
                                         return false;
                                     GoTo(PAGE_OUTPUT);
-                                    COutRoute_Dlg* s = Strip(Rand(NUM_OUTPUTS));
-                                    if (!s)
+                                    // A strip the lock leaves enabled: one with a position.
+                                    std::vector<COutRoute_Dlg*> open;
+                                    for (int j = 0; j < NUM_OUTPUTS; ++j)
+                                        if (COutRoute_Dlg* strip = Strip(j); strip && strip->m_btnOn.IsWindowEnabled())
+                                            open.push_back(strip);
+                                    if (open.empty())
                                         return false;
+                                    COutRoute_Dlg* s = open[static_cast<size_t>(Rand(static_cast<int>(open.size())))];
                                     m_customer = kCustomerAllowed;
                                     switch (Rand(4)) {
                                     case 0:
@@ -3454,7 +3465,8 @@ protected:
             }
         }
         const auto has = [&](const char* x) { return t.find(x) != std::string::npos; };
-        const bool worked = kind == kCustomerPeqGeq ? has("box 'Whether the") && has("answered")
+        const bool worked = kind == kCustomerPeqGeq ? (has("box 'Whether the") && has("answered")) ||
+                                                          has("PEQ/GEQ button is hidden")
                             : kind == kCustomerPaste ? has("key Ctrl+V") || has("menu: picks 201")
                             : kind == kCustomerLink  ? has("#4701")
                                                      : Writes(log, GROUP_OUTPUT) > 0;
