@@ -38,6 +38,7 @@
 #include "shell/DisplayDlg.h"
 #include "shell/MessageBoxDlg.h"
 #include "shell/PasswordDlg.h"
+#include "shell/QuestionDlg.h"
 #include "shell/UnlockDlg.h"
 #include "shell/UpgradeDlg.h"
 #include "shell/ViewMenus.h"
@@ -156,6 +157,7 @@ enum Road : int {
     kCustomerLocked,
     kMixerKeys,
     kSlotRowClicked,
+    kFirmwareQuitLate,
     // Last: No closes the program, which ends the case.
     kFaultySlotNo,
     kRoadCount
@@ -234,6 +236,7 @@ constexpr const char* kRoadNames[kRoadCount] = {
     "delay, mute or phase change leave the locked outputs' bands and crossovers alone",
     "the mixer opened with its code, Escape and Return pressed in a knob's field",
     "each machine-preset dialog's action on a row clicked at its number and at its name",
+    "the firmware dialog's Quit during an update, its question answered Yes after the update ended",
     "No to the data question of a faulty slot's load or of a hand-broken file",
 };
 
@@ -1006,6 +1009,15 @@ protected:
             r9test::WindowType(save->m_editName.Widget(), QString::fromStdString(name));
             if (CWnd* ok = dlg.GetDlgItem(IDOK))
                 r9test::WindowClick(ok->Widget());
+        } else if (auto* up = dynamic_cast<CUpgradeDlg*>(&dlg); up && m_firmwareRoad) {
+            // The dialog ends through its Quit, not by the hand's end.
+            StartUpdateThenQuit(*up);
+            --m_depth;
+            return;
+        } else if (dynamic_cast<CQuestionDlg*>(&dlg) && m_firmwareQuit) {
+            AnswerQuitLate(dlg);
+            --m_depth;
+            return;
         } else if (dynamic_cast<CUpgradeDlg*>(&dlg)) {
             Note("update dialog: cancel");
         } else if (auto* mix = dynamic_cast<CPopuMixInput*>(&dlg); mix && m_mixerRoad) {
@@ -1408,6 +1420,7 @@ protected:
         CountPlans(log, refused, opened);
         CountCustomerLocked(log, t);
         CountSlotRows(log, refused);
+        CountFirmwareQuitLate(t);
         CountMixerKeys();
         if (has("#4701") && writes > 0)
             Reach(kLrLink);
@@ -2872,6 +2885,9 @@ protected:
         case kSlotRowClicked:
             PlanSlotRows();
             break;
+        case kFirmwareQuitLate:
+            FirmwareQuitLate();
+            break;
         case kMixerKeys:
             // The Audio button's menu opens only after the code; then the mixer.
             m_mixerRoad = true;
@@ -3674,6 +3690,99 @@ protected:
             Reach(kSlotRowClicked);
     }
 
+    // The firmware dialog: Update, Quit while the update runs, and its question left open until
+    // the update has ended and the restarted device is connected again; then Yes.
+    void FirmwareQuitLate() {
+        const std::string path = (fs::path(m_dir) / "dsp.bin").string();
+        if (!fs::exists(path)) {
+            std::vector<BYTE> image = {'W', 'D', 'S', 'P'};
+            for (int i = 0; i < 300; ++i)
+                image.push_back(static_cast<BYTE>(i * 13 + 5));
+            WriteBytes(path, image);
+        }
+        g_strHexPath = path.c_str();
+        m_view->m_net.m_nRestartWaitMs = 20;
+        m_view->m_fwTransfer.Timings().netHandshake = r9test::Ms(200);
+        m_firmwareRoad = true;
+        MenuOn(8802, ID_FIRMWARE_UPDATE_MENU);
+    }
+    // Runs `then` on the dialog once `ready` holds or the time is up, polling while the dialog runs.
+    void WhenReady(CDialog& dlg, std::function<bool()> ready, std::function<void(CDialog&)> then,
+                   Clock::time_point until) {
+        Later(dlg, [this, ready, then, until](CDialog& d) {
+            if (ready() || Clock::now() > until)
+                then(d);
+            else
+                WhenReady(d, ready, then, until);
+        });
+    }
+    void StartUpdateThenQuit(CUpgradeDlg& up) {
+        m_firmwareRoad = false;
+        CWnd* update = up.GetDlgItem(CUpgradeDlg::IDC_UPDATE);
+        if (!update)
+            return;
+        Note("update dialog: Update");
+        r9test::WindowClick(update->Widget());
+        const auto until = Clock::now() + std::chrono::milliseconds(r9test::Ms(5000));
+        WhenReady(
+            up, [] { return g_bFirmwareMode.load() != 0; },
+            [this](CDialog& d) {
+                CWnd* quit = d.GetDlgItem(CUpgradeDlg::IDC_QUIT);
+                if (!quit)
+                    return;
+                Note(g_bFirmwareMode.load() ? "update dialog: Quit while the update runs"
+                                            : "update dialog: the update never ran; Quit");
+                m_firmwareQuit = g_bFirmwareMode.load() != 0;
+                r9test::WindowClick(quit->Widget());
+            },
+            until);
+    }
+    // The forced quit's question: answered once the update ended well and the link is back.
+    void AnswerQuitLate(CDialog& question) {
+        m_firmwareQuit = false;
+        const auto until = Clock::now() + std::chrono::milliseconds(r9test::Ms(20000));
+        WhenReady(
+            question,
+            [this] {
+                return g_bFirmwareMode.load() == 0 && m_view->m_strLastMessage == g_strFwSuccess && Online() &&
+                       m_view->m_command.Queue().GetQueueCount() == 0;
+            },
+            [this](CDialog& d) {
+                m_fwEnded = g_bFirmwareMode.load() == 0 && m_view->m_strLastMessage == g_strFwSuccess && Online();
+                Note(m_fwEnded ? "the update ended and the device is connected again: Yes to the question"
+                               : "the update did not end with the link back in time: Yes to the question");
+                m_fwConnections = m_dev.GetConnectionCount();
+                m_fwYes = true;
+                if (CWnd* yes = d.GetDlgItem(IDOK))
+                    r9test::WindowClick(yes->Widget());
+            },
+            until);
+    }
+    // A late Yes only closes the dialog: no failure shows, the link the update left stays and
+    // nothing connects again.
+    void CountFirmwareQuitLate(const std::string& t) {
+        if (!m_fwYes)
+            return;
+        m_fwYes = false;
+        if (!m_fwEnded)
+            return;
+        const std::string what = "Yes to the firmware dialog's Quit, answered after the update had ended, ";
+        if (t.find("The firmware update failed") != std::string::npos ||
+            m_view->m_strLastMessage != g_strFwSuccess) {
+            Violation(what + "showed \"" + std::string(m_view->m_strLastMessage.GetString()) + "\"");
+            return;
+        }
+        if (!Online()) {
+            Violation(what + "closed the link the update left");
+            return;
+        }
+        if (m_dev.GetConnectionCount() != m_fwConnections) {
+            Violation(what + "needed a reconnect");
+            return;
+        }
+        Reach(kFirmwareQuitLate);
+    }
+
     // What the roads of several steps reached, and what their checks found.
     void CountPlans(const std::vector<DevsimRequest>& log, bool refused, const std::string& opened) {
         if (m_latePasteTarget >= 0) {
@@ -4427,6 +4536,9 @@ protected:
             m_customer = -1;
             m_slotClick = -1;
             m_clickedRow = 0;
+            m_firmwareRoad = false;
+            m_firmwareQuit = false;
+            m_fwYes = false;
             {
                 std::lock_guard lock(g_linkLock);
                 m_masterOnThen = g_systemData.masterOn != 0 && m_devBefore.systemData.masterOn != 0;
@@ -4634,6 +4746,11 @@ protected:
     int m_clickedMode = 0;
     bool m_slotRowMet[3] = {};
     bool m_slotColumnMet[2] = {};
+    bool m_firmwareRoad = false; // the step's update dialog runs an update and quits it
+    bool m_firmwareQuit = false; // its forced quit's question waits for the update's end
+    bool m_fwYes = false;        // and was answered Yes
+    bool m_fwEnded = false;      // after the update ended well and the link came back
+    int m_fwConnections = 0;     // the device's connections at the Yes
     std::string m_disabledAim;   // the input to a disabled control being given
     std::string m_aimedDisabled; // the step's input to a disabled control
     QTimer m_tick;
