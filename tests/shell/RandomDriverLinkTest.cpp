@@ -459,7 +459,8 @@ protected:
         PresetRecords lockedEq = twoFull;
         for (int j = 0; j < NUM_OUTPUTS; ++j)
             for (int n = 0; n < 3; ++n)
-                lockedEq.live.outputs[j].bands[n].gainCode.Set(static_cast<SHORT>(GAIN_CODE_0DB + 6 * (j + 1) + 4 * n));
+                lockedEq.live.outputs[j].bands[n].gainCode.Set(
+                    static_cast<SHORT>(GAIN_CODE_0DB + 6 * (j + 1) + 4 * n));
         lockedEq.locked = true;
         lockedEq.lockPassword = kCode;
         lockedEq.ApplyLockMark();
@@ -3385,75 +3386,76 @@ protected:
             Note("the data are not locked or the link is closed");
             return false;
         };
-        Plan(kCustomerLocked, {{"locked data with bands of their own",
-                                [this] {
-                                    m_wantFile = "lockedeq.jtah";
-                                    MenuOn(8801, ID_LOAD_ALL_PRESETS);
-                                    return true;
-                                }},
-                               {"the PEQ/GEQ button answered Yes",
-                                [this, locked] {
-                                    if (!locked())
-                                        return false;
-                                    GoTo(PAGE_OUTPUT);
-                                    m_customer = kCustomerPeqGeq;
-                                    // Hidden under the lock, the switch is no road of the customer's.
-                                    CWnd* peqGeq = ById(outpage::kPeqGeq);
-                                    if (!peqGeq || !peqGeq->IsWindowVisible()) {
-                                        Note("the PEQ/GEQ button is hidden under the lock");
-                                        return true;
-                                    }
-                                    ClickOn(peqGeq);
-                                    return true;
-                                }},
-                               {"a paste onto another output",
-                                [this, locked] {
-                                    if (!locked())
-                                        return false;
-                                    GoTo(PAGE_OUTPUT);
-                                    const int from = Rand(NUM_OUTPUTS);
-                                    m_customer = kCustomerPaste;
-                                    CopyThenPaste(from, (from + 1 + Rand(NUM_OUTPUTS - 1)) % NUM_OUTPUTS);
-                                    return true;
-                                }},
-                               {"the L&R link",
-                                [this, locked] {
-                                    if (!locked())
-                                        return false;
-                                    GoTo(PAGE_OUTPUT);
-                                    m_customer = kCustomerLink;
-                                    ClickId(4701);
-                                    return true;
-                                }},
-                               {"a level, delay, mute or phase change", [this, locked] {
-                                    if (!locked())
-                                        return false;
-                                    GoTo(PAGE_OUTPUT);
-                                    // A strip the lock leaves enabled: one with a position.
-                                    std::vector<COutRoute_Dlg*> open;
-                                    for (int j = 0; j < NUM_OUTPUTS; ++j)
-                                        if (COutRoute_Dlg* strip = Strip(j); strip && strip->m_btnOn.IsWindowEnabled())
-                                            open.push_back(strip);
-                                    if (open.empty())
-                                        return false;
-                                    COutRoute_Dlg* s = open[static_cast<size_t>(Rand(static_cast<int>(open.size())))];
-                                    m_customer = kCustomerAllowed;
-                                    switch (Rand(4)) {
-                                    case 0:
-                                        TypeInto(&s->m_editLevel, false, QString::number(-1 - Rand(30)));
-                                        break;
-                                    case 1:
-                                        TypeInto(&s->m_editDelay, false, QString::number(1 + Rand(300)));
-                                        break;
-                                    case 2:
-                                        ClickOn(&s->m_btnOn);
-                                        break;
-                                    default:
-                                        ClickOn(&s->m_btnPolarity);
-                                        break;
-                                    }
-                                    return true;
-                                }}});
+        Plan(kCustomerLocked,
+             {{"locked data with bands of their own",
+               [this] {
+                   m_wantFile = "lockedeq.jtah";
+                   MenuOn(8801, ID_LOAD_ALL_PRESETS);
+                   return true;
+               }},
+              {"the PEQ/GEQ button answered Yes",
+               [this, locked] {
+                   if (!locked())
+                       return false;
+                   GoTo(PAGE_OUTPUT);
+                   m_customer = kCustomerPeqGeq;
+                   // Hidden under the lock, the switch is no road of the customer's.
+                   CWnd* peqGeq = ById(outpage::kPeqGeq);
+                   if (!peqGeq || !peqGeq->IsWindowVisible()) {
+                       Note("the PEQ/GEQ button is hidden under the lock");
+                       return true;
+                   }
+                   ClickOn(peqGeq);
+                   return true;
+               }},
+              {"a paste onto another output",
+               [this, locked] {
+                   if (!locked())
+                       return false;
+                   GoTo(PAGE_OUTPUT);
+                   const int from = Rand(NUM_OUTPUTS);
+                   m_customer = kCustomerPaste;
+                   CopyThenPaste(from, (from + 1 + Rand(NUM_OUTPUTS - 1)) % NUM_OUTPUTS);
+                   return true;
+               }},
+              {"the L&R link",
+               [this, locked] {
+                   if (!locked())
+                       return false;
+                   GoTo(PAGE_OUTPUT);
+                   m_customer = kCustomerLink;
+                   ClickId(4701);
+                   return true;
+               }},
+              {"a level, delay, mute or phase change", [this, locked] {
+                   if (!locked())
+                       return false;
+                   GoTo(PAGE_OUTPUT);
+                   // A strip the lock leaves enabled: one with a position.
+                   std::vector<COutRoute_Dlg*> open;
+                   for (int j = 0; j < NUM_OUTPUTS; ++j)
+                       if (COutRoute_Dlg* strip = Strip(j); strip && strip->m_btnOn.IsWindowEnabled())
+                           open.push_back(strip);
+                   if (open.empty())
+                       return false;
+                   COutRoute_Dlg* s = open[static_cast<size_t>(Rand(static_cast<int>(open.size())))];
+                   m_customer = kCustomerAllowed;
+                   switch (Rand(4)) {
+                   case 0:
+                       TypeInto(&s->m_editLevel, false, QString::number(-1 - Rand(30)));
+                       break;
+                   case 1:
+                       TypeInto(&s->m_editDelay, false, QString::number(1 + Rand(300)));
+                       break;
+                   case 2:
+                       ClickOn(&s->m_btnOn);
+                       break;
+                   default:
+                       ClickOn(&s->m_btnPolarity);
+                       break;
+                   }
+                   return true;
+               }}});
         RunPlanStep();
     }
     // The step's customer road under the lock: the locked outputs' bands and crossovers on the
@@ -3465,14 +3467,15 @@ protected:
         if (kind < 0 || !m_lockedThen || !g_bDataLocked.load() || m_deviceChanged)
             return;
         static const char* const kWhat[kCustomerKinds] = {"the PEQ/GEQ button's Yes", "the paste",
-                                                          "the L&R link", "the level, delay, mute or phase change"};
+                                                          "the L&R link",
+                                                          "the level, delay, mute or phase change"};
         const DeviceState now = m_dev.GetState();
         for (int j = 0; j < NUM_OUTPUTS; ++j) {
             const OutputRecord was = Unscrambled(m_devBefore.live.outputs[j], true);
             const OutputRecord is = Unscrambled(now.live.outputs[j], true);
-            const char* part = std::memcmp(was.bands, is.bands, sizeof was.bands) != 0 ? "bands"
+            const char* part = std::memcmp(was.bands, is.bands, sizeof was.bands) != 0     ? "bands"
                                : std::memcmp(&was.xover, &is.xover, sizeof was.xover) != 0 ? "crossover"
-                                                                                             : nullptr;
+                                                                                           : nullptr;
             if (part) {
                 Violation(std::string("under the lock, without the password, ") + kWhat[kind] +
                           " changed the locked output " + std::to_string(j + 1) + "'s " + part +
@@ -3525,8 +3528,8 @@ protected:
             QApplication::processEvents();
         }
         if (const std::string wrong = MixerPanesWrong(mix, rows); !wrong.empty()) {
-            Violation("after Escape and Return in output " + std::to_string(output + 1) + "'s pane the mixer shows " +
-                      wrong);
+            Violation("after Escape and Return in output " + std::to_string(output + 1) +
+                      "'s pane the mixer shows " + wrong);
             return;
         }
         m_mixerChecked = true;
@@ -3544,8 +3547,8 @@ protected:
                                 static_cast<CWnd*>(&pane->Fader(k)), static_cast<CWnd*>(&pane->OnOff(k)),
                                 static_cast<CWnd*>(&pane->Phase(k))})
                     if (w->Widget()->isVisible())
-                        return name + " cut above knob row " + std::to_string(k) + ", but its " + ClassName(w) +
-                               " shown there";
+                        return name + " cut above knob row " + std::to_string(k) + ", but its " +
+                               ClassName(w) + " shown there";
         }
         return {};
     }
@@ -3556,7 +3559,8 @@ protected:
         m_mixerChecked = false;
         const int writes = Writes(RequestsFrom(m_mixerFrom));
         if (writes > 0) {
-            Violation("Escape and Return in the mixer sent " + std::to_string(writes) + " writes to the device");
+            Violation("Escape and Return in the mixer sent " + std::to_string(writes) +
+                      " writes to the device");
             return;
         }
         Reach(kMixerKeys);
@@ -3574,11 +3578,12 @@ protected:
                 return true;
             };
         };
-        Plan(kSlotRowClicked, {{"Load Machine Preset, a row clicked", open(CProgramDlg::MODE_LOAD, ID_LOAD_MACHINE_PRESET)},
-                               {"Save As Machine Preset, a row clicked",
-                                open(CProgramDlg::MODE_SAVE_AS, ID_SAVE_MACHINE_PRESET)},
-                               {"Delete Machine Preset, a row clicked",
-                                open(CProgramDlg::MODE_DELETE, ID_DELETE_MACHINE_PRESET)}});
+        Plan(kSlotRowClicked,
+             {{"Load Machine Preset, a row clicked", open(CProgramDlg::MODE_LOAD, ID_LOAD_MACHINE_PRESET)},
+              {"Save As Machine Preset, a row clicked",
+               open(CProgramDlg::MODE_SAVE_AS, ID_SAVE_MACHINE_PRESET)},
+              {"Delete Machine Preset, a row clicked",
+               open(CProgramDlg::MODE_DELETE, ID_DELETE_MACHINE_PRESET)}});
         RunPlanStep();
     }
     static std::string StoredName(const PresetImage& p) {
@@ -3610,9 +3615,9 @@ protected:
         QWidget* top = grid->window();
         const QPoint at = grid->mapTo(top, QPoint(rc.CenterPoint().x, rc.CenterPoint().y));
         const bool twice = Chance(50);
-        Note("machine presets: mode " + std::to_string(mode) + ", " + (twice ? "double " : "") + "click at row " +
-             std::to_string(row) + " column " + std::to_string(column) + " (" + std::to_string(at.x()) + "," +
-             std::to_string(at.y()) + " of the window)");
+        Note("machine presets: mode " + std::to_string(mode) + ", " + (twice ? "double " : "") +
+             "click at row " + std::to_string(row) + " column " + std::to_string(column) + " (" +
+             std::to_string(at.x()) + "," + std::to_string(at.y()) + " of the window)");
         m_clickedRow = row;
         m_clickedColumn = column;
         m_clickedMode = mode;
@@ -3639,8 +3644,10 @@ protected:
                 Note("the machine preset's click is not counted: the device changed or a refusal showed");
             return;
         }
-        static const char* const kDialog[] = {"Load Machine Preset", "Save As Machine Preset", "Delete Machine Preset"};
-        const std::string where = std::string("the ") + kDialog[mode] + " dialog's click at row " + std::to_string(row) +
+        static const char* const kDialog[] = {"Load Machine Preset", "Save As Machine Preset",
+                                              "Delete Machine Preset"};
+        const std::string where = std::string("the ") + kDialog[mode] + " dialog's click at row " +
+                                  std::to_string(row) +
                                   (m_clickedColumn == 0 ? " (its number)" : " (its name)");
         const DeviceState now = m_dev.GetState();
         bool landed = false;
@@ -3657,9 +3664,11 @@ protected:
             landed = SlotReads(log) >= NUM_OUTPUTS;
         } else if (mode == CProgramDlg::MODE_SAVE_AS) {
             for (const DevsimRequest& r : log)
-                if (IsWrite(r) && r.frame[LinkFrame::OFS_PRESET] != 0 && r.frame[LinkFrame::OFS_PRESET] != row &&
+                if (IsWrite(r) && r.frame[LinkFrame::OFS_PRESET] != 0 &&
+                    r.frame[LinkFrame::OFS_PRESET] != row &&
                     r.frame[LinkFrame::OFS_PRESET] <= NUM_STORED_PRESETS) {
-                    Violation(where + " wrote stored preset " + std::to_string(r.frame[LinkFrame::OFS_PRESET]));
+                    Violation(where + " wrote stored preset " +
+                              std::to_string(r.frame[LinkFrame::OFS_PRESET]));
                     return;
                 }
             // What the save holds is the slot save road's check; here the row it went to.
@@ -3670,7 +3679,8 @@ protected:
         } else {
             for (int p = 1; p <= NUM_STORED_PRESETS; ++p)
                 if (p != row && StoredName(now.stored[p - 1]) != StoredName(m_devBefore.stored[p - 1])) {
-                    Violation(where + " changed stored preset " + std::to_string(p) + "'s name on the device");
+                    Violation(where + " changed stored preset " + std::to_string(p) +
+                              "'s name on the device");
                     return;
                 }
             landed = StoredName(now.stored[row - 1]).empty();
@@ -3679,8 +3689,8 @@ protected:
             int presetWrites = 0;
             for (const DevsimRequest& r : log)
                 presetWrites += IsWrite(r) && r.frame[LinkFrame::OFS_PRESET] == row;
-            Note(where + " did not reach the device (" + std::to_string(presetWrites) + " writes of it, its name '" +
-                 StoredName(now.stored[row - 1]) + "')");
+            Note(where + " did not reach the device (" + std::to_string(presetWrites) +
+                 " writes of it, its name '" + StoredName(now.stored[row - 1]) + "')");
             return;
         }
         m_slotRowMet[mode] = true;
@@ -3744,11 +3754,12 @@ protected:
         WhenReady(
             question,
             [this] {
-                return g_bFirmwareMode.load() == 0 && m_view->m_strLastMessage == g_strFwSuccess && Online() &&
-                       m_view->m_command.Queue().GetQueueCount() == 0;
+                return g_bFirmwareMode.load() == 0 && m_view->m_strLastMessage == g_strFwSuccess &&
+                       Online() && m_view->m_command.Queue().GetQueueCount() == 0;
             },
             [this](CDialog& d) {
-                m_fwEnded = g_bFirmwareMode.load() == 0 && m_view->m_strLastMessage == g_strFwSuccess && Online();
+                m_fwEnded =
+                    g_bFirmwareMode.load() == 0 && m_view->m_strLastMessage == g_strFwSuccess && Online();
                 Note(m_fwEnded ? "the update ended and the device is connected again: Yes to the question"
                                : "the update did not end with the link back in time: Yes to the question");
                 m_fwConnections = m_dev.GetConnectionCount();
