@@ -3557,10 +3557,14 @@ protected:
         if (!m_mixerChecked)
             return;
         m_mixerChecked = false;
-        const int writes = Writes(RequestsFrom(m_mixerFrom));
-        if (writes > 0) {
-            Violation("Escape and Return in the mixer sent " + std::to_string(writes) +
-                      " writes to the device");
+        const std::vector<DevsimRequest> log = RequestsFrom(m_mixerFrom);
+        const auto write =
+            std::find_if(log.begin(), log.end(), [](const DevsimRequest& r) { return IsWrite(r); });
+        if (write != log.end()) {
+            const auto& f = write->frame;
+            Violation("Escape and Return in the mixer sent " + std::to_string(Writes(log)) +
+                      " writes to the device, the first of group " + std::to_string(f[LinkFrame::OFS_GROUP]) +
+                      " index " + std::to_string(f[LinkFrame::OFS_INDEX]));
             return;
         }
         Reach(kMixerKeys);
