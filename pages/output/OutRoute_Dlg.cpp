@@ -445,7 +445,8 @@ void COutRoute_Dlg::UpdatePositionMenu(CMenu& menu) const {
     for (int code = 1; code <= 26; ++code) {
         const UINT id = CommandFromCode(code);
         if (locked && code != own) {
-            menu.CheckMenuItem(id, MF_BYCOMMAND | (m_posState[code] == POS_TAKEN ? MF_CHECKED : MF_UNCHECKED));
+            menu.CheckMenuItem(id,
+                               MF_BYCOMMAND | (m_posState[code] == POS_TAKEN ? MF_CHECKED : MF_UNCHECKED));
             menu.EnableMenuItem(id, MF_BYCOMMAND | MF_GRAYED);
             continue;
         }

@@ -6,6 +6,7 @@
 #include "ClickPoints.h"
 #include "OutputPageLinkFixture.h"
 
+#include "controls/AppObjects.h"
 #include "model/SpeakerPos.h"
 #include "pages/output/OutRoute_Dlg.h"
 #include "platform/ui/Menu.h"
@@ -30,6 +31,8 @@ constexpr int kLeftLevel = 520;
 constexpr int kRightLevel = 430;
 // Off every position's default crossover.
 constexpr int kLeftHighPass = 93;
+// A free position whose crossover differs from output 2's.
+constexpr int kCentreTweeter = 19;
 
 // The tuning part of an output record: bands, GEQ mode, position and crossover, unscrambled.
 struct Tuning {
@@ -129,6 +132,9 @@ protected:
             }
             return 0;
         });
+        // The strips' position popup, as the application registers it at its start.
+        RegisterSpeakerMenus();
+        m_page->ApplyLanguage();
         ShowPageInFront(PAGE_OUTPUT);
         ASSERT_EQ(ProgramImage().outputs[0].bands[kBand].gainCode.Get(), kLeftGain) << "the device was read";
     }
@@ -189,8 +195,8 @@ protected:
             ClickAtPlaceOf(m_page->MapButton(outpage::kMapLock + 2));
             return;
         case Road::PositionPick:
-            // Output 2 (front right full range) asks for no position.
-            m_wantMenu = COutRoute_Dlg::CommandFromCode(0);
+            // Output 2 (front right full range) asks for the free centre tweeter.
+            m_wantMenu = COutRoute_Dlg::CommandFromCode(kCentreTweeter);
             ClickAtPlaceOf(Strip(1).m_btnPosition);
             m_wantMenu = 0;
             return;
@@ -210,6 +216,7 @@ TEST_P(LockedTuningLinkTest, TheRoadLeavesTheLockedTuningOnTheDeviceAsItWas) {
     const PresetImage unlocked = ProgramImage();
     for (int o = 0; o < NUM_OUTPUTS; ++o)
         before[o] = TuningOf(unlocked.outputs[o], false);
+    const SystemRecord map = m_dev.GetState().speakerMap;
 
     // Lock with the lock button: the device holds the tuning scrambled.
     r9test::WindowClick(m_view->m_btnLock.Widget());
@@ -242,8 +249,15 @@ TEST_P(LockedTuningLinkTest, TheRoadLeavesTheLockedTuningOnTheDeviceAsItWas) {
     for (int o = 0; o < NUM_OUTPUTS; ++o)
         if (const Tuning now = TuningOf(dev.outputs[o], true); !(now == before[o]))
             moved += " " + Moved(o, before[o], now);
-    EXPECT_TRUE(moved.empty()) << c.name << " under the lock changed the locked tuning on the device:" << moved
+    if (!(m_dev.GetState().speakerMap == map))
+        moved += " the speaker map";
+    EXPECT_TRUE(moved.empty()) << c.name
+                               << " under the lock changed the locked tuning on the device:" << moved
                                << " (boxes: " << m_boxes << ")";
+    if (c.road == Road::PasteByMenu || c.road == Road::PasteByKeys) {
+        EXPECT_TRUE(m_boxes.find("Whether copy") == std::string::npos)
+            << "a paste that cannot happen was offered and asked: " << m_boxes;
+    }
     EXPECT_EQ(g_bDataLocked.load(), 1) << "the data stay locked";
     EXPECT_EQ(dev.outputs[0].GetLockMark().marker, LOCK_MARKER_LOCKED);
     if (c.road == Road::LRLink) {

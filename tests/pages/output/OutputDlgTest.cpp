@@ -186,21 +186,24 @@ TEST_F(OutputPageTest, PeqGeqAsksAndOnYesLaysTheRowsOutForTheMode) {
     EXPECT_TRUE(Shown(page->GeqPicture()));
     Render("output_page_out1_geq_en");
 
-    // A refresh keeps the layout of the shown output's mode; locking hides the rows and the
-    // PEQ/GEQ layout never shows a locked row.
+    // Locking hides the rows; the switch asks nothing and keeps the locked mode and bands, and
+    // no locked row shows.
     g_bDataLocked = 1;
     page->SetLockedLayout(TRUE);
     host.questions.clear();
     Command(kPeqGeq);
-    EXPECT_EQ(Out(0)->GetGEQMode(), 0);
+    EXPECT_TRUE(host.questions.empty()) << "the locked switch asked " << host.questions[0];
+    EXPECT_EQ(Out(0)->GetGEQMode(), 1) << "the locked mode changed";
+    EXPECT_EQ(host.eqResets, 1) << "the locked bands were reset";
     for (int n = 0; n < kBandCount; ++n)
         EXPECT_FALSE(Shown(rows.Freq(n))) << n;
     Render("output_page_locked_en");
+    // Unlocked, the rows come back in the mode's layout.
     g_bDataLocked = 0;
     page->SetLockedLayout(FALSE);
     for (int n = 0; n < kBandCount; ++n) {
-        EXPECT_TRUE(Shown(rows.Q(n)) || n == 0 || n == 9) << n;
-        EXPECT_EQ(PlaceOf(rows.Gain(n)), BandPlace(n, RowPart::Gain)) << n;
+        EXPECT_FALSE(Shown(rows.Q(n))) << n;
+        EXPECT_EQ(PlaceOf(rows.Gain(n)), GeqGainPlace(n)) << n;
     }
 }
 
@@ -421,13 +424,18 @@ TEST_F(OutputPageTest, LockedDataHideTheTuningControlsAndUnlockingShowsThem) {
          {kHpfFamily, kLpfFamily, kHpfSlope, kLpfSlope, kHpfFreq, kLpfFreq, kAllBypass, kResetEq, kGraph})
         EXPECT_FALSE(Shown(*page->GetDlgItem(id))) << id;
     EXPECT_FALSE(Shown(*graph));
-    EXPECT_TRUE(Shown(page->PeqGeqButton())) << "the PEQ/GEQ button is not part of the lock layout";
+    EXPECT_FALSE(Shown(page->PeqGeqButton())) << "the PEQ/GEQ switch would flatten the locked bands";
+    // The map's reset and file read would rewrite the crossovers.
+    for (int id : {kMapReset, kMapRead})
+        EXPECT_FALSE(page->GetDlgItem(id)->IsWindowEnabled()) << id;
 
     g_bDataLocked = 0;
     page->SetLockedLayout(FALSE);
-    for (int id :
-         {kHpfFamily, kLpfFamily, kHpfSlope, kLpfSlope, kHpfFreq, kLpfFreq, kAllBypass, kResetEq, kGraph})
+    for (int id : {kHpfFamily, kLpfFamily, kHpfSlope, kLpfSlope, kHpfFreq, kLpfFreq, kAllBypass, kResetEq,
+                   kGraph, kPeqGeq})
         EXPECT_TRUE(Shown(*page->GetDlgItem(id))) << id;
+    for (int id : {kMapReset, kMapRead})
+        EXPECT_TRUE(page->GetDlgItem(id)->IsWindowEnabled()) << id;
     // Before the map refresh only the icons of the positions 6, 12, 15, 18, 22 and 23 show.
     const std::vector<int> shownIcons = {4608, 4614, 4619, 4620, 4621, 4622};
     for (int k = 0; k < kPositionIconCount; ++k) {

@@ -115,12 +115,17 @@ TEST_F(OutputMapTest, IconClicksSelectTheirOutput) {
     EXPECT_EQ(g_nCurOut.load(), 2);
 }
 
-TEST_F(OutputMapTest, LockedDataKeepTheIconsHidden) {
+TEST_F(OutputMapTest, LockedDataKeepTheIconsHiddenAndThePositions) {
+    Assign(4, 19);
     g_bDataLocked = 1;
     page->RefreshAll();
-    Assign(4, 19);
     for (int k = 0; k < kPositionIconCount; ++k)
         EXPECT_FALSE(Shown(Icon(kPositionIcon + k))) << kPositionIcon + k;
+    // A pick would bring the position's crossover over the locked one.
+    const int hp = Out(4)->GetHPF()->GetFreq();
+    Assign(4, 20);
+    EXPECT_EQ(CodeOf(4), 19) << "a locked output took another position";
+    EXPECT_EQ(Out(4)->GetHPF()->GetFreq(), hp);
     g_bDataLocked = 0;
     page->RefreshAll();
     EXPECT_TRUE(Shown(Icon(4601)));
