@@ -29,6 +29,7 @@ public:
     void SetDisabledBitmap(UINT id);
     void SetNullWhenDisabled(BOOL nullWhenDisabled);
     void SetTextLayout(const ComboTextLayout& layout);
+    ComboTextLayout GetTextLayout() const { return {m_nTextLeft, m_nTextRight, m_nTextFormat}; }
     BOOL CreateDropList(CWnd* owner, UINT listId);
     void ResetContent();
     int AddString(LPCTSTR text);
@@ -44,6 +45,7 @@ public:
 
     void SetTextColors(COLORREF normal, COLORREF hover);
     void SetFonts(CFont* normal, CFont* hover);
+    CFont* GetCaptionFont(BOOL hovered) const { return hovered ? m_pHoverFont : m_pNormalFont; }
     void SetPressed(BOOL pressed);
     void SetPressedLook(UINT bitmapId, COLORREF highlight);
     void StepByKey(UINT virtualKey);

@@ -139,9 +139,10 @@ const ArtSpec kPageArt[] = {
     {697, false, 76, 20, "panel-combo", 0, nullptr, 0},
     {698, false, 76, 20, "panel-combo", 1, nullptr, 0},
     {699, false, 76, 20, "panel-combo", 6, nullptr, 0},
-    // Shelf-slope lists 2823/2824/9578: normal, hover.
-    {2827, false, 44, 18, "panel-combo", 0, nullptr, 0},
-    {2828, false, 44, 18, "panel-combo", 1, nullptr, 0},
+    // Shelf-slope lists 2823/2824/9578: normal, hover. The size of the band's Q field they take
+    // the place of (the list sizes itself to its look; wider, it lies over the next band's Q).
+    {2827, false, 31, 18, "panel-combo", 0, nullptr, 0},
+    {2828, false, 31, 18, "panel-combo", 1, nullptr, 0},
     // Band-shape buttons 2818/2820/2821/2822 (never shown): peaking, low shelf, high shelf looks.
     {2830, false, 28, 18, "panel-button", 0, "PK", 0},
     {2831, false, 28, 18, "panel-button", 1, "PK", 0},

@@ -57,7 +57,8 @@ constexpr std::array<Item, kItemCount> MakeItems() {
     for (int k = 0; k < kDelayFieldCount; ++k) {
         const res::levelpage::Spot f = art::kFields[k];
         a[i++] = {kDelayField + k, "Edit", f.x, f.y, art::kFieldWidth, art::kFieldHeight, kEdit, 0, "", ""};
-        // The spin carries the value; the field steps with its arrows, keys and the wheel.
+        // The spin carries the value: the field takes a typed value with Enter, and Left, Right
+        // and Tab move the focus on.
         a[i++] = {kDelaySpin + k, "UpDown", f.x + art::kFieldWidth, f.y, 0, art::kFieldHeight, 0, 0, "", ""};
     }
     for (int b = 0; b < kPositionButtonCount; ++b) {

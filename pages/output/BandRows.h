@@ -68,6 +68,8 @@ public:
     CFontStatic& Label(int n) { return m_label[n]; }
     CXPButton& Bypass(int n) { return m_bypass[n]; }
     CNumEdit& Field(int n, int kind);
+    // The narrowed face of the frequency and Q fields (what fits a band column).
+    CFont& NarrowFont() { return m_fontFreq; }
 
 private:
     void ShowRow(int n, bool shown, bool showFreq, bool showQ);

@@ -219,16 +219,19 @@ void COutputDlg::InitControls() {
     m_btnShape[1].SetBitmaps(2834, 2835, 2836, 2837, 2837, 2837);
     m_btnShape[2].SetBitmaps(2834, 2835, 2836, 2837, 2837, 2837);
     m_btnShape[3].SetBitmaps(2830, 2831, 2832, 2838, 2838, 2838);
+    // The band rows, then the shelf lists in their Q places: a list is a Q field wide and writes
+    // in the rows' narrowed face, the only one "12dB" fits there in.
+    m_rows.Init(pageFont);
     constexpr UINT shelfNotify[3] = {kFirstShelfNotify, kLastShelfNotify, kBand8ShelfNotify};
     for (int i = 0; i < 3; ++i) {
         m_shelf[i].SetBitmaps(2827, 2828);
         m_shelf[i].SetTextLayout({2, 10, DT_CENTER});
+        m_shelf[i].SetFonts(&m_rows.NarrowFont(), &m_rows.NarrowFont());
         m_shelf[i].CreateDropList(this, shelfNotify[i]);
         m_shelf[i].AddString("6dB");
         m_shelf[i].AddString("12dB");
     }
-    // The band rows and the GEQ picture.
-    m_rows.Init(pageFont);
+    // The GEQ picture.
     m_btnGeqPic.SetDisabledBitmaps(796, 797);
     // Polarity pictures beside the polarity button.
     if (m_bmpPolarity[0].LoadBitmap(res::outpage::kPolarityNormal))
@@ -372,11 +375,14 @@ void COutputDlg::ShowBandShapes() {
     const bool locked = g_bDataLocked.load() != 0;
     m_shelf[2].ShowWindow(SW_HIDE);
     const bool geq = m_pCurOut && m_pCurOut->GetGEQMode();
+    // A list shows only while its band has the list's shelf type, as the rows lay the Q field out:
+    // a list left from another output's band would lie over the Q field shown now.
     if (CFilter* f = Band(0)) {
+        if (f->GetType() != 1)
+            m_shelf[0].ShowWindow(SW_HIDE);
         if (f->GetType() == 0) {
             m_btnShape[0].SetCheck(0);
             m_btnShape[1].SetCheck(1);
-            m_shelf[0].ShowWindow(SW_HIDE);
         } else if (f->GetType() == 1) {
             m_btnShape[0].SetCheck(1);
             m_btnShape[1].SetCheck(0);
@@ -385,10 +391,11 @@ void COutputDlg::ShowBandShapes() {
         }
     }
     if (CFilter* f = Band(9)) {
+        if (f->GetType() != 2)
+            m_shelf[1].ShowWindow(SW_HIDE);
         if (f->GetType() == 0) {
             m_btnShape[3].SetCheck(0);
             m_btnShape[2].SetCheck(1);
-            m_shelf[1].ShowWindow(SW_HIDE);
         } else if (f->GetType() == 2) {
             m_btnShape[3].SetCheck(1);
             m_btnShape[2].SetCheck(0);

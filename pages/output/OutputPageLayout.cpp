@@ -59,8 +59,8 @@ constexpr DWORD kEdit = ES_CENTER | ES_AUTOHSCROLL | WS_TABSTOP;
 constexpr DWORD kOwnerDraw = BS_OWNERDRAW | WS_TABSTOP;
 constexpr DWORD kPush = BS_PUSHBUTTON | WS_TABSTOP;
 
-// The spins of the page have no place of their own: the fields step with keys and the wheel,
-// and the spins carry the values the handlers read.
+// The spins of the page have no place of their own and carry the values the handlers read: a
+// field takes a typed value with Enter, and Left, Right and Tab move the focus on.
 constexpr int kSpinWidth = 0;
 
 constexpr int kItemCount =

@@ -273,13 +273,23 @@ BOOL CDialog::OnInitDialog() {
     return TRUE;
 }
 
+bool CDialog::IsPane() const {
+    return !m_modal && (GetStyle() & WS_CHILD) != 0;
+}
+
+// A dialog laid into another window (a pane, a page) is no box that closes: Enter, Escape and
+// the OK and Cancel commands leave it shown.
 void CDialog::OnOK() {
+    if (IsPane())
+        return;
     if (!UpdateData(TRUE))
         return;
     EndDialog(IDOK);
 }
 
 void CDialog::OnCancel() {
+    if (IsPane())
+        return;
     EndDialog(IDCANCEL);
 }
 

@@ -2,7 +2,8 @@
 // their class, rectangle, styles and text in the current language, the dialog's font). Modal
 // (DoModal runs a local event loop until EndDialog) or modeless (Create). The dialog manager's
 // keys are handled in PreTranslateMessage: Enter = the focused push button or the default
-// button (IDOK), Escape = IDCANCEL, Tab / Shift+Tab = the next / previous tab stop.
+// button (IDOK), Escape = IDCANCEL, Tab / Shift+Tab = the next / previous tab stop. OK and Cancel
+// end a dialog box; a modeless child dialog (a pane or page inside another window) stays shown.
 #pragma once
 
 #include "platform/ui/Wnd.h"
@@ -26,6 +27,8 @@ public:
     virtual BOOL OnInitDialog();
     virtual void OnOK();
     virtual void OnCancel();
+    // A modeless dialog laid into another window (WS_CHILD): OK and Cancel leave it as it is.
+    bool IsPane() const;
     // Sets the focus to a control (the dialog manager's way: edits get their text selected).
     void GotoDlgCtrl(CWnd* control);
     void NextDlgCtrl();

@@ -166,4 +166,30 @@ inline std::vector<std::string> CoveredControls(QWidget* root) {
     return CoveredControls(root, [](const CWnd*, const CWnd*) { return false; });
 }
 
+// Each pair of controls below root that take clicks and whose rectangles share a pixel (neither
+// holding the other), as "X overlaps Y by w x h at x,y": a click there reaches only one of them,
+// though a hand may aim at either.
+inline std::vector<std::string> OverlappingControls(QWidget* root) {
+    std::vector<std::string> out;
+    QWidget* top = root->window();
+    const std::vector<CWnd*> all = ClickableControls(root);
+    const auto place = [top](CWnd* w) {
+        return QRect(w->Widget()->mapTo(top, QPoint(0, 0)), w->Widget()->size());
+    };
+    for (size_t i = 0; i < all.size(); ++i)
+        for (size_t j = i + 1; j < all.size(); ++j) {
+            QWidget* a = all[i]->Widget();
+            QWidget* b = all[j]->Widget();
+            if (a->isAncestorOf(b) || b->isAncestorOf(a))
+                continue;
+            const QRect shared = place(all[i]) & place(all[j]);
+            if (shared.isEmpty())
+                continue;
+            out.push_back(ControlName(all[i]) + " overlaps " + ControlName(all[j]) + " by " +
+                          std::to_string(shared.width()) + " x " + std::to_string(shared.height()) + " at " +
+                          std::to_string(shared.x()) + "," + std::to_string(shared.y()));
+        }
+    return out;
+}
+
 } // namespace r9test

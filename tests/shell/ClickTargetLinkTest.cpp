@@ -14,6 +14,7 @@
 #include "shell/UnlockDlg.h"
 #include "shell/ViewPresetServices.h"
 #include "shell/ViewPresets.h"
+#include "support/RenderToPng.h"
 #include "support/UiEvents.h"
 
 #include <algorithm>
@@ -276,3 +277,118 @@ TEST_F(ClickTargetLinkTest, TheArrowsBesideTheSourceLevelStepWhatTheLevelFieldSh
     ASSERT_TRUE(WaitLinkIdle());
     EXPECT_EQ(sourceByte(), sourceNow) << "with SUB down the source level stays on the device";
 }
+
+namespace {
+
+// Band shapes only the device's records bring: bands 1, 8 and 10 of each output a low or a high
+// shelf, the eight outputs taking the eight mixes of the three (flipped: each band the other
+// shelf), every output in PEQ or every one in GEQ.
+struct ShelfImage {
+    bool flipped;
+    bool geq;
+};
+
+class ClickTargetShelfLinkTest : public ClickTargetLinkTest,
+                                 public ::testing::WithParamInterface<ShelfImage> {
+protected:
+    static constexpr int kShelfBands[3] = {0, 7, 9};
+    // Whether band kShelfBands[k] of output o is a low shelf in this image.
+    static bool LowShelf(int o, int k, bool flipped) { return (((flipped ? ~o : o) >> k) & 1) != 0; }
+    bool LowShelf(int o, int k) const { return LowShelf(o, k, GetParam().flipped); }
+
+    void BeforeConnect() override {
+        const ShelfImage image = GetParam();
+        m_dev.ModifyState([image](DeviceState& s) {
+            for (int o = 0; o < NUM_OUTPUTS; ++o) {
+                OutputRecord& out = s.live.outputs[o];
+                out.geqMode = image.geq ? 1 : 0;
+                for (int k = 0; k < 3; ++k) {
+                    EQBandRecord& band = out.bands[kShelfBands[k]];
+                    const bool low = LowShelf(o, k, image.flipped);
+                    band.type = low ? BAND_LOW_SHELF : BAND_HIGH_SHELF;
+                    band.slope = static_cast<BYTE>(o % 2);
+                    // Each shelf on its own side of 2000 Hz.
+                    band.freq.Set(low ? std::min<int>(band.freq.Get(), 2000)
+                                      : std::max<int>(band.freq.Get(), 2000));
+                }
+                out.bands[1].bwCode.Set(20);
+            }
+        });
+    }
+    std::string Where(int output) const {
+        return std::string(GetParam().flipped ? "flipped shelves" : "shelves") +
+               (GetParam().geq ? ", GEQ" : ", PEQ") + ", output " + std::to_string(output + 1);
+    }
+};
+
+// The PEQ images only: GEQ rows have no Q field.
+class ClickTargetShelfQLinkTest : public ClickTargetShelfLinkTest {};
+
+} // namespace
+
+// Each output as the device's records lay it out, one after the other: no control lies over
+// another, every control is on top at its points worth clicking, and a slope list shows exactly
+// where the band has its shelf.
+TEST_P(ClickTargetShelfLinkTest, NoControlLiesOverAnotherInAnyShelfLayoutTheDeviceBrings) {
+    ShowPageInFront(PAGE_OUTPUT);
+    QWidget* top = m_view->Widget()->window();
+    for (int output = 0; output < NUM_OUTPUTS; ++output) {
+        m_page->OnOutputSelect(output);
+        r9test::Pump();
+        const std::string where = Where(output);
+        ExpectViewClear("on the output page, " + where);
+        for (const std::string& pair : r9test::OverlappingControls(top))
+            ADD_FAILURE() << where << ": " << pair;
+        const bool peq = !GetParam().geq;
+        ExpectShown(m_page->ShelfList(0), peq && LowShelf(output, 0),
+                    ("band 1's slope list, " + where).c_str());
+        ExpectShown(m_page->ShelfList(1), peq && !LowShelf(output, 2),
+                    ("band 10's slope list, " + where).c_str());
+        r9test::RenderToPng(
+            m_page->Widget(),
+            QString::fromStdString("output_page_device_shelves_" + std::to_string(GetParam().flipped) +
+                                   std::to_string(GetParam().geq) + "_out" + std::to_string(output + 1)));
+    }
+}
+
+// With band 1 a low shelf on a 31-band output, a click at the left third of band 2's Q field and a
+// typed Q reach band 2's Q on the device.
+TEST_P(ClickTargetShelfQLinkTest, AClickAtTheLeftThirdOfBandTwosQFieldSetsBandTwosQOnTheDevice) {
+    ShowPageInFront(PAGE_OUTPUT);
+    int output = 0;
+    while (output < 6 && !LowShelf(output, 0))
+        ++output;
+    ASSERT_LT(output, 6) << "a 31-band output has band 1 a low shelf";
+    m_page->OnOutputSelect(output);
+    ASSERT_TRUE(WaitLinkIdle());
+    const std::string where = Where(output);
+    ASSERT_TRUE(r9test::TakesClicks(&m_page->ShelfList(0))) << "band 1's slope list is shown, " << where;
+    QWidget* top = m_view->Widget()->window();
+    CNumEdit& q = m_page->Rows().Q(1);
+    const QPoint at = q.Widget()->mapTo(top, QPoint(q.Widget()->width() / 6, q.Widget()->height() / 2));
+    EXPECT_EQ(r9test::ControlName(r9test::ControlAt(top, at)), r9test::ControlName(&q))
+        << "the left third of band 2's Q field is under another control, " << where;
+    const auto deviceQ = [&] { return int(m_dev.GetState().live.outputs[output].bands[1].bwCode.Get()); };
+    ASSERT_EQ(deviceQ(), 20);
+    r9test::ClickWindowAt(top, at);
+    r9test::Pump();
+    r9test::WindowType(top, "12");
+    r9test::WindowKey(top, Qt::Key_Return);
+    r9test::Pump();
+    EXPECT_TRUE(Pump([&] { return deviceQ() == 8; }))
+        << "a click at the left third of band 2's Q field and a typed 12 left band 2's Q on the device at "
+        << deviceQ() << " (12 is entry 8), " << where;
+}
+
+INSTANTIATE_TEST_SUITE_P(DeviceShelves, ClickTargetShelfLinkTest,
+                         ::testing::Values(ShelfImage{false, false}, ShelfImage{true, false},
+                                           ShelfImage{false, true}, ShelfImage{true, true}),
+                         [](const ::testing::TestParamInfo<ShelfImage>& p) {
+                             return std::string(p.param.flipped ? "Flipped" : "Plain") +
+                                    (p.param.geq ? "Geq" : "Peq");
+                         });
+INSTANTIATE_TEST_SUITE_P(DeviceShelves, ClickTargetShelfQLinkTest,
+                         ::testing::Values(ShelfImage{false, false}, ShelfImage{true, false}),
+                         [](const ::testing::TestParamInfo<ShelfImage>& p) {
+                             return std::string(p.param.flipped ? "Flipped" : "Plain");
+                         });

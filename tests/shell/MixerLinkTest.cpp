@@ -102,3 +102,47 @@ TEST_F(MixerLink, AKnobWaitingToGoOutSurvivesAPageRefresh) {
     const PresetImage after = m_dev.GetState().live;
     EXPECT_EQ(reinterpret_cast<const BYTE*>(&after)[byteAt], value) << "the device did not get the knob";
 }
+
+// Escape, then Return, in a pane whose knob field has the focus, in both languages: every pane of
+// the mixer is still shown and nothing goes to the device.
+TEST_F(MixerLink, EscapeThenReturnInAPaneLeavesEveryPaneShownAndSendsNothing) {
+    ASSERT_TRUE(WaitLinkIdle());
+    const PresetImage before = m_dev.GetState().live;
+    for (const int chinese : {0, 1}) {
+        g_bChinese = chinese;
+        const std::string language = chinese ? "Chinese" : "English";
+        bool acted = false;
+        CDialog::SetModalHook([&](CDialog& d) {
+            CRouteMixCom* pane = g_pMixPopup ? g_pMixPopup->Pane(kOutput) : nullptr;
+            ASSERT_NE(pane, nullptr);
+            const size_t from = m_dev.GetRequestCount();
+            r9test::WindowClick(pane->Edit(kKnob).Widget());
+            r9test::Pump();
+            ASSERT_TRUE(pane->Edit(kKnob).Widget()->hasFocus()) << "the click focused knob 1's field";
+            r9test::WindowKey(d.Widget(), Qt::Key_Escape);
+            r9test::Pump();
+            r9test::WindowKey(d.Widget(), Qt::Key_Return);
+            r9test::Pump();
+            for (int i = 0; i < CPopuMixInput::kPanes; ++i) {
+                CRouteMixCom* p = g_pMixPopup->Pane(i);
+                if (p && p->GetSafeHwnd()) {
+                    EXPECT_TRUE(p->IsWindowVisible())
+                        << "in " << language << " Escape, then Return hid output " << i + 1 << "'s pane";
+                }
+            }
+            ASSERT_TRUE(WaitLinkIdle());
+            size_t writes = 0;
+            for (const DevsimRequest& r : RequestsFrom(from))
+                writes += r.frame.size() > LinkFrame::OFS_TYPE && r.frame[LinkFrame::OFS_TYPE] != FRAME_READ;
+            EXPECT_EQ(writes, 0u) << "in " << language << " the keys sent frames to the device";
+            r9test::RenderToPng(d.Widget(), QString::fromStdString("mixer_keys_" + language));
+            acted = true;
+            d.EndDialog(IDOK);
+        });
+        m_view->SendMessage(WM_COMMAND, MAKEWPARAM(ID_MIXER_MENU, 0), 0);
+        CDialog::SetModalHook(nullptr);
+        ASSERT_TRUE(acted) << "the mixer opened in " << language;
+    }
+    g_bChinese = 0;
+    EXPECT_TRUE(m_dev.GetState().live == before) << "the device's image changed";
+}

@@ -2,12 +2,15 @@
 // with their link-group copies, the PEQ/GEQ switch, all-bypass, crossovers and the source level.
 #include "OutputPageFixture.h"
 
+#include "controls/ComBoxBtn.h"
 #include "model/KTVEQ.h"
+#include "platform/ui/ClientDC.h"
 #include "res/OutputPageArt.h"
 #include "wire/LinkFrame.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 
 using namespace pagetest;
@@ -513,4 +516,46 @@ TEST_F(OutputPageTest, DelayUnitButtonsSwitchEveryStripsDelayField) {
     EXPECT_NE(shown[0], shown[1]);
     EXPECT_NE(shown[1], shown[2]);
     EXPECT_EQ(shown[0], "1.000") << "48 samples read as one millisecond";
+}
+
+// A shelf band's slope list takes exactly its band's Q place, on the 31-band outputs, on outputs 5
+// and 6 and on the spread-out 10-band outputs, and writes "6dB" and "12dB" whole within its text
+// margins, in either look's font, in both languages.
+TEST_F(OutputPageTest, ShelfListsFillTheirBandsQPlaceAndShowTheirTextWholeInBothLanguages) {
+    for (int chinese : {0, 1}) {
+        g_bChinese = chinese;
+        page->ApplyLanguage();
+        for (int output : {0, 4, 6}) {
+            Band(output, 0)->SetEqType(BAND_LOW_SHELF);
+            Band(output, 9)->SetEqType(BAND_HIGH_SHELF);
+            page->OnOutputSelect(output);
+            page->RefreshPage();
+            Render(chinese ? "output_page_shelves_zh" : "output_page_shelves_en");
+            for (auto [id, band] : {std::pair{kFirstShelfList, 0}, std::pair{kLastShelfList, 9}}) {
+                const std::string where = std::string(chinese ? "Chinese" : "English") + ", output " +
+                                          std::to_string(output + 1) + ", list " + std::to_string(id);
+                auto* list = dynamic_cast<CComBoxBtn*>(page->GetDlgItem(id));
+                ASSERT_NE(list, nullptr) << where;
+                ASSERT_TRUE(Shown(*list)) << where;
+                const CRect q = CBandRows::PlaceOf(band, RowPart::Q, page->Rows().CurrentLayout());
+                const CRect rc = PlaceOf(*list);
+                EXPECT_TRUE(rc == q) << where << ": the list lies at " << rc.left << "," << rc.top << " .. "
+                                     << rc.right << "," << rc.bottom << ", its band's Q place is " << q.left
+                                     << "," << q.top << " .. " << q.right << "," << q.bottom;
+                const ComboTextLayout margins = list->GetTextLayout();
+                const int room = rc.Width() - margins.left - margins.right;
+                CClientDC dc(list);
+                for (const BOOL hovered : {FALSE, TRUE})
+                    for (const char* text : {"6dB", "12dB"}) {
+                        CFont* old = dc.SelectObject(list->GetCaptionFont(hovered));
+                        const int width = dc.GetTextExtent(CString(text)).cx;
+                        dc.SelectObject(old);
+                        EXPECT_LE(width, room)
+                            << where << ": \"" << text << "\" is " << width << " px wide in a text room of "
+                            << room << " px" << (hovered ? " (hovered)" : "");
+                    }
+            }
+        }
+    }
+    g_bChinese = 0;
 }

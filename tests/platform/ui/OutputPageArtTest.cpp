@@ -54,7 +54,7 @@ const Expected kImages[] = {
     {614, 616, 20, 100, false},
     {611, 613, 20, 10, false},
     {697, 699, 76, 20, false},
-    {2827, 2828, 44, 18, false},
+    {2827, 2828, 31, 18, false}, // shelf lists: a band's Q field
     {2830, 2838, 28, 18, false},
     {8830, 8833, 26, 14, false},
     {800, 803, 70, 20, false},
