@@ -6,6 +6,9 @@
 #include "model/Globals.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Time.h"
+#include "platform/io/TermSignalPipe.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/ReadableNotifier.h"
 #include "platform/ui/TopLevel.h"
 #include "platform/ui/WinUser.h"
 #include "res/ResourceTable.h"
@@ -198,6 +201,13 @@ BOOL CTRV410App::InitInstance() {
     // 18
     if (!OpenChild(ChildView::Main))
         return FALSE;
+    // The system's shutdown ends the program as a close of its window does.
+    m_pTermSignal = std::make_unique<CTermSignalPipe>();
+    if (m_pTermSignal->Install())
+        m_pTermWatch = std::make_unique<CReadableNotifier>(m_pTermSignal->ReadFd(), [this] {
+            if (m_pTermSignal->Take())
+                CloseForSystem();
+        });
     // 19: posted messages run once the loop runs, after the window is shown.
     m_pMainFrame->ShowWindow(SW_SHOW);
     m_pMainFrame->UpdateWindow();
@@ -270,7 +280,17 @@ void CTRV410App::StopLinkAtExit() {
         app->StopLinkThreads();
 }
 
+void CTRV410App::CloseForSystem() {
+    if (!m_pMainFrame || !m_pMainFrame->GetSafeHwnd())
+        return;
+    // The close comes once the dialogs' loops have returned, not under them.
+    CDialog::EndAllModals(IDCANCEL);
+    m_pMainFrame->PostMessage(WM_CLOSE, 0, 0);
+}
+
 int CTRV410App::ExitInstance() {
+    m_pTermWatch.reset();
+    m_pTermSignal.reset();
     // The link's threads use the windows and the program-wide objects: they end first.
     StopLinkThreads();
     if (m_pMainFrame) {

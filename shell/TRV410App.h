@@ -13,6 +13,8 @@
 class CCaptionView;
 class CChildFrame;
 class CMainFrame;
+class CReadableNotifier;
+class CTermSignalPipe;
 class CTRV410Doc;
 class CTRV410View;
 class CViewPresetServices;
@@ -50,6 +52,10 @@ public:
     // does when the X server goes away); the link's threads then end before the program-wide
     // objects are destroyed.
     static void StopLinkAtExit();
+    // A SIGTERM (the system's shutdown): the second road of a close of the main window, as the
+    // window manager's close takes it: what is being typed goes out, the link stops, no question.
+    // Dialogs running over the window end first as cancelled.
+    void CloseForSystem();
     // Every message box of the program.
     int DoMessageBox(LPCTSTR prompt, UINT type, UINT code);
     // The framework's About command (ID_APP_ABOUT, which the main frame hands on): the about
@@ -109,6 +115,9 @@ private:
     std::unique_ptr<CTRV410View> m_pView;
     std::unique_ptr<CCaptionView> m_pCaption;
     std::unique_ptr<CViewPresetServices> m_pServices;
+    // SIGTERM's pipe and its watch on the UI thread, from the start-up to ExitInstance.
+    std::unique_ptr<CTermSignalPipe> m_pTermSignal;
+    std::unique_ptr<CReadableNotifier> m_pTermWatch;
 };
 
 // The running application (null outside InitInstance .. ExitInstance).

@@ -2475,6 +2475,9 @@ LRESULT CTRV410View::OnEmptyReply(WPARAM, LPARAM) {
 }
 
 int CTRV410View::CloseLinkForUpdate() {
+    // As a Disconnect: what is being typed and the queued changes reach the device first.
+    if (!g_bFirmwareMode.load())
+        SendEditsBeforeClose();
     if (m_bLinkOpen.load()) {
         StopLinkThread(TRUE);
         CloseLinkByState();

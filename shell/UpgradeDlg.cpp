@@ -339,9 +339,11 @@ BOOL CUpgradeDlg::AskForcedQuit() {
 }
 
 void CUpgradeDlg::OnQuit() {
+    if (g_bFirmwareMode.load() && !AskForcedQuit())
+        return;
+    // The update runs on while the question waits: a Yes after it ended (finished or failed) has
+    // nothing to abort, and the link it left stays.
     if (g_bFirmwareMode.load()) {
-        if (!AskForcedQuit())
-            return;
         g_bUpdateAborting = 1;
         if (m_pView)
             m_pView->AbortFirmwareUpdate();

@@ -245,7 +245,13 @@ bool CEventTranslator::Translate() {
         return r;
     }
     case QEvent::Close:
-        Run(&m_wnd, WM_CLOSE, 0, 0);
+        // The window manager's close (Alt+F4, a taskbar, a logout) is the system close of a
+        // top-level window: its default sends WM_CLOSE, whose default destroys the window. The
+        // toolkit's own closes (a popup's end) keep the window as it is.
+        if (m_event->spontaneous() && m_widget->isWindow() && m_widget->windowType() != Qt::Popup)
+            RunWithoutDefault(&m_wnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        else
+            Run(&m_wnd, WM_CLOSE, 0, 0);
         m_event->ignore();
         return true;
     default:

@@ -1,6 +1,7 @@
 // CEventTranslator: turns one Qt event of a window's bridge widget into the window messages of
 // the system (WM_PAINT after WM_ERASEBKGND, mouse messages with MK_ flags and client coordinates,
-// virtual keys and WM_CHAR, focus, WM_TIMER by id, WM_SIZE, WM_MOVE, WM_CLOSE) and sends them
+// virtual keys and WM_CHAR, focus, WM_TIMER by id, WM_SIZE, WM_MOVE, WM_CLOSE, the window manager's
+// close as SC_CLOSE) and sends them
 // through the window procedure. The toolkit's own handling of the event runs at most once, as the
 // default processing of the message the event became.
 #pragma once

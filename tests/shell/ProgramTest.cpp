@@ -27,10 +27,12 @@
 #include "shell/TRV410App.h"
 #include "shell/TRV410Doc.h"
 #include "shell/TRV410View.h"
+#include "shell/UpgradeDlg.h"
 #include "shell/ViewMenus.h"
 #include "shell/ViewPresetServices.h"
 #include "shell/ViewPresets.h"
 #include "ShortViewTimings.h"
+#include "ProgramFixture.h"
 #include "ViewLinkFixture.h"
 #include "support/PumpMessages.h"
 #include "support/RenderToPng.h"
@@ -43,6 +45,7 @@
 #include <QApplication>
 
 #include <atomic>
+#include <csignal>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -55,6 +58,9 @@
 #include <typeinfo>
 #include <utility>
 #include <vector>
+
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,33 +84,8 @@ bool IsIdlePoll(const DevsimRequest& r) {
 
 } // namespace
 
-class ProgramTest : public DevsimLinkTest {
+class ProgramTest : public ProgramLink {
 protected:
-    void SetUp() override {
-        DevsimLinkTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        // No stored settings yet: the program writes its first ones at start.
-        RegDeleteKey(HKEY_CURRENT_USER, SettingsKey().c_str());
-        g_strLanguage = "";
-        // The device's current preset is 3, named "Rock"; no USB device is there yet.
-        m_dev.ModifyState([](DeviceState& s) {
-            s.presetNumber = 3;
-            StringToField(s.live.system.name, 16, CString("Rock"));
-        });
-        m_backend->SetPresent(false);
-        m_app = std::make_unique<CTRV410App>();
-        m_app->SetLocaleId(LCID_ENGLISH_US);
-        m_app->SetNetEnvironment("127.0.0.1:" + std::to_string(m_dev.GetTcpPort()));
-        m_app->SetQuitHandler([this](int) { ++m_quits; });
-        ASSERT_TRUE(m_app->InitInstance());
-        m_view = m_app->GetView();
-        // Short limits; the link's first step is still queued.
-        r9test::ShortenViewTimings(*m_view);
-    }
-    void ReleaseProgram() override { m_app.reset(); }
-
-    static std::string SettingsKey() { return std::string(g_strRegKey) + "\\" + g_strRegDspMcu; }
     static std::string StoredSetting(const char* name) {
         HKEY h = nullptr;
         if (RegOpenKeyEx(HKEY_CURRENT_USER, SettingsKey().c_str(), 0, KEY_READ, &h) != ERROR_SUCCESS)
@@ -115,16 +96,6 @@ protected:
             RegQueryValueEx(h, name, nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size) == ERROR_SUCCESS;
         RegCloseKey(h);
         return ok ? buf : "<none>";
-    }
-    // Online, and the progress display that held the view disabled during the read has gone (its
-    // tick is a toolkit timer, so the toolkit's events run while the view waits for it).
-    bool WaitOnline(int state) {
-        return Pump([&] {
-            if (!m_view->IsWindowEnabled())
-                QApplication::processEvents();
-            return g_bOnline.load() && !g_bTransferBusy.load() && m_view->m_bLinkOpen.load() &&
-                   g_nLinkState.load() == state && m_view->IsWindowEnabled();
-        });
     }
     bool WaitClosed() {
         return Pump([&] { return !m_view->m_bLinkOpen.load() && g_nLinkState.load() == LINK_NONE; });
@@ -155,52 +126,6 @@ protected:
                 << "output " << i;
         EXPECT_EQ(std::memcmp(&g_curImage, &dev.live, sizeof g_curImage), 0) << "the live image";
     }
-    long NextRequest(const std::function<bool(const DevsimRequest&)>& match, size_t from,
-                     int timeoutMs = 5000) {
-        return m_dev.WaitForRequest(match, r9test::Ms(timeoutMs), from);
-    }
-
-    // Online over WIFI with the output page in front, a delay typed into output 2's field without
-    // Return while the worker waits for an idle poll's late answer; then close ends the program.
-    // The device holds the typed delay, as the program does.
-    void ExpectTheTypedDelayOutlivesTheClose(const std::function<void()>& close) {
-        m_reachable = true;
-        ASSERT_TRUE(WaitOnline(LINK_NET));
-        m_view->ShowSubPage(PAGE_OUTPUT, TRUE);
-        QWidget* top = m_view->Widget()->window();
-        top->activateWindow();
-        QApplication::setActiveWindow(top);
-        ASSERT_TRUE(WaitLinkIdle());
-        auto* output = dynamic_cast<COutputDlg*>(m_view->PageWindow(PAGE_OUTPUT));
-        ASSERT_NE(output, nullptr);
-        constexpr int kOut = 1;
-        CNumEdit& field = output->GetStrip(kOut)->m_editDelay;
-        ASSERT_TRUE(field.IsWindowVisible() && field.IsEditable());
-        const int old = m_dev.GetState().live.outputs[kOut].delay.Get();
-        QWidget* w = field.Widget();
-        r9test::WindowHandClick(w, w->rect().center());
-        r9test::Pump();
-        ASSERT_EQ(CWnd::GetFocus(), &field);
-        CString text;
-        field.GetWindowText(text);
-        r9test::WindowType(w, text.Find("3") == 0 ? "4" : "3");
-        ASSERT_EQ(field.IsModified(), 1);
-        const size_t from = m_dev.GetRequestCount();
-        m_dev.InjectFault(
-            {DevsimFaultKind::LateAnswer, FRAME_READ, GROUP_SYSTEM, CMD_DEVICE_STATE, 1, r9test::Ms(150)});
-        ASSERT_GE(NextRequest([](const DevsimRequest& q) { return q.faulted; }, from, 3000), 0)
-            << "no idle poll went out";
-        close();
-        ASSERT_EQ(m_quits, 1) << "the program did not end";
-        const int held = m_dev.GetState().live.outputs[kOut].delay.Get();
-        EXPECT_NE(held, old) << "the typed delay never reached the device: it keeps " << old;
-        EXPECT_EQ(held, m_app->GetDocument()->GetData().GetOut(kOut)->GetDelay())
-            << "the device holds another delay than the program";
-    }
-
-    std::unique_ptr<CTRV410App> m_app;
-    CTRV410View* m_view = nullptr;
-    int m_quits = 0;
 };
 
 TEST_F(ProgramTest, StartsWithoutUsbAndReachesTheWifiModuleOnItsOwn) {
@@ -439,6 +364,40 @@ TEST_F(ProgramTest, ADelayBeingTypedReachesTheDeviceBeforeTheCloseButtonEndsTheP
 // goes out before the program ends.
 TEST_F(ProgramTest, ADelayBeingTypedReachesTheDeviceBeforeTheMainWindowsCloseEndsTheProgram) {
     ExpectTheTypedDelayOutlivesTheClose([this] { m_app->GetMainWnd()->SendMessage(WM_CLOSE); });
+}
+
+// The system's shutdown (SIGTERM) takes the same road: the typed delay goes out, the program ends,
+// and no question or box comes.
+TEST_F(ProgramTest, ADelayBeingTypedReachesTheDeviceBeforeASigtermEndsTheProgram) {
+    int boxes = 0;
+    ExpectTheTypedDelayOutlivesTheClose([&] {
+        struct sigaction now {};
+        ::sigaction(SIGTERM, nullptr, &now);
+        ASSERT_NE(now.sa_handler, SIG_DFL)
+            << "nothing handles SIGTERM: the system's shutdown kills the program";
+        CDialog::SetModalHook([&](CDialog& d) {
+            ++boxes;
+            d.EndDialog(IDCANCEL);
+        });
+        ::kill(::getpid(), SIGTERM);
+    });
+    CDialog::SetModalHook(nullptr);
+    EXPECT_EQ(boxes, 0) << "the shutdown showed a question or box";
+}
+
+// The firmware dialog's Update closes the link as a Disconnect does: the typed delay goes out first.
+TEST_F(ProgramTest, ADelayBeingTypedReachesTheDeviceBeforeTheUpdateButtonClosesTheLink) {
+    g_strHexPath = "";
+    SetMessageBoxAnswer([](const CString&, UINT, int) { return IDOK; });
+    CUpgradeDlg dlg(&m_view->UpdateHost(), m_view);
+    ExpectTheTypedDelayOutlivesTheClose(
+        [&] {
+            ASSERT_TRUE(dlg.Create(IDD_UPGRADE, m_view));
+            dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CUpgradeDlg::IDC_UPDATE, BN_CLICKED), 0);
+        },
+        false);
+    SetMessageBoxAnswer(nullptr);
+    dlg.DestroyWindow();
 }
 
 TEST_F(ProgramTest, TheCaptionViewLetsTheDeviceGoAndItsModeBringsAViewThatConnectsAgain) {

@@ -20,6 +20,8 @@
 #include "model/PlacementRule.h"
 #include "model/RecordRanges.h"
 #include "model/SpeakerPos.h"
+#include "pages/input/MixKnobMap.h"
+#include "pages/input/PopuMixInput.h"
 #include "pages/output/OutRoute_Dlg.h"
 #include "pages/output/ZNStatic.h"
 #include "platform/ui/Clipboard.h"
@@ -36,6 +38,7 @@
 #include "shell/DisplayDlg.h"
 #include "shell/MessageBoxDlg.h"
 #include "shell/PasswordDlg.h"
+#include "shell/QuestionDlg.h"
 #include "shell/UnlockDlg.h"
 #include "shell/UpgradeDlg.h"
 #include "shell/ViewMenus.h"
@@ -152,6 +155,10 @@ enum Road : int {
     kSaveAllBadSlot,
     kDisconnectTyped,
     kOtherByte9,
+    kCustomerLocked,
+    kMixerKeys,
+    kSlotRowClicked,
+    kFirmwareQuitLate,
     // Last: No closes the program, which ends the case.
     kFaultySlotNo,
     kRoadCount
@@ -227,6 +234,11 @@ constexpr const char* kRoadNames[kRoadCount] = {
     "Save All after a stored preset took a value out of range, then Load All of the file it wrote",
     "Disconnect while a delay is being typed",
     "the master pressed while the device's system answers carry another byte 9 and preset byte",
+    "the customer's roads under the lock: the PEQ/GEQ button's Yes, a paste, the L&R link and a level, "
+    "delay, mute or phase change leave the locked outputs' bands and crossovers alone",
+    "the mixer opened with its code, Escape and Return pressed in a knob's field",
+    "each machine-preset dialog's action on a row clicked at its number and at its name",
+    "the firmware dialog's Quit during an update, its question answered Yes after the update ended",
     "No to the data question of a faulty slot's load or of a hand-broken file",
 };
 
@@ -444,6 +456,17 @@ protected:
         COutputMapFile::WriteFile(Path("mixed.vtac").c_str(), tweeter);
         json.WriteSingleFile(Path("tweeters.jtsh").c_str(), twoTweeters);
         json.WriteCompleteFile(Path("fronts.jtah").c_str(), twoFull);
+        // Locked data whose outputs each hold bands of their own and a left and right pair: a
+        // reset, a paste or a link that touched the tuning shows on the device.
+        PresetRecords lockedEq = twoFull;
+        for (int j = 0; j < NUM_OUTPUTS; ++j)
+            for (int n = 0; n < 3; ++n)
+                lockedEq.live.outputs[j].bands[n].gainCode.Set(
+                    static_cast<SHORT>(GAIN_CODE_0DB + 6 * (j + 1) + 4 * n));
+        lockedEq.locked = true;
+        lockedEq.lockPassword = kCode;
+        lockedEq.ApplyLockMark();
+        json.WriteCompleteFile(Path("lockedeq.jtah").c_str(), lockedEq);
         CPresetArchive::WritePresetFile(Path("fronts.vtas").c_str(), twoFull);
         CPresetArchive::WriteAllPresetsFile(Path("tweeters.vtaa").c_str(), twoTweeters);
         // A map the strips cannot make: codes 1..8 on outputs 1..8.
@@ -1016,6 +1039,8 @@ protected:
                 Note("  answered " + Describe(b));
                 HandClickCentre(b, "box's answer");
             }
+        } else if (auto* clicked = dynamic_cast<CProgramDlg*>(&dlg); clicked && m_slotClick >= 0) {
+            SlotRowClick(*clicked);
         } else if (auto* slots = dynamic_cast<CProgramDlg*>(&dlg); slots && m_slotAction != 0) {
             // The row the hand takes in the stored presets' grid.
             const int row = m_slotAction == 3 ? m_faultyRow : 1 + Rand(CProgramDlg::kRows - 1);
@@ -1038,8 +1063,24 @@ protected:
             r9test::WindowType(save->m_editName.Widget(), QString::fromStdString(name));
             if (CWnd* ok = dlg.GetDlgItem(IDOK))
                 HandClickCentre(ok, "dialog's answer");
+        } else if (auto* up = dynamic_cast<CUpgradeDlg*>(&dlg); up && m_firmwareRoad) {
+            // The dialog ends through its Quit, not by the hand's end.
+            StartUpdateThenQuit(*up);
+            --m_depth;
+            return;
+        } else if (dynamic_cast<CQuestionDlg*>(&dlg) && m_firmwareQuit) {
+            AnswerQuitLate(dlg);
+            --m_depth;
+            return;
         } else if (dynamic_cast<CUpgradeDlg*>(&dlg)) {
             Note("update dialog: cancel");
+        } else if (auto* mix = dynamic_cast<CPopuMixInput*>(&dlg); mix && m_mixerRoad) {
+            MixerKeys(*mix);
+        } else if (dynamic_cast<CPasswordDlg*>(&dlg) && m_mixerRoad) {
+            Note(ClassName(&dlg) + ": types the mixer's code");
+            r9test::WindowType(dlg.Widget(), g_strAdvCode);
+            if (CWnd* ok = dlg.GetDlgItem(IDOK))
+                HandClickCentre(ok, "dialog's answer");
         } else if (dynamic_cast<CPasswordDlg*>(&dlg) || dynamic_cast<CUnlockDlg*>(&dlg)) {
             const char* code = m_steered || Chance(85) ? kCode : "zzzzzz";
             CWnd* reset = dlg.GetDlgItem(CUnlockDlg::IDC_RESET);
@@ -1427,6 +1468,10 @@ protected:
         if (picked)
             Reach(kPositionPick);
         CountPlans(log, refused, opened);
+        CountCustomerLocked(log, t);
+        CountSlotRows(log, refused);
+        CountFirmwareQuitLate(t);
+        CountMixerKeys();
         if (has("#4701") && writes > 0)
             Reach(kLrLink);
         // The link needs a left and a right output of one kind: a map that has them comes first.
@@ -2894,6 +2939,20 @@ protected:
         case kFaultySlotNo:
             FaultySlotNo();
             break;
+        case kCustomerLocked:
+            PlanCustomerLocked();
+            break;
+        case kSlotRowClicked:
+            PlanSlotRows();
+            break;
+        case kFirmwareQuitLate:
+            FirmwareQuitLate();
+            break;
+        case kMixerKeys:
+            // The Audio button's menu opens only after the code; then the mixer.
+            m_mixerRoad = true;
+            MenuOn(ID_SETTINGS_POPUP_BUTTON, ID_MIXER_MENU);
+            break;
         case kLostAnswerRepeat:
             ArmLostAnswer();
             // A slot load brings no volume of a file's: the device's own volume must stay.
@@ -3375,6 +3434,424 @@ protected:
                }}});
         RunPlanStep();
     }
+    // ---- The customer under the lock, the mixer's keys ---------------------------------------
+
+    // Locked data the customer cannot unlock: the file locks them (the steps after it never give
+    // the code), then each of the customer's roads that could reach a locked output's tuning.
+    void PlanCustomerLocked() {
+        const auto locked = [this] {
+            if (g_bDataLocked.load() && Online())
+                return true;
+            Note("the data are not locked or the link is closed");
+            return false;
+        };
+        Plan(kCustomerLocked,
+             {{"locked data with bands of their own",
+               [this] {
+                   m_wantFile = "lockedeq.jtah";
+                   MenuOn(8801, ID_LOAD_ALL_PRESETS);
+                   return true;
+               }},
+              {"the PEQ/GEQ button answered Yes",
+               [this, locked] {
+                   if (!locked())
+                       return false;
+                   GoTo(PAGE_OUTPUT);
+                   m_customer = kCustomerPeqGeq;
+                   // Hidden under the lock, the switch is no road of the customer's.
+                   CWnd* peqGeq = ById(outpage::kPeqGeq);
+                   if (!peqGeq || !peqGeq->IsWindowVisible()) {
+                       Note("the PEQ/GEQ button is hidden under the lock");
+                       return true;
+                   }
+                   ClickOn(peqGeq);
+                   return true;
+               }},
+              {"a paste onto another output",
+               [this, locked] {
+                   if (!locked())
+                       return false;
+                   GoTo(PAGE_OUTPUT);
+                   const int from = Rand(NUM_OUTPUTS);
+                   m_customer = kCustomerPaste;
+                   CopyThenPaste(from, (from + 1 + Rand(NUM_OUTPUTS - 1)) % NUM_OUTPUTS);
+                   return true;
+               }},
+              {"the L&R link",
+               [this, locked] {
+                   if (!locked())
+                       return false;
+                   GoTo(PAGE_OUTPUT);
+                   m_customer = kCustomerLink;
+                   ClickId(4701);
+                   return true;
+               }},
+              {"a level, delay, mute or phase change", [this, locked] {
+                   if (!locked())
+                       return false;
+                   GoTo(PAGE_OUTPUT);
+                   // A strip the lock leaves enabled: one with a position.
+                   std::vector<COutRoute_Dlg*> open;
+                   for (int j = 0; j < NUM_OUTPUTS; ++j)
+                       if (COutRoute_Dlg* strip = Strip(j); strip && strip->m_btnOn.IsWindowEnabled())
+                           open.push_back(strip);
+                   if (open.empty())
+                       return false;
+                   COutRoute_Dlg* s = open[static_cast<size_t>(Rand(static_cast<int>(open.size())))];
+                   m_customer = kCustomerAllowed;
+                   switch (Rand(4)) {
+                   case 0:
+                       TypeInto(&s->m_editLevel, false, QString::number(-1 - Rand(30)));
+                       break;
+                   case 1:
+                       TypeInto(&s->m_editDelay, false, QString::number(1 + Rand(300)));
+                       break;
+                   case 2:
+                       ClickOn(&s->m_btnOn);
+                       break;
+                   default:
+                       ClickOn(&s->m_btnPolarity);
+                       break;
+                   }
+                   return true;
+               }}});
+        RunPlanStep();
+    }
+    // The step's customer road under the lock: the locked outputs' bands and crossovers on the
+    // device, read unscrambled, are those the step found. The road counts once each kind did its
+    // work: the question answered Yes, the paste made, the link pressed, an allowed change sent.
+    void CountCustomerLocked(const std::vector<DevsimRequest>& log, const std::string& t) {
+        const int kind = m_customer;
+        m_customer = -1;
+        if (kind < 0 || !m_lockedThen || !g_bDataLocked.load() || m_deviceChanged)
+            return;
+        static const char* const kWhat[kCustomerKinds] = {"the PEQ/GEQ button's Yes", "the paste",
+                                                          "the L&R link",
+                                                          "the level, delay, mute or phase change"};
+        const DeviceState now = m_dev.GetState();
+        for (int j = 0; j < NUM_OUTPUTS; ++j) {
+            const OutputRecord was = Unscrambled(m_devBefore.live.outputs[j], true);
+            const OutputRecord is = Unscrambled(now.live.outputs[j], true);
+            const char* part = std::memcmp(was.bands, is.bands, sizeof was.bands) != 0     ? "bands"
+                               : std::memcmp(&was.xover, &is.xover, sizeof was.xover) != 0 ? "crossover"
+                                                                                           : nullptr;
+            if (part) {
+                Violation(std::string("under the lock, without the password, ") + kWhat[kind] +
+                          " changed the locked output " + std::to_string(j + 1) + "'s " + part +
+                          " on the device");
+                return;
+            }
+        }
+        const auto has = [&](const char* x) { return t.find(x) != std::string::npos; };
+        const bool worked = kind == kCustomerPeqGeq ? (has("box 'Whether the") && has("answered")) ||
+                                                          has("PEQ/GEQ button is hidden")
+                            : kind == kCustomerPaste ? has("key Ctrl+V") || has("menu: picks 201")
+                            : kind == kCustomerLink  ? has("#4701")
+                                                     : Writes(log, GROUP_OUTPUT) > 0;
+        if (!worked)
+            return;
+        m_customerMet[kind] = true;
+        if (std::all_of(std::begin(m_customerMet), std::end(m_customerMet), [](bool b) { return b; }))
+            Reach(kCustomerLocked);
+    }
+
+    // The mixer through the Audio button and its code; in it, a knob's field clicked where a user
+    // does, then Escape and Return, which the popup keeps to itself.
+    void MixerKeys(CPopuMixInput& mix) {
+        QApplication::processEvents();
+        const int rows = CMixKnobMap::KnobRows(mix.GetInputType(), mix.GetDeviceType());
+        const int output = Rand(CPopuMixInput::kPanes);
+        CRouteMixCom* pane = mix.Pane(output);
+        if (!pane) {
+            Violation("the mixer opened without output " + std::to_string(output + 1) + "'s pane");
+            return;
+        }
+        if (const std::string wrong = MixerPanesWrong(mix, rows); !wrong.empty()) {
+            Violation("the mixer opened with " + wrong);
+            return;
+        }
+        CNumEdit& edit = pane->Edit(1 + Rand(rows));
+        QWidget* top = mix.Widget()->window();
+        const QPoint at = edit.Widget()->mapTo(top, edit.Widget()->rect().center());
+        Note("mixer: click " + Describe(&edit) + " of output " + std::to_string(output + 1) + " at " +
+             std::to_string(at.x()) + "," + std::to_string(at.y()));
+        HandClick({at, &edit, "centre"}, false, kLeft, "click that starts typing");
+        r9::msg::DeliverPending();
+        QApplication::processEvents();
+        m_mixerFrom = m_dev.GetRequestCount();
+        for (const int key : {int(Qt::Key_Escape), int(Qt::Key_Return)}) {
+            QWidget* focus = QApplication::focusWidget();
+            Note("mixer: key " + QKeySequence(key).toString().toStdString());
+            r9test::WindowKey(focus ? focus : top, key, Qt::NoModifier, key == Qt::Key_Return ? "\r" : "");
+            r9::msg::DeliverPending();
+            QApplication::processEvents();
+        }
+        if (const std::string wrong = MixerPanesWrong(mix, rows); !wrong.empty()) {
+            Violation("after Escape and Return in output " + std::to_string(output + 1) +
+                      "'s pane the mixer shows " + wrong);
+            return;
+        }
+        m_mixerChecked = true;
+    }
+    // What the mixer shows wrong: a pane hidden, or a knob row a pane is cut above shown. Empty
+    // when every pane shows and only its rows.
+    static std::string MixerPanesWrong(CPopuMixInput& mix, int rows) {
+        for (int i = 0; i < CPopuMixInput::kPanes; ++i) {
+            CRouteMixCom* pane = mix.Pane(i);
+            const std::string name = "output " + std::to_string(i + 1) + "'s pane";
+            if (!pane || !pane->Widget()->isVisible())
+                return name + " hidden";
+            for (int k = rows + 1; k <= CRouteMixCom::kKnobs; ++k)
+                for (CWnd* w : {static_cast<CWnd*>(&pane->Edit(k)), static_cast<CWnd*>(&pane->Spin(k)),
+                                static_cast<CWnd*>(&pane->Fader(k)), static_cast<CWnd*>(&pane->OnOff(k)),
+                                static_cast<CWnd*>(&pane->Phase(k))})
+                    if (w->Widget()->isVisible())
+                        return name + " cut above knob row " + std::to_string(k) + ", but its " +
+                               ClassName(w) + " shown there";
+        }
+        return {};
+    }
+    // The mixer's keys sent nothing to the device, and the panes were checked.
+    void CountMixerKeys() {
+        if (!m_mixerChecked)
+            return;
+        m_mixerChecked = false;
+        const std::vector<DevsimRequest> log = RequestsFrom(m_mixerFrom);
+        const auto write =
+            std::find_if(log.begin(), log.end(), [](const DevsimRequest& r) { return IsWrite(r); });
+        if (write != log.end()) {
+            const auto& f = write->frame;
+            Violation("Escape and Return in the mixer sent " + std::to_string(Writes(log)) +
+                      " writes to the device, the first of group " + std::to_string(f[LinkFrame::OFS_GROUP]) +
+                      " index " + std::to_string(f[LinkFrame::OFS_INDEX]));
+            return;
+        }
+        Reach(kMixerKeys);
+    }
+
+    // Each machine-preset dialog with a click at a row's number or its name, then the action
+    // button or the click doubled: the action lands on the stored preset of the row clicked.
+    void PlanSlotRows() {
+        const auto open = [this](int mode, UINT command) {
+            return [this, mode, command] {
+                if (!Online())
+                    return false;
+                m_slotClick = mode;
+                MenuOn(8801, command);
+                return true;
+            };
+        };
+        Plan(kSlotRowClicked,
+             {{"Load Machine Preset, a row clicked", open(CProgramDlg::MODE_LOAD, ID_LOAD_MACHINE_PRESET)},
+              {"Save As Machine Preset, a row clicked",
+               open(CProgramDlg::MODE_SAVE_AS, ID_SAVE_MACHINE_PRESET)},
+              {"Delete Machine Preset, a row clicked",
+               open(CProgramDlg::MODE_DELETE, ID_DELETE_MACHINE_PRESET)}});
+        RunPlanStep();
+    }
+    static std::string StoredName(const PresetImage& p) {
+        return std::string(p.system.name, strnlen(p.system.name, sizeof p.system.name));
+    }
+    void SlotRowClick(CProgramDlg& slots) {
+        const int mode = m_slotClick;
+        m_slotClick = -1;
+        // A delete wants a row with a name, whose loss shows.
+        const DeviceState dev = m_dev.GetState();
+        std::vector<int> rows;
+        for (int r = 1; r < CProgramDlg::kRows; ++r)
+            if (mode != CProgramDlg::MODE_DELETE || !StoredName(dev.stored[r - 1]).empty())
+                rows.push_back(r);
+        if (rows.empty()) {
+            Note("machine presets: no row with a name to delete");
+            return;
+        }
+        const int row = rows[static_cast<size_t>(Rand(static_cast<int>(rows.size())))];
+        // The columns by turns, so the road meets both.
+        const int column = m_slotColumn;
+        m_slotColumn = 1 - m_slotColumn;
+        CRect rc;
+        if (!slots.m_grid.GetCellRect(row, column, &rc)) {
+            Violation("the machine-preset grid has no cell at row " + std::to_string(row));
+            return;
+        }
+        QWidget* grid = slots.m_grid.Widget();
+        QWidget* top = grid->window();
+        const QPoint at = grid->mapTo(top, QPoint(rc.CenterPoint().x, rc.CenterPoint().y));
+        const bool twice = Chance(50);
+        Note("machine presets: mode " + std::to_string(mode) + ", " + (twice ? "double " : "") +
+             "click at row " + std::to_string(row) + " column " + std::to_string(column) + " (" +
+             std::to_string(at.x()) + "," + std::to_string(at.y()) + " of the window)");
+        m_clickedRow = row;
+        m_clickedColumn = column;
+        m_clickedMode = mode;
+        m_savedRow = mode == CProgramDlg::MODE_SAVE_AS ? row : 0;
+        HandClick({at, &slots.m_grid, "row cell"}, false, twice ? kDouble : kLeft, "click at a row");
+        if (!twice)
+            HandClickCentre(&slots.m_btnAction, "dialog's action");
+        r9::msg::DeliverPending();
+        QApplication::processEvents();
+    }
+    // The stored preset the clicked row's action reached on the device; the road counts once each
+    // dialog's action landed, at both columns.
+    void CountSlotRows(const std::vector<DevsimRequest>& log, bool refused) {
+        const int row = m_clickedRow;
+        const int mode = m_clickedMode;
+        m_clickedRow = 0;
+        if (row == 0 || m_deviceChanged || refused) {
+            if (row != 0)
+                Note("the machine preset's click is not counted: the device changed or a refusal showed");
+            return;
+        }
+        static const char* const kDialog[] = {"Load Machine Preset", "Save As Machine Preset",
+                                              "Delete Machine Preset"};
+        const std::string where = std::string("the ") + kDialog[mode] + " dialog's click at row " +
+                                  std::to_string(row) +
+                                  (m_clickedColumn == 0 ? " (its number)" : " (its name)");
+        const DeviceState now = m_dev.GetState();
+        bool landed = false;
+        if (mode == CProgramDlg::MODE_LOAD) {
+            std::set<int> read;
+            for (const DevsimRequest& r : log)
+                if (IsSlotRead(r, GROUP_OUTPUT))
+                    read.insert(r.frame[LinkFrame::OFS_PRESET]);
+            for (int p : read)
+                if (p != row) {
+                    Violation(where + " recalled stored preset " + std::to_string(p));
+                    return;
+                }
+            landed = SlotReads(log) >= NUM_OUTPUTS;
+        } else if (mode == CProgramDlg::MODE_SAVE_AS) {
+            for (const DevsimRequest& r : log)
+                if (IsWrite(r) && r.frame[LinkFrame::OFS_PRESET] != 0 &&
+                    r.frame[LinkFrame::OFS_PRESET] != row &&
+                    r.frame[LinkFrame::OFS_PRESET] <= NUM_STORED_PRESETS) {
+                    Violation(where + " wrote stored preset " +
+                              std::to_string(r.frame[LinkFrame::OFS_PRESET]));
+                    return;
+                }
+            // What the save holds is the slot save road's check; here the row it went to.
+            landed = !m_savedName.empty() && StoredName(now.stored[row - 1]).rfind(m_savedName, 0) == 0 &&
+                     std::any_of(log.begin(), log.end(), [row](const DevsimRequest& r) {
+                         return IsWrite(r) && r.frame[LinkFrame::OFS_PRESET] == row;
+                     });
+        } else {
+            for (int p = 1; p <= NUM_STORED_PRESETS; ++p)
+                if (p != row && StoredName(now.stored[p - 1]) != StoredName(m_devBefore.stored[p - 1])) {
+                    Violation(where + " changed stored preset " + std::to_string(p) +
+                              "'s name on the device");
+                    return;
+                }
+            landed = StoredName(now.stored[row - 1]).empty();
+        }
+        if (!landed) {
+            int presetWrites = 0;
+            for (const DevsimRequest& r : log)
+                presetWrites += IsWrite(r) && r.frame[LinkFrame::OFS_PRESET] == row;
+            Note(where + " did not reach the device (" + std::to_string(presetWrites) +
+                 " writes of it, its name '" + StoredName(now.stored[row - 1]) + "')");
+            return;
+        }
+        m_slotRowMet[mode] = true;
+        m_slotColumnMet[m_clickedColumn] = true;
+        if (std::all_of(std::begin(m_slotRowMet), std::end(m_slotRowMet), [](bool b) { return b; }) &&
+            m_slotColumnMet[0] && m_slotColumnMet[1])
+            Reach(kSlotRowClicked);
+    }
+
+    // The firmware dialog: Update, Quit while the update runs, and its question left open until
+    // the update has ended and the restarted device is connected again; then Yes.
+    void FirmwareQuitLate() {
+        const std::string path = (fs::path(m_dir) / "dsp.bin").string();
+        if (!fs::exists(path)) {
+            std::vector<BYTE> image = {'W', 'D', 'S', 'P'};
+            for (int i = 0; i < 300; ++i)
+                image.push_back(static_cast<BYTE>(i * 13 + 5));
+            WriteBytes(path, image);
+        }
+        g_strHexPath = path.c_str();
+        m_view->m_net.m_nRestartWaitMs = 20;
+        m_view->m_fwTransfer.Timings().netHandshake = r9test::Ms(200);
+        m_firmwareRoad = true;
+        MenuOn(8802, ID_FIRMWARE_UPDATE_MENU);
+    }
+    // Runs `then` on the dialog once `ready` holds or the time is up, polling while the dialog runs.
+    void WhenReady(CDialog& dlg, std::function<bool()> ready, std::function<void(CDialog&)> then,
+                   Clock::time_point until) {
+        Later(dlg, [this, ready, then, until](CDialog& d) {
+            if (ready() || Clock::now() > until)
+                then(d);
+            else
+                WhenReady(d, ready, then, until);
+        });
+    }
+    void StartUpdateThenQuit(CUpgradeDlg& up) {
+        m_firmwareRoad = false;
+        CWnd* update = up.GetDlgItem(CUpgradeDlg::IDC_UPDATE);
+        if (!update)
+            return;
+        Note("update dialog: Update");
+        HandClickCentre(update, "dialog's button");
+        const auto until = Clock::now() + std::chrono::milliseconds(r9test::Ms(5000));
+        WhenReady(
+            up, [] { return g_bFirmwareMode.load() != 0; },
+            [this](CDialog& d) {
+                CWnd* quit = d.GetDlgItem(CUpgradeDlg::IDC_QUIT);
+                if (!quit)
+                    return;
+                Note(g_bFirmwareMode.load() ? "update dialog: Quit while the update runs"
+                                            : "update dialog: the update never ran; Quit");
+                m_firmwareQuit = g_bFirmwareMode.load() != 0;
+                HandClickCentre(quit, "dialog's button");
+            },
+            until);
+    }
+    // The forced quit's question: answered once the update ended well and the link is back.
+    void AnswerQuitLate(CDialog& question) {
+        m_firmwareQuit = false;
+        const auto until = Clock::now() + std::chrono::milliseconds(r9test::Ms(20000));
+        WhenReady(
+            question,
+            [this] {
+                return g_bFirmwareMode.load() == 0 && m_view->m_strLastMessage == g_strFwSuccess &&
+                       Online() && m_view->m_command.Queue().GetQueueCount() == 0;
+            },
+            [this](CDialog& d) {
+                m_fwEnded =
+                    g_bFirmwareMode.load() == 0 && m_view->m_strLastMessage == g_strFwSuccess && Online();
+                Note(m_fwEnded ? "the update ended and the device is connected again: Yes to the question"
+                               : "the update did not end with the link back in time: Yes to the question");
+                m_fwConnections = m_dev.GetConnectionCount();
+                m_fwYes = true;
+                if (CWnd* yes = d.GetDlgItem(IDOK))
+                    HandClickCentre(yes, "box's answer");
+            },
+            until);
+    }
+    // A late Yes only closes the dialog: no failure shows, the link the update left stays and
+    // nothing connects again.
+    void CountFirmwareQuitLate(const std::string& t) {
+        if (!m_fwYes)
+            return;
+        m_fwYes = false;
+        if (!m_fwEnded)
+            return;
+        const std::string what = "Yes to the firmware dialog's Quit, answered after the update had ended, ";
+        if (t.find("The firmware update failed") != std::string::npos ||
+            m_view->m_strLastMessage != g_strFwSuccess) {
+            Violation(what + "showed \"" + std::string(m_view->m_strLastMessage.GetString()) + "\"");
+            return;
+        }
+        if (!Online()) {
+            Violation(what + "closed the link the update left");
+            return;
+        }
+        if (m_dev.GetConnectionCount() != m_fwConnections) {
+            Violation(what + "needed a reconnect");
+            return;
+        }
+        Reach(kFirmwareQuitLate);
+    }
+
     // What the roads of several steps reached, and what their checks found.
     void CountPlans(const std::vector<DevsimRequest>& log, bool refused, const std::string& opened) {
         if (m_latePasteTarget >= 0) {
@@ -4123,6 +4600,14 @@ protected:
             m_loadSavedAll = false;
             m_disconnectTyped = false;
             m_byte9 = false;
+            m_mixerRoad = false;
+            m_mixerChecked = false;
+            m_customer = -1;
+            m_slotClick = -1;
+            m_clickedRow = 0;
+            m_firmwareRoad = false;
+            m_firmwareQuit = false;
+            m_fwYes = false;
             {
                 std::lock_guard lock(g_linkLock);
                 m_masterOnThen = g_systemData.masterOn != 0 && m_devBefore.systemData.masterOn != 0;
@@ -4314,6 +4799,27 @@ protected:
     bool m_wideMapRefused = false;
     bool m_widePresetRefused = false;
     bool m_aimInBatch = false;
+    bool m_mixerRoad = false;    // the step opens the mixer with its code and presses keys in it
+    bool m_mixerChecked = false; // and its panes were found as they should be
+    size_t m_mixerFrom = 0;      // the device's requests before the mixer's keys
+    // The customer's roads under the lock, and which of them did their work.
+    enum Customer : int { kCustomerPeqGeq, kCustomerPaste, kCustomerLink, kCustomerAllowed, kCustomerKinds };
+    int m_customer = -1;
+    bool m_customerMet[kCustomerKinds] = {};
+    // A machine-preset dialog's row clicked: the dialog's mode the step opens, the row, column and
+    // mode clicked, and which modes and columns landed.
+    int m_slotClick = -1;
+    int m_slotColumn = 0;
+    int m_clickedRow = 0;
+    int m_clickedColumn = 0;
+    int m_clickedMode = 0;
+    bool m_slotRowMet[3] = {};
+    bool m_slotColumnMet[2] = {};
+    bool m_firmwareRoad = false; // the step's update dialog runs an update and quits it
+    bool m_firmwareQuit = false; // its forced quit's question waits for the update's end
+    bool m_fwYes = false;        // and was answered Yes
+    bool m_fwEnded = false;      // after the update ended well and the link came back
+    int m_fwConnections = 0;     // the device's connections at the Yes
     std::string m_disabledAim;   // the input to a disabled control being given
     std::string m_aimedDisabled; // the step's input to a disabled control
     QTimer m_tick;

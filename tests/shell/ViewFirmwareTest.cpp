@@ -9,6 +9,7 @@
 #include "platform/ui/WinUser.h"
 #include "shell/LockDataDlg.h"
 #include "shell/MessageBoxDlg.h"
+#include "shell/QuestionDlg.h"
 #include "shell/UpgradeDlg.h"
 #include "support/RenderToPng.h"
 #include "support/UiEvents.h"
@@ -301,4 +302,58 @@ TEST_F(ViewLinkTest, UpdateDialogFlashesNoEarlierFileAfterARefusedChoice) {
     EXPECT_STREQ(g_strHexPath.GetString(), later.c_str());
     SetFileDialogHook({});
     dlg.DestroyWindow();
+}
+
+// Quit during an update, its question left open until the update has ended (finished, and the
+// restarted module connected again; or failed, the link cut), then Yes: nothing is left to abort, so
+// no failure is shown, the link the program holds stays, and the dialog closes.
+TEST_F(ViewLinkTest, AYesToQuitAfterTheUpdateEndedAbortsNothing) {
+    struct Row {
+        const char* name;
+        bool fails;
+    };
+    for (const Row row : {Row{"finished", false}, Row{"failed", true}}) {
+        SCOPED_TRACE(row.name);
+        g_strHexPath = WriteFile(m_dir, "dsp.bin", DspFile(200)).c_str();
+        m_backend->SetPresent(false);
+        m_reachable = true;
+        m_view->m_net.m_bReachable = 1;
+        m_view->m_net.m_nRestartWaitMs = 20;
+        m_view->m_fwTransfer.Timings().netHandshake = r9test::Ms(200);
+
+        CUpgradeDlg dlg(&m_view->UpdateHost(), m_view.get());
+        ASSERT_TRUE(dlg.Create(IDD_UPGRADE, m_view.get()));
+        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CUpgradeDlg::IDC_UPDATE, BN_CLICKED), 0);
+        ASSERT_TRUE(dlg.IsStarted());
+        int questions = 0, connections = 0, messages = 0;
+        CDialog::SetModalHook([&](CDialog& d) {
+            if (!dynamic_cast<CQuestionDlg*>(&d))
+                return;
+            ++questions;
+            if (row.fails)
+                m_dev.InjectFault({DevsimFaultKind::CutConnection, -1, -1, -1, 1, 0});
+            const bool ended =
+                row.fails
+                    ? Pump([] { return g_bFirmwareMode.load() == 0; }, 30000)
+                    : Pump([&] { return m_view->m_strLastMessage == g_strFwSuccess; }, 30000) && WaitOnline();
+            EXPECT_TRUE(ended) << "the update did not end under the question: "
+                               << m_view->m_strLastMessage.GetString();
+            connections = m_dev.GetConnectionCount();
+            messages = m_view->m_nMessageCount;
+            d.EndDialog(IDOK);
+        });
+        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CUpgradeDlg::IDC_QUIT, BN_CLICKED), 0);
+        CDialog::SetModalHook(nullptr);
+        ASSERT_EQ(questions, 1) << "Quit during the update asked nothing";
+        EXPECT_EQ(m_view->m_nMessageCount, messages)
+            << "the late Yes showed \"" << m_view->m_strLastMessage.GetString() << "\"";
+        EXPECT_FALSE(dlg.IsWindowVisible()) << "the dialog stayed";
+        if (!row.fails) {
+            EXPECT_TRUE(m_view->m_bLinkOpen.load()) << "the late Yes closed the new link";
+            EXPECT_EQ(g_nLinkState.load(), LINK_NET);
+            r9::msg::DeliverPending();
+            EXPECT_EQ(m_dev.GetConnectionCount(), connections) << "the program connected again";
+        }
+        dlg.DestroyWindow();
+    }
 }

@@ -104,6 +104,18 @@ void ServerWindows::Activate(uint32_t window) {
     SendToRoot(window, "_NET_ACTIVE_WINDOW", 2); // asked by a pager or task bar
 }
 
+void ServerWindows::Close(uint32_t window) {
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = window;
+    e.type = Atom("WM_PROTOCOLS");
+    e.data.data32[0] = Atom("WM_DELETE_WINDOW");
+    e.data.data32[1] = Now();
+    xcb_send_event(m_c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
+    xcb_flush(m_c);
+}
+
 bool ServerWindows::Above(uint32_t a, uint32_t b) const {
     const uint32_t topA = TopOf(a), topB = TopOf(b);
     uint32_t none = 0;

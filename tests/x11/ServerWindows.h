@@ -42,6 +42,9 @@ public:
     void Iconify(uint32_t window);
     // Asks the window manager to bring the window back and activate it, as a task bar does.
     void Activate(uint32_t window);
+    // The window manager's close (Alt+F4, a task bar's close, a logout): WM_DELETE_WINDOW sent to
+    // the window's client.
+    void Close(uint32_t window);
 
 private:
     // The window's children, bottom first; *parent its parent.
