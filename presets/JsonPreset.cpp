@@ -283,15 +283,22 @@ cJSON* IntArray(const BYTE* bytes, int count, bool numbers = false) {
             cJSON_AddItemToArray(array, cJSON_CreateNumber(bytes[k]));
         return array;
     }
-    std::string text = "[";
-    text.reserve(static_cast<std::size_t>(count) * 5 + 2);
+    // Up to three digits and ", " per value, the brackets and the terminator.
+    std::string text(static_cast<std::size_t>(count) * 5 + 2, '\0');
+    const auto& texts = ByteTexts();
+    char* p = text.data();
+    *p++ = '[';
     for (int k = 0; k < count; ++k) {
-        if (k > 0)
-            text += ", ";
-        text += ByteTexts()[bytes[k]].data();
+        if (k > 0) {
+            *p++ = ',';
+            *p++ = ' ';
+        }
+        for (const char* t = texts[bytes[k]].data(); *t; ++t)
+            *p++ = *t;
     }
-    text += ']';
-    return cJSON_CreateRaw(text.c_str());
+    *p++ = ']';
+    *p = '\0';
+    return cJSON_CreateRaw(text.data());
 }
 
 cJSON* ZeroArray(int count) {
