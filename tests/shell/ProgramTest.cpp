@@ -397,10 +397,13 @@ TEST_F(ProgramTest, ASigtermWhileTheSaveQuestionWaitsEndsTheProgramAfterIt) {
         if (dynamic_cast<CSaveData_Dlg*>(&d)) {
             ++questions;
             ::kill(::getpid(), SIGTERM);
-            // Ends a question the signal left open, so the case can say so.
-            QTimer::singleShot(r9test::Ms(3000), d.Widget(), [&d, &stayed] {
-                stayed = true;
-                d.EndDialog(IDCANCEL);
+            // Ends a question the signal left open, so the case can say so. The application is the
+            // timer's owner: the question's window may go under it with the main window.
+            QTimer::singleShot(r9test::Ms(3000), qApp, [&stayed] {
+                if (CDialog* open = CDialog::InnermostModal()) {
+                    stayed = true;
+                    open->EndDialog(IDCANCEL);
+                }
             });
             return;
         }
