@@ -35,6 +35,22 @@ std::vector<BYTE> DspFile(size_t n) {
     return f;
 }
 
+// A short file's update over TCP started from the dialog: no USB module, the network one reachable,
+// a short restart pause.
+void StartTcpUpdate(CUpgradeDlg& dlg, CTRV410View& view, CDevsimHidBackend& backend,
+                    std::atomic<bool>& reachable, const std::string& dir) {
+    g_strHexPath = WriteFile(dir, "dsp.bin", DspFile(200)).c_str();
+    backend.SetPresent(false);
+    reachable = true;
+    view.m_net.m_bReachable = 1;
+    view.m_net.m_nRestartWaitMs = 20;
+    view.m_fwTransfer.Timings().netHandshake = r9test::Ms(200);
+
+    ASSERT_TRUE(dlg.Create(IDD_UPGRADE, &view));
+    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CUpgradeDlg::IDC_UPDATE, BN_CLICKED), 0);
+    ASSERT_TRUE(dlg.IsStarted());
+}
+
 } // namespace
 
 TEST_F(ViewLinkTest, UpdateDialogRunsAnUpdateOverTcp) {
@@ -91,17 +107,8 @@ TEST_F(ViewLinkTest, UpdateDialogRunsAnUpdateOverTcp) {
 }
 
 TEST_F(ViewLinkTest, AfterAnUpdateOverTcpTheRestartedModuleIsConnectedByItself) {
-    g_strHexPath = WriteFile(m_dir, "dsp.bin", DspFile(200)).c_str();
-    m_backend->SetPresent(false);
-    m_reachable = true;
-    m_view->m_net.m_bReachable = 1;
-    m_view->m_net.m_nRestartWaitMs = 20;
-    m_view->m_fwTransfer.Timings().netHandshake = r9test::Ms(200);
-
     CUpgradeDlg dlg(&m_view->UpdateHost(), m_view.get());
-    ASSERT_TRUE(dlg.Create(IDD_UPGRADE, m_view.get()));
-    dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CUpgradeDlg::IDC_UPDATE, BN_CLICKED), 0);
-    ASSERT_TRUE(dlg.IsStarted());
+    ASSERT_NO_FATAL_FAILURE(StartTcpUpdate(dlg, *m_view, *m_backend, m_reachable, m_dir));
     // The module restarts after its update: it answers no ping for a while.
     m_reachable = false;
     ASSERT_TRUE(Pump([&] { return m_view->m_strLastMessage == g_strFwSuccess; }, 30000))
@@ -314,17 +321,8 @@ TEST_F(ViewLinkTest, AYesToQuitAfterTheUpdateEndedAbortsNothing) {
     };
     for (const Row row : {Row{"finished", false}, Row{"failed", true}}) {
         SCOPED_TRACE(row.name);
-        g_strHexPath = WriteFile(m_dir, "dsp.bin", DspFile(200)).c_str();
-        m_backend->SetPresent(false);
-        m_reachable = true;
-        m_view->m_net.m_bReachable = 1;
-        m_view->m_net.m_nRestartWaitMs = 20;
-        m_view->m_fwTransfer.Timings().netHandshake = r9test::Ms(200);
-
         CUpgradeDlg dlg(&m_view->UpdateHost(), m_view.get());
-        ASSERT_TRUE(dlg.Create(IDD_UPGRADE, m_view.get()));
-        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(CUpgradeDlg::IDC_UPDATE, BN_CLICKED), 0);
-        ASSERT_TRUE(dlg.IsStarted());
+        ASSERT_NO_FATAL_FAILURE(StartTcpUpdate(dlg, *m_view, *m_backend, m_reachable, m_dir));
         int questions = 0, connections = 0, messages = 0;
         CDialog::SetModalHook([&](CDialog& d) {
             if (!dynamic_cast<CQuestionDlg*>(&d))
