@@ -2395,6 +2395,14 @@ protected:
         top->installEventFilter(&watch);
         closing = true;
         if (term) {
+            struct sigaction now {};
+            ::sigaction(SIGTERM, nullptr, &now);
+            if (now.sa_handler == SIG_DFL || now.sa_handler == SIG_IGN) {
+                Violation(
+                    "nothing in the program handles SIGTERM: the system's shutdown kills it with output " +
+                    std::to_string(j + 1) + "'s typed delay unsent");
+                return;
+            }
             Note("SIGTERM to the process");
             ::kill(::getpid(), SIGTERM);
         } else {
@@ -2410,8 +2418,9 @@ protected:
         m_dev.ClearFaults();
         CDialog::SetModalHook(nullptr);
         const std::string how = term ? "SIGTERM" : "the window manager's close";
-        if (!term && watch.closes > 0 && watch.spontaneous == 0)
-            Violation("the window manager's close came to the main window as the toolkit's own close");
+        if (!term && watch.spontaneous == 0)
+            Violation(
+                "the window manager's close never came to the main window as the window system's event");
         if (!ended) {
             Violation(how + " with output " + std::to_string(j + 1) +
                       "'s delay being typed did not end the program (its main window " +
