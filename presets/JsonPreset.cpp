@@ -25,7 +25,8 @@ cJSON* Item(const cJSON* obj, const char* key) {
     return cJSON_GetObjectItemCaseSensitive(obj, key);
 }
 
-// A parsed document the reading below walks like a cJSON tree: same fields, same type flags.
+// A parsed document the reading below walks like a cJSON tree: same fields, same type flags. An
+// array of numbers only is a run without children: its values' low bytes, all a record takes.
 struct FastNode {
     FastNode* next = nullptr;
     FastNode* child = nullptr;
@@ -34,6 +35,8 @@ struct FastNode {
     int valueint = 0;
     double valuedouble = 0;
     char* string = nullptr; // the member's key
+    const BYTE* run = nullptr;
+    int runLength = 0;
 };
 
 // The first member named key, as cJSON finds it.
@@ -68,7 +71,9 @@ template <class N> bool IsTrue(const N* n) {
 // A parser for the plain form the documents are printed in: no escapes in strings, numbers as
 // integers of up to nine digits, little nesting. It gives up (nullptr) on anything else, and on
 // every input it takes cJSON takes too and gives the same tree, so cJSON decides on the rest.
-// The cJSON parser makes a heap node, a locale query and a strtod per number; this makes none.
+// The cJSON parser makes a heap node, a locale query and a strtod per number; this makes none,
+// and keeps the 20 000 values of a document in one small block: a fresh megabyte of nodes per
+// read costs more in page faults than the parse.
 class FastJson {
 public:
     // text stays in use: strings end where their closing quote was.
@@ -77,6 +82,9 @@ public:
         m_end = text + std::strlen(text); // cJSON reads up to the first zero byte
         if (m_end - m_p >= 3 && std::memcmp(m_p, "\xEF\xBB\xBF", 3) == 0)
             return nullptr;
+        // A number takes a digit and all but the last a comma: the runs never outgrow this.
+        m_runs = std::make_unique<BYTE[]>(static_cast<std::size_t>(m_end - m_p) / 2 + 1);
+        m_runsUsed = 0;
         SkipSpace();
         FastNode* root = NewNode();
         return Value(root, 0) ? root : nullptr;
@@ -84,7 +92,7 @@ public:
 
 private:
     static constexpr int kMaxDepth = 64;
-    static constexpr std::size_t kChunk = 4096;
+    static constexpr std::size_t kChunk = 256;
 
     FastNode* NewNode() {
         if (m_chunks.empty() || m_used == kChunk) {
@@ -121,22 +129,62 @@ private:
         *m_p++ = '\0';
         return start;
     }
-    bool Number(FastNode* n) {
-        const bool negative = *m_p == '-';
+    bool StartsNumber() const { return m_p < m_end && (*m_p == '-' || (*m_p >= '0' && *m_p <= '9')); }
+    // The magnitude; "-0" keeps its sign in the double as cJSON's does.
+    bool Integer(long long& value, bool& negative) {
+        negative = *m_p == '-';
         if (negative)
             ++m_p;
         int digits = 0;
-        long long value = 0;
+        value = 0;
         while (m_p < m_end && *m_p >= '0' && *m_p <= '9' && digits < 10) {
             value = value * 10 + (*m_p++ - '0');
             ++digits;
         }
-        if (digits == 0 || digits > 9 || (m_p < m_end && IsNumberChar(*m_p)))
+        return digits > 0 && digits <= 9 && !(m_p < m_end && IsNumberChar(*m_p));
+    }
+    bool Number(FastNode* n) {
+        long long value = 0;
+        bool negative = false;
+        if (!Integer(value, negative))
             return false;
         n->type = cJSON_Number;
         n->valueint = static_cast<int>(negative ? -value : value);
         n->valuedouble = negative ? -static_cast<double>(value) : static_cast<double>(value);
         return true;
+    }
+    // An array of numbers only, from after its '[': stored as a run. The text stays where it was
+    // when the array holds anything else.
+    bool Run(FastNode* n, bool& isRun) {
+        char* const start = m_p;
+        const std::size_t first = m_runsUsed;
+        isRun = false;
+        for (;;) {
+            SkipSpace();
+            if (!StartsNumber()) {
+                m_p = start;
+                m_runsUsed = first;
+                return true;
+            }
+            long long value = 0;
+            bool negative = false;
+            if (!Integer(value, negative))
+                return false;
+            m_runs[m_runsUsed++] =
+                static_cast<BYTE>(static_cast<unsigned>(negative ? -value : value) & 0xFFu);
+            SkipSpace();
+            if (m_p >= m_end)
+                return false;
+            if (*m_p == ']') {
+                ++m_p;
+                n->run = &m_runs[first];
+                n->runLength = static_cast<int>(m_runsUsed - first);
+                isRun = true;
+                return true;
+            }
+            if (*m_p++ != ',')
+                return false;
+        }
     }
     bool Value(FastNode* n, int depth) {
         if (m_p >= m_end)
@@ -159,7 +207,7 @@ private:
         case '{':
             return depth < kMaxDepth && Container(n, depth + 1);
         default:
-            return (*m_p == '-' || (*m_p >= '0' && *m_p <= '9')) && Number(n);
+            return StartsNumber() && Number(n);
         }
     }
     bool Container(FastNode* n, int depth) {
@@ -170,6 +218,13 @@ private:
         if (m_p < m_end && *m_p == close) {
             ++m_p;
             return true;
+        }
+        if (!object) {
+            bool isRun = false;
+            if (!Run(n, isRun))
+                return false;
+            if (isRun)
+                return true;
         }
         FastNode* last = nullptr;
         for (;;) {
@@ -203,6 +258,8 @@ private:
     char* m_end = nullptr;
     std::vector<std::unique_ptr<FastNode[]>> m_chunks;
     std::size_t m_used = 0;
+    std::unique_ptr<BYTE[]> m_runs;
+    std::size_t m_runsUsed = 0;
 };
 
 // The decimal texts of 0..255.
@@ -216,15 +273,32 @@ const std::array<std::array<char, 4>, 256>& ByteTexts() {
     return texts;
 }
 
-// Byte values as raw items holding their decimal text: the printer writes exactly what it writes
-// for the numbers, without formatting and re-reading a double for each of the 20 000 values. A
-// tree that is read again without printing takes number items.
+// A byte array for printing is one raw item holding the text the formatted printer writes for the
+// array of numbers: no heap node, no double formatted and re-read per value, of the 20 000 in a
+// document. A tree that is read again without printing takes an array of number items.
 cJSON* IntArray(const BYTE* bytes, int count, bool numbers = false) {
-    cJSON* array = cJSON_CreateArray();
-    for (int k = 0; k < count; ++k)
-        cJSON_AddItemToArray(array, numbers ? cJSON_CreateNumber(bytes[k])
-                                            : cJSON_CreateRaw(ByteTexts()[bytes[k]].data()));
-    return array;
+    if (numbers) {
+        cJSON* array = cJSON_CreateArray();
+        for (int k = 0; k < count; ++k)
+            cJSON_AddItemToArray(array, cJSON_CreateNumber(bytes[k]));
+        return array;
+    }
+    // Up to three digits and ", " per value, the brackets and the terminator.
+    std::string text(static_cast<std::size_t>(count) * 5 + 2, '\0');
+    const auto& texts = ByteTexts();
+    char* p = text.data();
+    *p++ = '[';
+    for (int k = 0; k < count; ++k) {
+        if (k > 0) {
+            *p++ = ',';
+            *p++ = ' ';
+        }
+        for (const char* t = texts[bytes[k]].data(); *t; ++t)
+            *p++ = *t;
+    }
+    *p++ = ']';
+    *p = '\0';
+    return cJSON_CreateRaw(text.data());
 }
 
 cJSON* ZeroArray(int count) {
@@ -245,6 +319,15 @@ template <class N> bool CopyBytes(const N* array, BYTE* dest, int count) {
         dest[k] = static_cast<BYTE>(static_cast<unsigned>(v->valueint) & 0xFFu);
     }
     return k == count;
+}
+
+bool CopyBytes(const FastNode* array, BYTE* dest, int count) {
+    if (!IsArray(array) || !array->run)
+        return CopyBytes<FastNode>(array, dest, count);
+    if (array->runLength < count)
+        return false;
+    std::memcpy(dest, array->run, static_cast<std::size_t>(count));
+    return true;
 }
 
 void AddCompany(cJSON* root, const char* name, const std::string (&texts)[JsonPresetHeader::kCompanyKeys]) {

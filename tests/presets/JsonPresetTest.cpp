@@ -591,6 +591,11 @@ TEST(JsonPresetRead, TextsOutsideThePlainFormReadAsCJsonReadsThem) {
         t.replace(t.find(from), from.size(), to);
         return t;
     };
+    // An item after output 2's last value.
+    const auto appended = [&](const std::string& item) {
+        const std::size_t close = text.find(']', at);
+        return text.substr(0, close) + ", " + item + text.substr(close);
+    };
 
     struct Case {
         const char* what;
@@ -611,6 +616,10 @@ TEST(JsonPresetRead, TextsOutsideThePlainFormReadAsCJsonReadsThem) {
         {"lone minus", withValue("-"), false, 0},
         {"string", withValue("\"7\""), false, 0},
         {"literal", withValue("true"), false, 0},
+        {"array among the values", withValue("[7]"), false, 0},
+        {"string past the values", appended("\"x\""), true, 987654 & 0xFF},
+        {"object past the values", appended("{}"), true, 987654 & 0xFF},
+        {"fraction past the values", appended("1.5"), true, 987654 & 0xFF},
         {"escaped key", replaced("\"fileType\"", "\"\\u0066ileType\""), true, 987654 & 0xFF},
         {"byte order mark", "\xEF\xBB\xBF" + text, true, 987654 & 0xFF},
         {"text after the document", text + " ]x", true, 987654 & 0xFF},

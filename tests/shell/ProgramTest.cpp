@@ -43,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTimer>
 
 #include <atomic>
 #include <csignal>
@@ -383,6 +384,48 @@ TEST_F(ProgramTest, ADelayBeingTypedReachesTheDeviceBeforeASigtermEndsTheProgram
     });
     CDialog::SetModalHook(nullptr);
     EXPECT_EQ(boxes, 0) << "the shutdown showed a question or box";
+}
+
+// SIGTERM while the close button's question waits: the question ends as cancelled (no save) and
+// the program ends after it, not under it.
+TEST_F(ProgramTest, ASigtermWhileTheSaveQuestionWaitsEndsTheProgramAfterIt) {
+    m_reachable = true;
+    ASSERT_TRUE(WaitOnline(LINK_NET));
+    int questions = 0, others = 0;
+    bool stayed = false;
+    CDialog::SetModalHook([&](CDialog& d) {
+        if (dynamic_cast<CSaveData_Dlg*>(&d)) {
+            ++questions;
+            ::kill(::getpid(), SIGTERM);
+            // Ends a question the signal left open, so the case can say so. The application is the
+            // timer's owner: the question's window may go under it with the main window.
+            QTimer::singleShot(r9test::Ms(3000), qApp, [&stayed] {
+                if (CDialog* open = CDialog::InnermostModal()) {
+                    stayed = true;
+                    open->EndDialog(IDCANCEL);
+                }
+            });
+            return;
+        }
+        ++others;
+        d.EndDialog(IDCANCEL);
+    });
+    QWidget* close = m_view->m_btnClose.Widget();
+    r9test::Click(close, close->rect().center());
+    // The question's loop has returned.
+    const bool underIt = !m_app->GetMainWnd()->GetSafeHwnd();
+    const bool ended = Pump(
+        [&] {
+            QApplication::processEvents();
+            return m_quits > 0;
+        },
+        5000);
+    CDialog::SetModalHook(nullptr);
+    ASSERT_EQ(questions, 1) << "the close button asked nothing";
+    EXPECT_FALSE(stayed) << "the question stayed open after SIGTERM";
+    EXPECT_FALSE(underIt) << "the main window went while the question was still open";
+    EXPECT_TRUE(ended) << "the program did not end: the question kept it";
+    EXPECT_EQ(others, 0) << "a save or another box followed";
 }
 
 // The firmware dialog's Update closes the link as a Disconnect does: the typed delay goes out first.
