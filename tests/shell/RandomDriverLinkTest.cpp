@@ -24,6 +24,7 @@
 #include "pages/input/PopuMixInput.h"
 #include "pages/output/OutRoute_Dlg.h"
 #include "pages/output/ZNStatic.h"
+#include "platform/core/Registry.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/CommDlg.h"
 #include "platform/ui/PrintDialog.h"
@@ -39,6 +40,9 @@
 #include "shell/MessageBoxDlg.h"
 #include "shell/PasswordDlg.h"
 #include "shell/QuestionDlg.h"
+#include "shell/MainFrame.h"
+#include "shell/TRV410App.h"
+#include "shell/TRV410Doc.h"
 #include "shell/UnlockDlg.h"
 #include "shell/UpgradeDlg.h"
 #include "shell/ViewMenus.h"
@@ -51,8 +55,12 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <cxxabi.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -161,6 +169,9 @@ enum Road : int {
     kFirmwareQuitLate,
     // Last: No closes the program, which ends the case.
     kFaultySlotNo,
+    // After the steps: the whole program, ended by the system.
+    kWindowManagerClose,
+    kTermSignal,
     kRoadCount
 };
 // The hand-broken files: a value out of range in a field with a control (the data question), in
@@ -240,6 +251,8 @@ constexpr const char* kRoadNames[kRoadCount] = {
     "each machine-preset dialog's action on a row clicked at its number and at its name",
     "the firmware dialog's Quit during an update, its question answered Yes after the update ended",
     "No to the data question of a faulty slot's load or of a hand-broken file",
+    "the whole program ended by the window manager's close while a delay is being typed",
+    "the whole program ended by SIGTERM while a delay is being typed",
 };
 
 bool IsTweeterCode(int code) {
@@ -360,6 +373,11 @@ protected:
         m_mainWnd.reset();
         m_services.reset();
         OnlineOutputPageTest::TearDown();
+    }
+    // The whole program of the last road goes before the doubles.
+    void ReleaseProgram() override {
+        m_app.reset();
+        OnlineOutputPageTest::ReleaseProgram();
     }
 
     // ---- The files the driver loads -------------------------------------------------------
@@ -2243,6 +2261,200 @@ protected:
         }
         if (held != m_discDelayThen)
             Reach(kDisconnectTyped);
+    }
+
+    // ---- The end: the whole program ended by the system --------------------------------------
+
+    // Records the close events the main window's top-level gets, and whether the window system sent them.
+    struct CloseWatch : QObject {
+        int closes = 0;
+        int spontaneous = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Close) {
+                ++closes;
+                spontaneous += e->spontaneous() ? 1 : 0;
+            }
+            return false;
+        }
+    };
+    // The bare view ends and the whole program starts against the same device, online over WIFI;
+    // the hand types a delay into a strip without Return, then the window manager closes the main
+    // window or SIGTERM comes. The program ends without a question, the device holds the typed
+    // delay as the program does, and nothing reaches the device after the end.
+    void EndBySystem() {
+        bool ci = false;
+        for (unsigned s : kSeeds)
+            ci = ci || s == m_seed;
+        const bool term = ci && Owns(kTermSignal)           ? true
+                          : ci && Owns(kWindowManagerClose) ? false
+                                                            : Chance(50);
+        const int road = term ? kTermSignal : kWindowManagerClose;
+        m_steps.push_back("the whole program starts, to be ended by " +
+                          std::string(term ? "SIGTERM" : "the window manager's close"));
+        m_tick.stop();
+        m_beat.stop();
+        m_guard.stop();
+        RestoreAnswerWindows();
+        m_dev.ClearFaults();
+        m_mainWnd.reset();
+        m_services.reset();
+        OnlineOutputPageTest::ReleaseProgram();
+        ReleaseDocument();
+        r9test::ResetLinkGlobals();
+        RegDeleteKey(HKEY_CURRENT_USER, (std::string(g_strRegKey) + "\\" + g_strRegDspMcu).c_str());
+        g_strLanguage = "";
+        m_backend->SetPresent(false);
+        m_reachable = true;
+        // Before the close a box is answered by its first button (Yes to a data question at the
+        // connect); after it none may show.
+        bool closing = false;
+        int boxes = 0;
+        std::string shown;
+        CDialog::SetModalHook([&](CDialog& dlg) {
+            if (closing) {
+                ++boxes;
+                shown = ClassName(&dlg);
+                if (auto* box = dynamic_cast<CMessageBoxDlg*>(&dlg))
+                    shown += " '" + std::string(box->GetText().GetString()).substr(0, 60) + "'";
+                dlg.EndDialog(IDCANCEL);
+                return;
+            }
+            std::string text;
+            if (auto* box = dynamic_cast<CMessageBoxDlg*>(&dlg))
+                text = " '" + std::string(box->GetText().GetString()).substr(0, 60) + "'";
+            Note(ClassName(&dlg) + text + " at the start: answered");
+            if (CWnd* yes = dynamic_cast<CMessageBoxDlg*>(&dlg) ? dlg.GetDlgItem(IDOK) : nullptr;
+                yes && yes->IsWindowVisible())
+                HandClickCentre(yes, "box's answer");
+            else
+                dlg.EndDialog(IDCANCEL);
+        });
+        m_app = std::make_unique<CTRV410App>();
+        m_app->SetLocaleId(LCID_ENGLISH_US);
+        m_app->SetNetEnvironment("127.0.0.1:" + std::to_string(m_dev.GetTcpPort()));
+        m_app->SetQuitHandler([this](int) { ++m_quits; });
+        if (!m_app->InitInstance()) {
+            Violation("the whole program did not start");
+            return;
+        }
+        CTRV410View* view = m_app->GetView();
+        r9test::ShortenViewTimings(*view);
+        const auto online = [&] {
+            if (!view->IsWindowEnabled())
+                QApplication::processEvents();
+            return g_bOnline.load() && !g_bTransferBusy.load() && view->m_bLinkOpen.load() &&
+                   g_nLinkState.load() == LINK_NET && view->IsWindowEnabled();
+        };
+        if (!Pump(online, 15000)) {
+            Violation("the whole program did not come online over WIFI");
+            return;
+        }
+        if (m_quits > 0 || !m_app->GetMainWnd() || !m_app->GetMainWnd()->GetSafeHwnd()) {
+            Violation("the whole program ended on its own as it came online");
+            return;
+        }
+        view->ShowSubPage(PAGE_OUTPUT, TRUE);
+        QWidget* top = m_app->GetMainWnd()->Widget()->window();
+        top->activateWindow();
+        QApplication::setActiveWindow(top);
+        if (!WaitLinkIdle()) {
+            Violation("the whole program's link did not go idle");
+            return;
+        }
+        auto* page = dynamic_cast<COutputDlg*>(view->PageWindow(PAGE_OUTPUT));
+        std::vector<int> strips;
+        for (int j = 0; page && j < NUM_OUTPUTS; ++j) {
+            CNumEdit& f = page->GetStrip(j)->m_editDelay;
+            if (f.IsWindowVisible() && f.IsWindowEnabled() && f.IsEditable())
+                strips.push_back(j);
+        }
+        if (strips.empty()) {
+            Note("no strip's delay takes typing");
+            return;
+        }
+        const int j = strips[static_cast<size_t>(Rand(static_cast<int>(strips.size())))];
+        CNumEdit& field = page->GetStrip(j)->m_editDelay;
+        const int old = DeviceDelay(j);
+        CString was;
+        field.GetWindowText(was);
+        const double then = QString(was.GetString()).toDouble();
+        int ms = 1 + Rand(5);
+        if (std::abs(ms - then) < 0.5)
+            ms = ms % 5 + 1;
+        TypeInto(&field, false, QString::number(ms), false);
+        if (CWnd::GetFocus() != &field || field.IsModified() != 1) {
+            Violation("output " + std::to_string(j + 1) + "'s delay field took no typing");
+            return;
+        }
+        // The worker waits for an idle poll's late answer as the close comes.
+        const size_t from = m_dev.GetRequestCount();
+        m_dev.InjectFault(
+            {DevsimFaultKind::LateAnswer, FRAME_READ, GROUP_SYSTEM, CMD_DEVICE_STATE, 1, r9test::Ms(150)});
+        m_dev.WaitForRequest([](const DevsimRequest& q) { return q.faulted; }, r9test::Ms(3000), from);
+        CloseWatch watch;
+        top->installEventFilter(&watch);
+        closing = true;
+        if (term) {
+            struct sigaction now {};
+            ::sigaction(SIGTERM, nullptr, &now);
+            if (now.sa_handler == SIG_DFL || now.sa_handler == SIG_IGN) {
+                Violation(
+                    "nothing in the program handles SIGTERM: the system's shutdown kills it with output " +
+                    std::to_string(j + 1) + "'s typed delay unsent");
+                return;
+            }
+            Note("SIGTERM to the process");
+            ::kill(::getpid(), SIGTERM);
+        } else {
+            Note("the window manager closes the main window");
+            QWindowSystemInterface::handleCloseEvent(top->windowHandle());
+        }
+        const bool ended = Pump(
+            [&] {
+                QApplication::processEvents();
+                return m_quits > 0;
+            },
+            8000);
+        m_dev.ClearFaults();
+        CDialog::SetModalHook(nullptr);
+        const std::string how = term ? "SIGTERM" : "the window manager's close";
+        if (!term && watch.spontaneous == 0)
+            Violation(
+                "the window manager's close never came to the main window as the window system's event");
+        if (!ended) {
+            Violation(how + " with output " + std::to_string(j + 1) +
+                      "'s delay being typed did not end the program (its main window " +
+                      (m_app->GetMainWnd() && m_app->GetMainWnd()->GetSafeHwnd() ? "stays" : "went") + ")");
+            return;
+        }
+        if (m_quits != 1)
+            Violation(how + " ended the program " + std::to_string(m_quits) + " times");
+        if (m_app->GetMainWnd() && m_app->GetMainWnd()->GetSafeHwnd())
+            Violation("the program ended by " + how + " but its main window stays");
+        if (boxes > 0)
+            Violation(how + " showed " + std::to_string(boxes) + " box or question (" + shown + ")");
+        const int held = DeviceDelay(j);
+        const int mine = m_app->GetDocument()->GetData().GetOut(j)->GetDelay();
+        // The program's loop returns on the quit and the program ends as its main does.
+        m_app.reset();
+        const size_t end = m_dev.GetRequestCount();
+        if (m_dev.WaitForRequest([](const DevsimRequest&) { return true; }, r9test::Ms(400), end) >= 0)
+            Violation("a request reached the device after " + how +
+                      " ended the program: the link still runs");
+        if (held == old) {
+            Violation("the delay typed into output " + std::to_string(j + 1) +
+                      " never reached the device before " + how + " ended the program: it keeps " +
+                      std::to_string(old));
+            return;
+        }
+        if (held != mine) {
+            Violation("after " + how + " the device holds " + std::to_string(held) + " for output " +
+                      std::to_string(j + 1) + "'s delay, the program " + std::to_string(mine));
+            return;
+        }
+        Note("the program ended; the device holds the typed delay " + std::to_string(held));
+        if (m_violation.empty())
+            Reach(road);
     }
 
     // A late answer is late, not lost: the step waits for it in answer windows as wide as the link
@@ -4660,6 +4872,9 @@ protected:
                 break;
         }
         m_dev.ClearFaults();
+        // The last road: the whole program, ended by the system.
+        if (m_violation.empty())
+            EndBySystem();
         EXPECT_TRUE(m_violation.empty()) << m_violation << "\n" << Replay();
         std::string reached;
         for (int r = 0; r < kRoadCount; ++r)
@@ -4724,7 +4939,9 @@ protected:
     BYTE m_fileInputType = 0;                    // the input the good files bring
     bool m_ampInputInBatch = false;              // the amplifier picked its input in an all-presets batch
     std::unique_ptr<StandInMainWnd> m_mainWnd;
-    bool m_answerNo = false; // No to the data question
+    std::unique_ptr<CTRV410App> m_app; // the whole program of the last road
+    int m_quits = 0;                   // its quit handler's calls
+    bool m_answerNo = false;           // No to the data question
     bool m_answeredNo = false;
     bool m_closed = false; // the program closed
     bool m_wantDataReset = false;
