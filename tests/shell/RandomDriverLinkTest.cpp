@@ -4227,6 +4227,12 @@ protected:
     bool Online() const {
         return m_view->m_bLinkOpen.load() && g_bOnline.load() && g_nLinkState.load() != LINK_NONE;
     }
+    // The graph reports a drag's change on its timer, after the button came up: until then the
+    // drag's writes are still to come and would land in the next step.
+    bool GraphReportPending() const {
+        auto* page = dynamic_cast<COutputDlg*>(m_view->PageWindow(PAGE_OUTPUT));
+        return page && (page->Graph().IsChanged() || page->Graph().m_bButtonUp);
+    }
     // Runs the program until nothing moves: no dialog, no batch, and either an idle link (two
     // polls answered after everything queued) or a closed one with no retry waiting.
     bool Settle(std::string* state) {
@@ -4245,7 +4251,8 @@ protected:
             if (m_view->m_nProgramCloses > 0)
                 return true;
             const bool quiet = CDialog::InnermostModal() == nullptr && !g_bTransferBusy.load() &&
-                               m_view->IsWindowEnabled() && !m_view->m_bNetRetryWaiting && !ProgressShown();
+                               m_view->IsWindowEnabled() && !m_view->m_bNetRetryWaiting && !ProgressShown() &&
+                               !GraphReportPending();
             if (!quiet) {
                 from = m_dev.GetRequestCount();
                 closedSince = {};
