@@ -3746,6 +3746,7 @@ protected:
             const OutputRecord is = Unscrambled(now.live.outputs[j], true);
             const char* part = std::memcmp(was.bands, is.bands, sizeof was.bands) != 0     ? "bands"
                                : std::memcmp(&was.xover, &is.xover, sizeof was.xover) != 0 ? "crossover"
+                               : was.geqMode != is.geqMode                                 ? "GEQ mode"
                                                                                            : nullptr;
             if (part) {
                 Violation(std::string("under the lock, without the password, ") + kWhat[kind] +
