@@ -20,15 +20,19 @@ CMasterHold::~CMasterHold() {
 
 BYTE CMasterHold::ShownOn() {
     std::lock_guard lock(g_linkLock);
+    // During a hold, what its return gives back as far as known now (the return's own read may
+    // still find the amplifier's switch-on).
     if (s_running && s_running->m_nDepth > 0)
-        return s_running->GivesBack();
+        return GivesBack(s_running->Choice(), s_running->m_bUserPressed, s_running->m_bAmplifierOn);
     return g_systemData.masterOn ? 1 : 0;
 }
 
-BYTE CMasterHold::GivesBack() const {
-    if (g_systemData.masterOn || m_nSavedOn)
-        return 1;
-    return !m_bUserPressed && m_bAmplifierOn ? 1 : 0;
+BYTE CMasterHold::Choice() const {
+    return g_systemData.masterOn || m_nSavedOn ? 1 : 0;
+}
+
+BYTE CMasterHold::GivesBack(BYTE choice, BOOL userSwitched, BOOL amplifierOn) {
+    return choice || (!userSwitched && amplifierOn) ? 1 : 0;
 }
 
 void CMasterHold::Hold() {
@@ -58,8 +62,7 @@ BOOL CMasterHold::Release(const Mark& mark) {
         s_running = nullptr;
     // A switch the program learned of meanwhile (the amplifier's, or the user's "off" taking it
     // back) stays; else the user's latest choice comes back.
-    if (g_systemData.masterOn == 0)
-        g_systemData.masterOn = m_nSavedOn;
+    g_systemData.masterOn = Choice();
     // What the change renamed (the live name) belongs to it: it goes out before the return.
     if (m_ahead)
         m_ahead();
@@ -89,10 +92,8 @@ void CMasterHold::TakeCheck(std::uint64_t serial, BYTE deviceOn, BYTE& masterOn)
         return;
     if (serial == m_nHoldSerial && deviceOn)
         m_bAmplifierOn = TRUE;
-    // The user's "on" comes back whatever the device holds; "off" only where the amplifier did
-    // not switch on before the hold or during it.
-    if (serial == m_nReturnSerial && !m_bUserSwitch && (deviceOn || m_bAmplifierOn))
-        masterOn = 1;
+    if (serial == m_nReturnSerial)
+        masterOn = GivesBack(masterOn, m_bUserSwitch, deviceOn || m_bAmplifierOn);
 }
 
 BOOL CMasterHold::Drop(CSendDataQueue& queue) {

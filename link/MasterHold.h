@@ -63,9 +63,12 @@ public:
     BOOL Drop(CSendDataQueue& queue);
 
 private:
-    // What the return gives back as far as known now (its own read may still find the amplifier's
-    // switch-on).
-    BYTE GivesBack() const;
+    // The user's choice the return starts from: the program's copy, else the switch the hold saved.
+    BYTE Choice() const;
+    // The master's return rule, for the return itself and for ShownOn: the user's choice, or on where
+    // the amplifier switched it on (amplifierOn: the hold's read, or the return's own) and the user
+    // has not switched it since.
+    static BYTE GivesBack(BYTE choice, BOOL userSwitched, BOOL amplifierOn);
 
     Gate m_gate;
     Ahead m_ahead;
