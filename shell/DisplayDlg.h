@@ -53,6 +53,8 @@ public:
     // One 200 ms tick (tests call it directly).
     void OnTimer(UINT_PTR id) override;
     BOOL PreTranslateMessage(MSG* msg) override;
+    // A top-level window, which the shared dialog would hide on Enter, Escape or its close box: the
+    // progress of a running transfer stays shown until the transfer is over.
     void OnOK() override {}
     void OnCancel() override {}
     void OnClose() override {}

@@ -129,8 +129,6 @@ public:
 
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* msg) override;
-    void OnOK() override {}
-    void OnCancel() override {}
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;

@@ -28,6 +28,7 @@ public:
 
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* msg) override;
+    // A modal box, which the shared dialog ends on Enter and Escape: only its close box ends it.
     void OnOK() override {}
     void OnCancel() override {}
     void OnClose() override { EndDialog(IDCANCEL); }

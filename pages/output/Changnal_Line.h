@@ -33,8 +33,6 @@ public:
     CBitButton& EqCountToggle() { return m_btnToggle[0]; }
 
     BOOL OnInitDialog() override;
-    void OnOK() override {}
-    void OnCancel() override {}
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;

@@ -218,8 +218,6 @@ public:
 
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* msg) override;
-    void OnOK() override {}
-    void OnCancel() override {}
 
 protected:
     void DoDataExchange(CDataExchange* dx) override;
