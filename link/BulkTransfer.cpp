@@ -9,6 +9,7 @@
 #include "model/KTV_OutData.h"
 #include "model/Music_InData.h"
 #include "model/RecordFrames.h"
+#include "model/TuningLock.h"
 #include "platform/core/SingleLock.h"
 #include "wire/LinkFrame.h"
 
@@ -479,7 +480,7 @@ void CBulkTransfer::PasteOutput(int from, int to) {
     CKTV_OutData* src = m_host.GetOutput(from);
     CKTV_OutData* dst = m_host.GetOutput(to);
     // A paste is the whole channel: refused while the tuning is locked.
-    if (!src || !dst || g_bDataLocked.load())
+    if (!src || !dst || !TuningMayChange())
         return;
     dst->CopyEqFrom(*src);
     dst->ApplyTweeterRule(FALSE);
@@ -494,7 +495,7 @@ void CBulkTransfer::PasteOutput(int from, int to) {
 void CBulkTransfer::ResetOutputBands(int output) {
     CKTV_OutData* out = m_host.GetOutput(output);
     // Every EQ reset comes through here: a locked tuning stays as the installer left it.
-    if (!out || g_bDataLocked.load())
+    if (!out || !TuningMayChange())
         return;
     if (output < kFirstShortOutput) {
         for (int b = 0; b < 31; ++b)

@@ -475,9 +475,6 @@ void CKTV_OutData::CopyEqFrom(const CKTV_OutData& other) {
         return;
     m_nLevel = other.m_nLevel;
     m_bLevelZero = (m_nLevel == 0);
-    // Bands, crossovers and mode are the locked tuning; the level stays the customer's.
-    if (g_bDataLocked.load())
-        return;
     m_core.EQ().CopyFrom(other.m_core.EQ());
     m_nGeqMode = other.m_nGeqMode;
     PassGeqMode(m_nIndex < FIRST_SHORT_OUTPUT ? OUTPUT_BANDS : OUTPUT_BANDS_SHORT);

@@ -45,6 +45,8 @@ constexpr unsigned kMapResetEn = 9834;  // 4702, 60 x 22; Chinese 9837
 constexpr unsigned kMapReadEn = 9840;   // 4703, 60 x 22; Chinese 9843
 constexpr unsigned kMapSaveEn = 9846;   // 4704, 60 x 22; Chinese 9849
 constexpr unsigned kLevelPageEn = 9852; // 5689, 114 x 22; Chinese 9855
+// The L&R link's disabled looks (the tuning locked): unlinked, linked; then the Chinese pair.
+constexpr unsigned kMapLinkDisabled = 9954;
 constexpr int kSixLooks = 6;
 constexpr int kThreeLooks = 3;
 constexpr unsigned Chinese(unsigned englishFirst, int looks) {

@@ -3,6 +3,7 @@
 #include "model/KTV_OutData.h"
 #include "model/PlacementRule.h"
 #include "model/SpeakerPos.h"
+#include "model/TuningLock.h"
 
 #include "pages/output/OutRoute_Dlg.h"
 
@@ -439,7 +440,7 @@ void COutRoute_Dlg::UpdatePositionMenu(CMenu& menu) const {
     const int own = m_nOutput >= 0 && m_nOutput < NUM_OUTPUTS ? m_posState[POS_STATE_OUTPUTS + m_nOutput] : 0;
     menu.EnableMenuItem(CommandFromCode(0), MF_BYCOMMAND | MF_ENABLED);
     // A pick brings the position's crossover: while the tuning is locked every item is greyed.
-    const bool locked = g_bDataLocked.load() != 0;
+    const bool locked = !TuningMayChange();
     if (locked)
         menu.EnableMenuItem(CommandFromCode(0), MF_BYCOMMAND | MF_GRAYED);
     for (int code = 1; code <= 26; ++code) {
@@ -526,7 +527,7 @@ LRESULT COutRoute_Dlg::OnPaste(WPARAM, LPARAM lParam) {
     if (m_pOwner)
         m_pOwner->TakeUserEdits();
     // A paste would overwrite the locked tuning: nothing to paste, as with an empty copy.
-    if (g_bDataLocked.load())
+    if (!TuningMayChange())
         return 0;
     if (IsOutInLinkGroup(m_nOutput)) {
         CString text;
@@ -555,7 +556,7 @@ void COutRoute_Dlg::OnRButtonDown(UINT flags, CPoint point) {
     if (CMenu* popup = m_menuCopy.GetSubMenu(0)) {
         popup->ModifyMenu(IDM_COPY, MF_BYCOMMAND | MF_STRING, IDM_COPY, LangText("Copy", "复制"));
         popup->ModifyMenu(IDM_PASTE, MF_BYCOMMAND | MF_STRING, IDM_PASTE, LangText("Paste", "粘贴"));
-        const bool none = g_outCopy.source < 0 || g_bDataLocked.load();
+        const bool none = g_outCopy.source < 0 || !TuningMayChange();
         popup->EnableMenuItem(1, MF_BYPOSITION | (none ? MF_GRAYED : MF_ENABLED));
         CPoint at = point;
         ClientToScreen(&at);

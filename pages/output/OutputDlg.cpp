@@ -8,6 +8,7 @@
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
 #include "model/RecordRanges.h"
+#include "model/TuningLock.h"
 #include "model/TweeterRule.h"
 #include "pages/output/OutStripLayout.h"
 #include "pages/output/OutputFocusRing.h"
@@ -563,9 +564,12 @@ void COutputDlg::SetLockedLayout(BOOL locked) {
     m_btnReset.ShowWindow(cmd);
     m_btnPeqGeq.ShowWindow(cmd);
     // The map's reset and file read rewrite crossovers: the installer's, hidden like the rest above
-    // (the map buttons have no disabled look).
+    // (they have no disabled look).
     m_btnMap[2].ShowWindow(cmd);
     m_btnMap[3].ShowWindow(cmd);
+    // The L&R link copies a whole tuning: greyed like the strips' Paste, still showing a pair
+    // linked before the lock.
+    m_btnMap[1].EnableWindow(!locked);
     m_xover.Slope(CXoverBlock::HPF).ShowWindow(cmd);
     m_graph.ShowWindow(cmd);
     if (locked) {
@@ -617,6 +621,8 @@ void COutputDlg::ApplyLanguage() {
     const auto lang = [cn](UINT en, int looks) { return cn ? art::Chinese(en, looks) : en; };
     six(m_btnMap[0], lang(art::kMapLockEn, art::kSixLooks));
     six(m_btnMap[1], lang(art::kMapLinkEn, art::kSixLooks));
+    m_btnMap[1].SetDisabledBitmaps(art::kMapLinkDisabled + (cn ? 2 : 0),
+                                   art::kMapLinkDisabled + (cn ? 3 : 1));
     three(m_btnMap[2], lang(art::kMapResetEn, art::kThreeLooks));
     three(m_btnMap[3], lang(art::kMapReadEn, art::kThreeLooks));
     three(m_btnMap[4], lang(art::kMapSaveEn, art::kThreeLooks));
@@ -1086,7 +1092,7 @@ int COutputDlg::AskYesNo(const char* en, const char* cn) const {
 void COutputDlg::OnPeqGeq() {
     TakeUserEdits();
     // The switch flattens the bands: a locked tuning keeps its mode and bands.
-    if (!m_pCurOut || g_bDataLocked.load())
+    if (!m_pCurOut || !TuningMayChange())
         return;
     const int requested = m_btnPeqGeq.GetCheck() ? 0 : 1;
     const int answer =
@@ -1110,7 +1116,7 @@ void COutputDlg::OnAllBypass() {
 
 void COutputDlg::ToggleAllBypass() {
     TakeUserEdits();
-    if (!m_pCurOut || g_bDataLocked.load())
+    if (!m_pCurOut || !TuningMayChange())
         return;
     ClearBandSelection();
     const BOOL requested = m_btnAllBypass.GetCheck() ? FALSE : TRUE;
@@ -1164,7 +1170,7 @@ void COutputDlg::ToggleAllBypass() {
 
 void COutputDlg::OnResetAllEq() {
     TakeUserEdits();
-    if (g_bDataLocked.load())
+    if (!TuningMayChange())
         return;
     if (AskYesNo(g_strResetEq, g_strResetEqCn) != IDYES)
         return;

@@ -5,6 +5,7 @@
 #include "model/KTV_Data.h"
 #include "model/KTV_OutData.h"
 #include "model/SpeakerPos.h"
+#include "model/TuningLock.h"
 #include "pages/output/OutputDlg.h"
 #include "pages/output/OutputPageHost.h"
 #include "res/OutputPageArt.h"
@@ -238,7 +239,7 @@ void COutputMap::OnOutputSetPosition(int output, int code) {
     // A locked map keeps every position, whatever asks for the change; a position brings its
     // crossover, so locked data keep theirs too.
     if (!ValidOutput(output) || code < 0 || code > SPEAKER_CODE_MAX || g_bOutMapLocked.load() ||
-        g_bDataLocked.load())
+        !TuningMayChange())
         return;
     COutputPageHost* host = m_page.m_pHost;
     if (host)
@@ -368,7 +369,7 @@ void COutputMap::ValidateMapLock() {
 void COutputMap::OnResetMap() {
     if (m_page.m_pHost)
         m_page.m_pHost->TakeUserEdits();
-    if (g_bDataLocked.load())
+    if (!TuningMayChange())
         return;
     COutputPageHost* host = m_page.m_pHost;
     const int result = host ? host->AskMapReset() : 0;
@@ -424,7 +425,7 @@ void COutputMap::RestoreDefaultMap() {
 void COutputMap::OnReadMapFile() {
     if (m_page.m_pHost)
         m_page.m_pHost->TakeUserEdits();
-    if (g_bDataLocked.load())
+    if (!TuningMayChange())
         return;
     COutputPageHost* host = m_page.m_pHost;
     if (!host || !host->ReadOutputMapFile())
@@ -467,6 +468,10 @@ void COutputMap::OnLRLink() {
             host->ClearOutputLinks();
         return;
     }
+    // The link copies one side's whole tuning onto the other: a locked tuning is never linked, so a
+    // pair shown linked always holds the same tuning.
+    if (!TuningMayChange())
+        return;
     if (!FindLRPairs()) {
         Ask("No link L&R output !", "没有左右通道可以联调!", MB_OK);
         return;

@@ -438,18 +438,27 @@ TEST_F(OutDataTest, SetAllChangedClearsMarksAndCatchesUpSentFrequencies) {
     EXPECT_EQ(Marks(o), kLevel | kMix1 | kMix2 | kLimiter | kAux | kName | kRestore | kXover);
 }
 
+// The copy is the whole EQ whatever the lock: refusing it under the lock is the roads' rule.
 TEST_F(OutDataTest, CopyEqFromPassesGeqModeByOutputBandCount) {
     out[0].GetBand(3)->SetGainPos(260);
     out[0].SetLevel(0);
     out[0].SetGEQMode(1);
     g_bOnline = 1;
-    out[7].CopyEqFrom(out[0]);
-    EXPECT_EQ(out[7].GetBand(3)->GetGainPos(), 260);
-    EXPECT_EQ(out[7].GetEffectiveLevel(), 0);
-    EXPECT_EQ(out[7].GetGEQMode(), 1);
-    EXPECT_TRUE(out[7].GetBand(9)->IsGeqMode());
-    EXPECT_FALSE(out[7].GetBand(10)->IsGeqMode());
-    EXPECT_EQ(Marks(out[7]), 0);
+    for (const int locked : {0, 1}) {
+        SCOPED_TRACE(locked ? "data locked" : "data unlocked");
+        g_bDataLocked = locked;
+        out[7].SetGEQMode(0);
+        out[7].GetBand(3)->SetGainPos(120);
+        out[7].SetAllChanged(FALSE);
+        out[7].CopyEqFrom(out[0]);
+        EXPECT_EQ(out[7].GetBand(3)->GetGainPos(), 260) << "the copy left a band";
+        EXPECT_EQ(out[7].GetEffectiveLevel(), 0);
+        EXPECT_EQ(out[7].GetGEQMode(), 1) << "the copy left the GEQ mode";
+        EXPECT_TRUE(out[7].GetBand(9)->IsGeqMode());
+        EXPECT_FALSE(out[7].GetBand(10)->IsGeqMode());
+        EXPECT_EQ(Marks(out[7]), 0);
+    }
+    g_bDataLocked = 0;
 }
 
 TEST_F(OutDataTest, BandAccessIsBoundsChecked) {

@@ -78,7 +78,7 @@ std::string Moved(int o, const Tuning& was, const Tuning& now) {
     return s.empty() ? s : "output " + std::to_string(o + 1) + ":" + s;
 }
 
-enum class Road { PeqGeqButton, PasteByMenu, PasteByKeys, LRLink, MapReset, PositionPick };
+enum class Road { PeqGeqButton, PasteByMenu, PasteByKeys, LRLink, LRLinkCommand, MapReset, PositionPick };
 
 struct RoadCase {
     const char* name;
@@ -86,12 +86,17 @@ struct RoadCase {
 };
 
 const RoadCase kRoads[] = {
-    {"PeqGeqButtonAndYes", Road::PeqGeqButton}, {"StripMenuPaste", Road::PasteByMenu},
-    {"CtrlCThenCtrlV", Road::PasteByKeys},      {"LRLinkLeftToRight", Road::LRLink},
-    {"MapResetToDefault", Road::MapReset},      {"StripPositionPick", Road::PositionPick},
+    {"PeqGeqButtonAndYes", Road::PeqGeqButton},
+    {"StripMenuPaste", Road::PasteByMenu},
+    {"CtrlCThenCtrlV", Road::PasteByKeys},
+    {"LRLinkLeftToRight", Road::LRLink},
+    {"MapResetToDefault", Road::MapReset},
+    {"StripPositionPick", Road::PositionPick},
+    // The link's command itself, as if its greyed button had been pressed.
+    {"LRLinkCommand", Road::LRLinkCommand},
 };
 
-class LockedTuningLinkTest : public OnlineOutputPageTest, public ::testing::WithParamInterface<RoadCase> {
+class LockedTuningTest : public OnlineOutputPageTest {
 protected:
     void BeforeConnect() override {
         m_dev.ModifyState([](DeviceState& s) {
@@ -111,12 +116,13 @@ protected:
             m_boxes += std::string(text.GetString()) + "; ";
             return IDYES;
         });
-        CDialog::SetModalHook([](CDialog& dlg) {
+        CDialog::SetModalHook([this](CDialog& dlg) {
             r9test::Pump();
             if (dynamic_cast<CUnlockDlg*>(&dlg)) {
                 r9test::WindowType(dlg.Widget(), kLockCode);
                 r9test::WindowClick(dlg.GetDlgItem(IDOK)->Widget());
             } else if (dynamic_cast<CAll_Link_Dlg*>(&dlg)) {
+                ++m_linkAsks;
                 r9test::WindowClick(dlg.GetDlgItem(IDOK)->Widget());
             } else if (dynamic_cast<CReMap_Dlg*>(&dlg)) {
                 r9test::WindowClick(dlg.GetDlgItem(CReMap_Dlg::IDC_DEFAULT)->Widget());
@@ -191,6 +197,11 @@ protected:
         case Road::LRLink:
             ClickAtPlaceOf(m_page->MapButton(outpage::kMapLock + 1));
             return;
+        case Road::LRLinkCommand:
+            m_page->SendMessage(WM_COMMAND, MAKEWPARAM(outpage::kMapLink, BN_CLICKED),
+                                reinterpret_cast<LPARAM>(m_page->MapButton(outpage::kMapLink).m_hWnd));
+            r9test::Pump();
+            return;
         case Road::MapReset:
             ClickAtPlaceOf(m_page->MapButton(outpage::kMapLock + 2));
             return;
@@ -203,9 +214,58 @@ protected:
         }
     }
 
+    // The lock button and its prompt (the code typed): locks or unlocks, then waits until the
+    // device's last output holds the program's tuning with the new lock.
+    void ToggleLockByButton(bool lock) {
+        const Tuning last = TuningOf(ProgramImage().outputs[NUM_OUTPUTS - 1], false);
+        r9test::WindowClick(m_view->m_btnLock.Widget());
+        r9test::Pump();
+        ASSERT_EQ(g_bDataLocked.load(), lock ? 1 : 0) << "the lock prompt " << (lock ? "locked" : "unlocked");
+        ASSERT_TRUE(Pump([&] {
+            const PresetImage dev = m_dev.GetState().live;
+            const bool locked = dev.outputs[0].GetLockMark().marker == LOCK_MARKER_LOCKED;
+            return locked == lock && TuningOf(dev.outputs[NUM_OUTPUTS - 1], lock) == last;
+        })) << "the "
+            << (lock ? "locked" : "unlocked") << " preset never reached the device";
+        ASSERT_TRUE(WaitLinkIdle());
+    }
+
     UINT m_wantMenu = 0;
+    int m_linkAsks = 0;
     std::string m_boxes;
 };
+
+class LockedTuningLinkTest : public LockedTuningTest, public ::testing::WithParamInterface<RoadCase> {};
+
+// The front pair in different modes: output 1 in GEQ mode, output 2 in PEQ.
+class LockedLinkUnlockTest : public LockedTuningTest {
+protected:
+    void BeforeConnect() override {
+        LockedTuningTest::BeforeConnect();
+        m_dev.ModifyState([](DeviceState& s) {
+            s.live.outputs[0].geqMode = 1;
+            s.live.outputs[1].geqMode = 0;
+        });
+    }
+};
+
+// Outputs the window shows joined (one link group) whose bands or GEQ mode differ on the device.
+std::string LinkedButDifferent(const PresetImage& dev) {
+    std::string s;
+    for (int a = 0; a < NUM_OUTPUTS; ++a)
+        for (int b = a + 1; b < NUM_OUTPUTS; ++b) {
+            if (g_nOutLinkGroup[a].load() != g_nOutLinkGroup[b].load())
+                continue;
+            Tuning ta = TuningOf(dev.outputs[a], false), tb = TuningOf(dev.outputs[b], false);
+            // A pair shares its EQ; each side keeps its own position and crossover.
+            tb.position = ta.position;
+            std::memcpy(tb.xover, ta.xover, sizeof tb.xover);
+            if (!(ta == tb))
+                s += " outputs " + std::to_string(a + 1) + " and " + std::to_string(b + 1) + " (" +
+                     Moved(b, ta, tb) + ")";
+        }
+    return s;
+}
 
 } // namespace
 
@@ -260,16 +320,61 @@ TEST_P(LockedTuningLinkTest, TheRoadLeavesTheLockedTuningOnTheDeviceAsItWas) {
     }
     EXPECT_EQ(g_bDataLocked.load(), 1) << "the data stay locked";
     EXPECT_EQ(dev.outputs[0].GetLockMark().marker, LOCK_MARKER_LOCKED);
-    if (c.road == Road::LRLink) {
-        // The link still copies the customer's part: output 1's level onto output 2.
+    if (c.road == Road::LRLink || c.road == Road::LRLinkCommand) {
+        // The link is refused whole: nothing asked, nothing copied, no pair shown linked.
         OutputRecord right = dev.outputs[1];
         BYTE* b = reinterpret_cast<BYTE*>(&right);
         for (size_t i = 0; i < offsetof(OutputRecord, name); ++i)
             b[i] ^= LOCK_MASK;
-        EXPECT_EQ(right.levelCode.Get(), kLeftLevel) << "the L&R link took output 1's level onto output 2";
-        EXPECT_EQ(g_bLRLinked.load(), 1) << "the pair is linked";
+        EXPECT_EQ(m_linkAsks, 0) << "the L&R link under the lock asked for its direction";
+        EXPECT_EQ(right.levelCode.Get(), kRightLevel)
+            << "the refused L&R link copied output 1's level onto output 2";
+        EXPECT_EQ(g_bLRLinked.load(), 0) << "the L&R link under the lock shows the pair linked";
+        EXPECT_FALSE(m_page->MapButton(outpage::kMapLink).IsWindowEnabled()) << "the L&R link is not greyed";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, LockedTuningLinkTest, ::testing::ValuesIn(kRoads),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// A pair the window shows linked holds the same tuning on the device: the L&R link tried under the
+// lock (a click on its place, and its command), the data unlocked, then an edit on each side.
+TEST_F(LockedLinkUnlockTest, NoPairShowsLinkedWithDifferentTuningAfterTheLinkWasTriedUnderTheLock) {
+    constexpr int kFreqBand = 6;
+    ASSERT_EQ(ProgramImage().outputs[0].geqMode, 1) << "output 1 was read in GEQ mode";
+    ToggleLockByButton(true);
+    if (HasFatalFailure())
+        return;
+    CBitButton& link = m_page->MapButton(outpage::kMapLink);
+    EXPECT_FALSE(link.IsWindowEnabled()) << "the L&R link is not greyed under the lock";
+    ClickAtPlaceOf(link);
+    EXPECT_EQ(m_linkAsks, 0) << "the L&R link under the lock asked for its direction";
+
+    ToggleLockByButton(false);
+    if (HasFatalFailure())
+        return;
+    EXPECT_TRUE(link.IsWindowEnabled()) << "the L&R link stays greyed after Unlock";
+
+    // An edit on each side: a gain on output 1 (GEQ), a frequency typed on output 2 (PEQ).
+    Click(Strip(0).m_btnSelect);
+    ASSERT_EQ(g_nCurOut.load(), 0) << "output 1 is shown";
+    r9test::TypeInto(m_page->Rows().Gain(kBand), "3");
+    ASSERT_TRUE(Pump([&] { return m_dev.GetState().live.outputs[0].bands[kBand].gainCode.Get() == 630; }))
+        << "output 1's gain never reached the device";
+    Click(Strip(1).m_btnSelect);
+    ASSERT_EQ(g_nCurOut.load(), 1) << "output 2 is shown";
+    r9test::TypeInto(m_page->Rows().Freq(kFreqBand), "90");
+    ASSERT_TRUE(Pump([&] { return m_dev.GetState().live.outputs[1].bands[kFreqBand].freq.Get() == 90; }))
+        << "output 2's frequency never reached the device";
+    ASSERT_TRUE(WaitLinkIdle());
+
+    const PresetImage dev = m_dev.GetState().live;
+    const std::string linked = LinkedButDifferent(dev);
+    EXPECT_TRUE(linked.empty()) << "shown linked with different tuning on the device:" << linked;
+    EXPECT_EQ(g_bLRLinked.load(), 0) << "a pair shows linked after the L&R link was tried under the lock";
+    EXPECT_NE(dev.outputs[0].bands[kFreqBand].freq.Get(), 90)
+        << "the frequency typed on output 2 moved output 1's band " << kFreqBand + 1 << " to 90 Hz";
+    EXPECT_EQ(dev.outputs[1].bands[kBand].gainCode.Get(), kRightGain) << "output 1's gain reached output 2";
+    EXPECT_EQ(dev.outputs[0].geqMode, 1) << "output 1 left GEQ mode";
+    EXPECT_EQ(dev.outputs[1].geqMode, 0) << "output 2 left PEQ mode";
+}

@@ -60,6 +60,7 @@ const Expected kImages[] = {
     {800, 803, 70, 20, false},
     {kMapLockEn, kMapLockEn + 11, 92, 22, false},
     {kMapLinkEn, kMapLinkEn + 11, 92, 22, false},
+    {kMapLinkDisabled, kMapLinkDisabled + 3, 92, 22, false},
     {kMapResetEn, kMapSaveEn + 5, 60, 22, false},
     {kLevelPageEn, kLevelPageEn + 5, 114, 22, false},
     {kDelayUnitMs, kDelayUnitInch + 2, 36, 20, false},
@@ -181,6 +182,9 @@ TEST(OutputPageArtTest, LanguagesAndLooksDiffer) {
         {kStripFaderThumb, kStripFaderThumbDisabled},
         {800, 801},
         {kMapResetEn, kMapResetEn + 1},
+        {kMapLinkEn, kMapLinkDisabled},
+        {kMapLinkEn + 3, kMapLinkDisabled + 1},
+        {kMapLinkDisabled, kMapLinkDisabled + 2},
         // one control's different meanings
         {452, 453},
         {kMapResetEn, kMapReadEn},
