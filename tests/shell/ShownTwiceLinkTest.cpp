@@ -96,13 +96,16 @@ constexpr TwiceCase kCases[] = {
     {"InputLevelPageThenTitleBar", Value::Input, Place::LevelPage, Place::TitleBar, false},
 };
 
-class ValueShownTwice : public OnlineOutputPageTest, public ::testing::WithParamInterface<TwiceCase> {
+// The output page in front, online, and the current output chosen by a click on its strip.
+class ShownTwiceTest : public OnlineOutputPageTest {
 protected:
+    virtual bool Chinese() const { return false; }
+
     void SetUp() override {
         OnlineOutputPageTest::SetUp();
         if (HasFatalFailure())
             return;
-        if (GetParam().chinese) {
+        if (Chinese()) {
             m_view->ToggleLanguage(TRUE);
             ASSERT_TRUE(g_bChinese.load());
         }
@@ -324,8 +327,82 @@ protected:
     bool m_handFailed = false; // a click could not be made as a hand makes it
 };
 
+class ValueShownTwice : public ShownTwiceTest, public ::testing::WithParamInterface<TwiceCase> {
+protected:
+    bool Chinese() const override { return GetParam().chinese; }
+};
+
+// The other roads that bring the current output's polarity or the record around it.
+enum class Road { DeviceRead, LRLink, Paste };
+
+struct RoadCase {
+    const char* name;
+    Road road;
+};
+
+void PrintTo(const RoadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+constexpr RoadCase kRoads[] = {
+    {"ReadOfTheDevice", Road::DeviceRead},
+    {"LRLink", Road::LRLink},
+    {"PasteOntoTheOutput", Road::Paste},
+};
+
+class PanelPolarityRoad : public ShownTwiceTest, public ::testing::WithParamInterface<RoadCase> {
+protected:
+    void SetUp() override {
+        ShownTwiceTest::SetUp();
+        // Every question (the paste's, the link's) answered Yes, the link's dialog with OK.
+        CDialog::SetModalHook([](CDialog& d) { d.SendMessage(WM_COMMAND, IDOK, 0); });
+        SetMessageBoxAnswer([](const CString&, UINT, int) { return IDYES; });
+    }
+    void TearDown() override {
+        CDialog::SetModalHook(nullptr);
+        ShownTwiceTest::TearDown();
+    }
+
+    // Ctrl+C or Ctrl+V in a strip's level field, clicked first as a hand starts typing.
+    void CtrlKey(COutRoute_Dlg& strip, bool copy) {
+        Press(strip.m_editLevel, Centre(strip.m_editLevel));
+        r9test::WindowKey(strip.m_editLevel.Widget(), copy ? Qt::Key_C : Qt::Key_V, Qt::ControlModifier,
+                          QString(QChar(copy ? 0x03 : 0x16)));
+        r9test::Pump();
+    }
+
+    void Travel(Road road) {
+        switch (road) {
+        case Road::DeviceRead: {
+            // The amplifier's polarity turned behind the program's back; Connect twice reads it.
+            m_dev.ModifyState([&](DeviceState& s) {
+                s.live.outputs[m_out].polarity = static_cast<BYTE>(1 - s.live.outputs[m_out].polarity);
+            });
+            Press(m_view->m_btnConnect, Centre(m_view->m_btnConnect));
+            ASSERT_TRUE(WaitClosed()) << "the Connect button did not close the link";
+            Press(m_view->m_btnConnect, Centre(m_view->m_btnConnect));
+            ASSERT_TRUE(WaitOnline()) << "the Connect button did not read the device again";
+            break;
+        }
+        case Road::LRLink:
+            Press(m_page->MapButton(outpage::kMapLink), Centre(m_page->MapButton(outpage::kMapLink)));
+            ASSERT_EQ(g_bLRLinked.load(), 1) << "the L&R link was not made";
+            break;
+        case Road::Paste: {
+            const int from = m_out == 0 ? 1 : 0;
+            CtrlKey(*m_page->GetStrip(from), true);
+            ASSERT_EQ(g_outCopy.source, from) << "Ctrl+C did not copy output " << from + 1;
+            CtrlKey(Strip(), false);
+            break;
+        }
+        }
+        ASSERT_TRUE(WaitLinkIdle());
+    }
+};
+
 } // namespace shown_twice
 
+using shown_twice::PanelPolarityRoad;
 using shown_twice::ValueShownTwice;
 
 TEST_P(ValueShownTwice, TheOtherShowsTheDeviceAndItsClickActsOnTheDevicesValue) {
@@ -376,5 +453,36 @@ TEST_P(ValueShownTwice, TheOtherShowsTheDeviceAndItsClickActsOnTheDevicesValue) 
 
 INSTANTIATE_TEST_SUITE_P(Pairs, ValueShownTwice, ::testing::ValuesIn(shown_twice::kCases),
                          [](const ::testing::TestParamInfo<shown_twice::TwiceCase>& p) {
+                             return p.param.name;
+                         });
+
+// The current output's polarity inverted on its strip first, so the panel has followed once; then
+// the road; the panel shows the device's polarity and its click inverts the device's.
+TEST_P(PanelPolarityRoad, ThePanelShowsTheDevicesPolarityAndItsClickInvertsIt) {
+    using namespace shown_twice;
+    const RoadCase& c = GetParam();
+    const int start = Device(Value::Polarity);
+    Press(Strip().m_btnPolarity, Centre(Strip().m_btnPolarity));
+    ASSERT_TRUE(Pump([&] { return Device(Value::Polarity) == 1 - start; })) << "the strip's polarity click";
+    ASSERT_TRUE(WaitLinkIdle());
+    Travel(c.road);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(m_handFailed);
+    const int held = Device(Value::Polarity);
+    EXPECT_EQ(Shown(Value::Polarity, Place::Panel), held)
+        << "after " << c.name << " the panel's polarity shows " << Shown(Value::Polarity, Place::Panel)
+        << " while the device holds " << held;
+    EXPECT_EQ(Shown(Value::Polarity, Place::Strip), held) << "the strip after " << c.name;
+    Press(m_page->PolarityButton(), Centre(m_page->PolarityButton()));
+    ASSERT_FALSE(m_handFailed);
+    EXPECT_TRUE(Pump([&] { return Device(Value::Polarity) == 1 - held; }))
+        << "after " << c.name << " the panel's polarity click left the device at " << Device(Value::Polarity)
+        << ", not " << 1 - held;
+    ASSERT_TRUE(WaitLinkIdle());
+    EXPECT_EQ(r9test::ShownOutputMismatch(*m_view, m_dev.GetState()), "") << "the random driver's step check";
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, PanelPolarityRoad, ::testing::ValuesIn(shown_twice::kRoads),
+                         [](const ::testing::TestParamInfo<shown_twice::RoadCase>& p) {
                              return p.param.name;
                          });
