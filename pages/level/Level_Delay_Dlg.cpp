@@ -384,9 +384,8 @@ void CLevel_Delay_Dlg::RefreshAllNow() {
         m_spinOutput[n].ShowWindow(SW_SHOW);
         m_sliderOutput[n].ShowWindow(SW_SHOW);
         m_btnOn[n].ShowWindow(SW_SHOW);
-        m_btnOn[n].SetCheck(out && out->GetEnabled() ? 1 : 0);
         m_btnPhase[n].ShowWindow(SW_SHOW);
-        m_btnPhase[n].SetCheck(out && out->GetPolarity() ? 1 : 0);
+        ShowOutputSwitches(n);
         const UINT label = (chinese ? art::kLabelZh : art::kLabelEn) + static_cast<UINT>(CodeOf(n));
         m_btnLabel[n].SetDisabledBitmaps(label, label);
     }
@@ -601,7 +600,8 @@ void CLevel_Delay_Dlg::OnMasterVolume() {
 }
 
 void CLevel_Delay_Dlg::OnMasterOnOff() {
-    const int state = m_btnMaster.GetCheck() ? 0 : 1;
+    // The switch held, not the button's look: a press always inverts what is held.
+    const int state = CLevelBindings::MasterOn() ? 0 : 1;
     m_levels.SetMasterOn(state);
     m_btnMaster.SetCheck(state);
     MarkOutput(-1);
@@ -674,13 +674,23 @@ void CLevel_Delay_Dlg::OnOutputOnOffCommand(UINT id) {
 }
 
 void CLevel_Delay_Dlg::OnOutputOnOff(int n) {
-    if (n < 0 || n >= kOutputCount)
+    const CKTV_OutData* out = m_levels.Output(n);
+    if (!out)
         return;
-    const int state = m_btnOn[n].GetCheck() ? 0 : 1;
+    // The output's switch inverted, whatever the button showed.
+    const int state = out->GetEnabled() ? 0 : 1;
     m_nLastOnState = state;
     m_levels.SetOutputEnabled(n, state);
-    m_btnOn[n].SetCheck(state);
+    ShowOutputSwitches(n);
     MarkOutput(n);
+}
+
+void CLevel_Delay_Dlg::ShowOutputSwitches(int n) {
+    const CKTV_OutData* out = m_levels.Output(n);
+    if (!out)
+        return;
+    m_btnOn[n].SetCheck(out->GetEnabled() ? 1 : 0);
+    m_btnPhase[n].SetCheck(out->GetPolarity() ? 1 : 0);
 }
 
 void CLevel_Delay_Dlg::CopyOnToLinked(int n, BOOL quiet) {
@@ -688,7 +698,7 @@ void CLevel_Delay_Dlg::CopyOnToLinked(int n, BOOL quiet) {
     const int count = CLevelBindings::LinkedOutputs(n, linked);
     for (int i = 0; i < count; ++i) {
         m_levels.SetOutputEnabled(linked[i], m_nLastOnState);
-        m_btnOn[linked[i]].SetCheck(m_nLastOnState);
+        ShowOutputSwitches(linked[i]);
         if (!quiet)
             CheckPositionOf(linked[i]);
     }
@@ -699,11 +709,12 @@ void CLevel_Delay_Dlg::OnOutputPhaseCommand(UINT id) {
 }
 
 void CLevel_Delay_Dlg::OnOutputPhase(int n) {
-    if (n < 0 || n >= kOutputCount)
+    const CKTV_OutData* out = m_levels.Output(n);
+    if (!out)
         return;
-    const int polarity = m_btnPhase[n].GetCheck() ? 0 : 1;
-    m_levels.SetOutputPolarity(n, polarity);
-    m_btnPhase[n].SetCheck(polarity);
+    // The output's polarity inverted, whatever the button showed.
+    m_levels.SetOutputPolarity(n, out->GetPolarity() ? 0 : 1);
+    ShowOutputSwitches(n);
     CopyPhaseToLinked(n);
     MarkOutput(n);
 }

@@ -64,6 +64,8 @@ public:
     void OnOutputSlider(int n);
     void OnOutputOnOff(int n);
     void OnOutputPhase(int n);
+    // Output n's on and phase buttons from its data.
+    void ShowOutputSwitches(int n);
     void ShowLinkedLevels(int n);
     // The outputs linked with n take the page's last on/off choice; unless quiet their position
     // buttons are checked.

@@ -320,6 +320,8 @@ void COutRoute_Dlg::OnOnButton() {
     ShowOn(out->GetEnabled());
     if (PositionCode() >= kFirstSubCode && m_pOwner)
         m_pOwner->RefreshOnButton();
+    if (m_pOwner)
+        m_pOwner->OnStripOutputChanged(m_nOutput);
 }
 
 void COutRoute_Dlg::OnPolarityButton() {
@@ -329,6 +331,8 @@ void COutRoute_Dlg::OnPolarityButton() {
     out->SetPolarity(out->GetPolarity() ? 0 : 1);
     m_nPolarity = out->GetPolarity();
     m_btnPolarity.SetCheck(m_nPolarity ? 1 : 0);
+    if (m_pOwner)
+        m_pOwner->OnStripOutputChanged(m_nOutput);
 }
 
 void COutRoute_Dlg::OnLevelCommand() {
@@ -349,8 +353,10 @@ void COutRoute_Dlg::ApplyLevel(int level, bool fromFader) {
         m_spinLevel.SetPos(level);
     else
         m_fader.SetPos(level);
-    if (m_pOwner)
+    if (m_pOwner) {
         m_pOwner->RefreshLinkedLevels(m_nOutput);
+        m_pOwner->OnStripOutputChanged(m_nOutput);
+    }
     if (PositionCode() >= kFirstSubCode) {
         if (m_pOwner)
             m_pOwner->OnSubLevelChanged(level);

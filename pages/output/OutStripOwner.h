@@ -23,6 +23,9 @@ public:
 
     // The page's master on button follows the subwoofer outputs.
     virtual void RefreshOnButton() = 0;
+    // The strip changed its output's on switch, polarity or level: the page's own controls that
+    // show the same value follow.
+    virtual void OnStripOutputChanged(int output) = 0;
     // Every other strip of output n's link group reloads its level.
     virtual void RefreshLinkedLevels(int output) = 0;
     // Lowest effective level of the outputs on a subwoofer position, -1 when there is none.

@@ -476,7 +476,6 @@ void COutputDlg::RefreshPageNow() {
     ShowCrossovers();
     m_rows.HighlightLabel(-1, FALSE);
     SetActiveField(nullptr);
-    ShowPolarity();
     m_graph.SetOutputChannel(cur);
     m_graph.RefreshCurve(-1);
     ShowInputTypePicture();
@@ -486,7 +485,7 @@ void COutputDlg::RefreshPageNow() {
     const int sub = lowest < 0 ? 600 : lowest;
     m_sliderSub.SetPos(sub);
     m_spinSub.SetPos(sub);
-    RefreshOnButton();
+    ShowOutputValues();
 }
 
 void COutputDlg::LoadBands() {
@@ -708,15 +707,17 @@ void COutputDlg::OnSourceLevelField() {
 }
 
 void COutputDlg::OnMasterOnOff() {
-    const int state = m_btnMaster.GetCheck() ? 0 : 1;
-    if (m_btnSubMode.GetCheck()) {
+    // The switch the button stands for, not its look: a press always inverts what is held.
+    const BOOL sub = m_btnSubMode.GetCheck();
+    const int state = (sub ? CDelayLevelHelper::AnySubOn() : CMasterHold::ShownOn() != 0) ? 0 : 1;
+    if (sub) {
         for (int i = 0; i < NUM_OUTPUTS; ++i)
             if (CodeOf(i) >= kFirstSubCode && g_pOutData[i]) {
                 g_pOutData[i]->SetEnabled(state);
                 if (m_strips[i])
                     m_strips[i]->Refresh();
             }
-        m_btnMaster.SetCheck(state);
+        ShowOutputValues();
         return;
     }
     if (m_pHost) {
@@ -813,6 +814,17 @@ void COutputDlg::RefreshOnButton() {
     m_btnMaster.SetCheck(on ? 1 : 0);
 }
 
+void COutputDlg::OnStripOutputChanged(int) {
+    ShowOutputValues();
+}
+
+void COutputDlg::ShowOutputValues() {
+    if (!GetSafeHwnd())
+        return;
+    ShowPolarity();
+    RefreshOnButton();
+}
+
 void COutputDlg::ApplySubLevel(int level) {
     m_spinSub.SetPos(level);
     for (int i = 0; i < NUM_OUTPUTS; ++i) {
@@ -825,7 +837,7 @@ void COutputDlg::ApplySubLevel(int level) {
         if (m_strips[i])
             m_strips[i]->Refresh();
     }
-    RefreshOnButton();
+    ShowOutputValues();
 }
 
 // ---- Faders ----------------------------------------------------------------------------------------
@@ -1549,11 +1561,10 @@ void COutputDlg::OnSubLevelSpin() {
 }
 
 void COutputDlg::OnPolarity() {
-    const int inverted = m_btnPolarity.GetCheck() ? 0 : 1;
+    // The output's polarity inverted, whatever the button showed.
     if (m_pCurOut)
-        m_pCurOut->SetPolarity(inverted);
-    ShowPolarity();
-    m_btnPolarity.SetCheck(inverted);
+        m_pCurOut->SetPolarity(m_pCurOut->GetPolarity() ? 0 : 1);
+    ShowOutputValues();
     if (COutRoute_Dlg* strip = GetStrip(g_nCurOut.load()))
         strip->RefreshPolarity();
 }
@@ -1584,6 +1595,7 @@ void COutputDlg::OnOutputToggleMute(int output) {
     out->SetEnabled(m_bOn);
     if (COutRoute_Dlg* strip = GetStrip(output))
         strip->ShowOn(m_bOn);
+    ShowOutputValues();
 }
 
 void COutputDlg::RefreshLinkedPolarity(int output) {
@@ -1601,6 +1613,7 @@ void COutputDlg::CopyOnFlagToLinked(int output) {
         if (m_strips[j])
             m_strips[j]->ShowOn(m_bOn);
     }
+    ShowOutputValues();
 }
 
 void COutputDlg::CopyPairOnButtons(int direction) {

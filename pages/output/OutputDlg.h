@@ -124,6 +124,11 @@ public:
     // ---- Level group
     int GetLowestSubLevel() override;
     void RefreshOnButton() override;
+    void OnStripOutputChanged(int output) override;
+    // The page's own controls that show a value of the outputs beside their strips, from the
+    // data: the current output's polarity and the on button (the master, or the subwoofer outputs
+    // in sub mode). Every road that changes such a value ends here.
+    void ShowOutputValues();
     void RefreshStrips();
     void OnSubLevelMode();
     void OnSubLevelEdit();

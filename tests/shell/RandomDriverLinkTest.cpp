@@ -9,6 +9,7 @@
 #include "OutputPageLinkFixture.h"
 
 #include "ClickPoints.h"
+#include "ShownOutputMismatch.h"
 
 #include "controls/AppObjects.h"
 #include "devsim/DeviceProtocol.h"
@@ -4531,6 +4532,9 @@ protected:
         if (online) {
             CheckDeviceMatches();
             CheckPagesMatch();
+            if (const std::string shown = r9test::ShownOutputMismatch(*m_view, m_dev.GetState());
+                !shown.empty())
+                Violation(shown);
             CheckLockOption();
         }
     }

@@ -52,6 +52,7 @@ public:
     CKTV_Data* doc = nullptr;
     std::array<std::unique_ptr<COutRoute_Dlg>, NUM_OUTPUTS> strips;
     int onButtonRefreshes = 0;
+    std::vector<int> outputsChanged; // the strips' OnStripOutputChanged calls
     std::vector<int> linkedLevelRefreshes;
     std::vector<int> subLevelsShown;
     std::vector<int> subLevelsChanged;
@@ -68,6 +69,7 @@ public:
     int boxAnswer = IDYES;
 
     void RefreshOnButton() override { ++onButtonRefreshes; }
+    void OnStripOutputChanged(int output) override { outputsChanged.push_back(output); }
     void RefreshLinkedLevels(int output) override {
         linkedLevelRefreshes.push_back(output);
         for (int j = 0; j < NUM_OUTPUTS; ++j)
@@ -196,11 +198,13 @@ TEST_F(OutRouteDlgTest, OnAndPolarityButtonsFlipTheirOutputAndMarkIt) {
         EXPECT_EQ(s.m_btnOn.GetCheck(), 1);
 
         out->SetLevelChanged(0);
+        m_page.outputsChanged.clear();
         r9test::Click(s.m_btnPolarity.Widget(), Centre(s.m_btnPolarity));
         r9test::Pump();
         EXPECT_EQ(out->GetPolarity(), 1) << c.output;
         EXPECT_EQ(s.m_btnPolarity.GetCheck(), 1);
         EXPECT_TRUE(out->GetLevelChanged());
+        EXPECT_EQ(m_page.outputsChanged, std::vector<int>{c.output}) << "the page hears of the polarity";
         r9test::Click(s.m_btnPolarity.Widget(), Centre(s.m_btnPolarity));
         r9test::Pump();
         EXPECT_EQ(out->GetPolarity(), 0);
