@@ -239,7 +239,8 @@ constexpr const char* kRoadNames[kRoadCount] = {
     "hand-broken files: the data question answered Yes for a field with a control and for fields without "
     "one (an archive, which carries an input's phase), a speaker code out of range and a short array "
     "refused, a broken map file refused",
-    "the master pressed off while a pick's or a preset file's held change waits for a late read",
+    "the master pressed off and on while a pick's or a preset file's held change waits for a late read, its "
+    "button watched until the hold ends",
     "the device holding at connect a mixer mask with a knob bit set (kept, its EQ too), a system byte "
     "out of range (Yes resets only that byte) and an input type out of range",
     "Save All after a stored preset took a value out of range, then Load All of the file it wrote",
@@ -938,10 +939,15 @@ protected:
             items.emplace_back(id, text.GetString());
         }
         // A pick brings the position's crossover: under the lock the strip's list offers none.
-        if (m_lockedListOutput >= 0 && g_bDataLocked.load() && !items.empty())
+        if (m_lockedListOutput >= 0 && g_bDataLocked.load() && !items.empty()) {
+            std::string offered;
+            for (size_t k = 0; k < items.size() && k < 4; ++k)
+                offered += (k ? ", '" : "'") + items[k].second + "'";
             Violation("under the lock output " + std::to_string(m_lockedListOutput + 1) +
-                      "'s speaker list offers '" + items.front().second +
-                      "' enabled: a pick brings the position's crossover, so every item is greyed");
+                      "'s speaker list offers " + std::to_string(items.size()) + " items enabled (" +
+                      offered + (items.size() > 4 ? ", ..." : "") +
+                      "): a pick brings the position's crossover, so every item is greyed");
+        }
         // The first of the wanted items the menu offers.
         for (UINT want : m_wantAnyMenu)
             for (const auto& item : items)
@@ -2002,7 +2008,12 @@ protected:
             ClickId(2836);
             return;
         }
-        const int want = m_pressMet[0] == m_pressMet[1] ? Rand(2) : m_pressMet[0] ? 1 : 0;
+        // The way not met yet; before either, the one the master's switch allows at once.
+        int want = m_pressMet[0] ? 1 : 0;
+        if (m_pressMet[0] == m_pressMet[1]) {
+            std::lock_guard lock(g_linkLock);
+            want = g_systemData.masterOn ? 0 : 1;
+        }
         if (SwitchMasterFirst(want == 0))
             return;
         Note("device: the answer to the next read of the system data comes late");
@@ -4611,9 +4622,9 @@ protected:
         }
         if (!(dev.systemData == system)) {
             std::ostringstream s;
-            s << "the device's system data differ: device volume " << dev.systemData.masterVolume.Get()
-              << " on " << int(dev.systemData.masterOn) << ", program volume " << system.masterVolume.Get()
-              << " on " << int(system.masterOn);
+            s << "after " << StepHead() << " the device's system data differ: device volume "
+              << dev.systemData.masterVolume.Get() << " on " << int(dev.systemData.masterOn)
+              << ", program volume " << system.masterVolume.Get() << " on " << int(system.masterOn);
             // The step's reads and writes of the record, from the frame's type on.
             for (const DevsimRequest& r : RequestsFrom(m_stepRequests))
                 if (r.frame.size() > LinkFrame::OFS_INDEX && r.frame[LinkFrame::OFS_GROUP] == GROUP_SYSTEM &&
@@ -4643,8 +4654,8 @@ protected:
                 for (BYTE& b : delay.b)
                     b ^= LOCK_MASK;
             if (delay.Get() != strip->m_spinDelay.GetPos()) {
-                Violation("output " + std::to_string(j + 1) + "'s delay is " + std::to_string(delay.Get()) +
-                          " samples on the device, the page shows " +
+                Violation("after " + StepHead() + " output " + std::to_string(j + 1) + "'s delay is " +
+                          std::to_string(delay.Get()) + " samples on the device, the page shows " +
                           std::to_string(strip->m_spinDelay.GetPos()));
                 return;
             }
@@ -4735,7 +4746,7 @@ protected:
     void CheckAfter(const Snapshot& before, qint64 hold) {
         const bool online = Online();
         if (hold > r9test::Ms(kHoldLimitMs))
-            Violation("the step held the UI thread " + std::to_string(hold) + " ms");
+            Violation(StepHead() + " held the UI thread " + std::to_string(hold) + " ms");
         CheckTweeters(online);
         const Snapshot after = Take();
         // A pick offers only what the placement rule lets stand beside the map.
@@ -5136,7 +5147,8 @@ protected:
             if (m_closed)
                 break;
             if (!settled) {
-                Violation("the program did not settle within " + std::to_string(kSettleMs) + " ms: " + state);
+                Violation("the program did not settle within " + std::to_string(kSettleMs) + " ms after " +
+                          StepHead() + ": " + state);
             } else {
                 CountRoads();
                 CheckAfter(before, m_maxGap);
