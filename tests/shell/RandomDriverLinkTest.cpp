@@ -2287,6 +2287,31 @@ protected:
             return;
         const std::string asked = "Yes to Save All's question about stored preset " + std::to_string(k + 1) +
                                   "'s output 5 (polarity 10)";
+        const DeviceState now = m_dev.GetState();
+        for (int p = 0; p < NUM_STORED_PRESETS; ++p) {
+            const PresetImage& was = m_storedBeforeSaveAll.stored[p];
+            const PresetImage& is = now.stored[p];
+            for (int j = 0; j < NUM_OUTPUTS; ++j)
+                if ((p != k || j != 4) && !(was.outputs[j] == is.outputs[j])) {
+                    size_t b = 0;
+                    while (Raw(&was.outputs[j])[b] == Raw(&is.outputs[j])[b])
+                        ++b;
+                    Violation(asked + " changed stored preset " + std::to_string(p + 1) + "'s output " +
+                              std::to_string(j + 1) + " on the device (byte " + std::to_string(b) + " " +
+                              std::to_string(Raw(&was.outputs[j])[b]) + " -> " +
+                              std::to_string(Raw(&is.outputs[j])[b]) +
+                              (b == kLockBlockAt + 1 ? ", the lock option" : "") +
+                              "): Yes changes only the record it asked about");
+                    return;
+                }
+            for (int i = 0; i < NUM_INPUTS; ++i)
+                if (!(was.inputs[i] == is.inputs[i])) {
+                    Violation(asked + " changed stored preset " + std::to_string(p + 1) + "'s input " +
+                              std::to_string(i + 1) +
+                              " on the device: Yes changes only the record it asked about");
+                    return;
+                }
+        }
         for (const DevsimRequest& r : log) {
             if (!IsWrite(r) || r.frame.size() <= LinkFrame::OFS_PRESET)
                 continue;
@@ -2301,27 +2326,6 @@ protected:
                       (group == GROUP_OUTPUT ? "'s output " : "'s input ") + std::to_string(index + 1) +
                       ": Yes sends only the record it asked about");
             return;
-        }
-        const DeviceState now = m_dev.GetState();
-        for (int p = 0; p < NUM_STORED_PRESETS; ++p) {
-            const PresetImage& was = m_storedBeforeSaveAll.stored[p];
-            const PresetImage& is = now.stored[p];
-            for (int j = 0; j < NUM_OUTPUTS; ++j)
-                if ((p != k || j != 4) && !(was.outputs[j] == is.outputs[j])) {
-                    Violation(asked + " changed stored preset " + std::to_string(p + 1) + "'s output " +
-                              std::to_string(j + 1) + " on the device (lock option " +
-                              std::to_string(was.outputs[j].GetLockMark().lockOption) + " -> " +
-                              std::to_string(is.outputs[j].GetLockMark().lockOption) +
-                              "): Yes changes only the record it asked about");
-                    return;
-                }
-            for (int i = 0; i < NUM_INPUTS; ++i)
-                if (!(was.inputs[i] == is.inputs[i])) {
-                    Violation(asked + " changed stored preset " + std::to_string(p + 1) + "'s input " +
-                              std::to_string(i + 1) +
-                              " on the device: Yes changes only the record it asked about");
-                    return;
-                }
         }
     }
 
