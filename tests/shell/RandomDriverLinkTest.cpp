@@ -2278,21 +2278,35 @@ protected:
             Reach(kSaveAllBadSlot);
     }
 
-    // Yes to Save All's question about stored preset k's output 5 resets and sends that record
-    // alone: every other stored record stays on the device as it was, the other preset's stray
-    // lock option too (the program's rules on it are no answer to the question).
+    // Yes to Save All's question about stored preset k's output 5 resets and sends the records out
+    // of range alone: every other stored record stays on the device as it was, the other preset's
+    // stray lock option too (the program's rules on it are no answer to the question).
     void CheckSaveAllSentOnlyAsked(const std::vector<DevsimRequest>& log) {
         const int k = m_saveAllAsked;
         if (k < 0 || !m_dataYes)
             return;
         const std::string asked = "Yes to Save All's question about stored preset " + std::to_string(k + 1) +
                                   "'s output 5 (polarity 10)";
+        // Every record out of range was asked about with it (an earlier road may have left one).
+        const bool locked = IsLockedMarker(m_storedBeforeSaveAll.live.outputs[0].GetLockMark().marker);
+        const auto faulty = [&](int p, int group, int index) {
+            const PresetImage& was = m_storedBeforeSaveAll.stored[p];
+            if (group == GROUP_INPUT)
+                return index < NUM_INPUTS && !RecordRanges::Input(was.inputs[index]);
+            if (index >= NUM_OUTPUTS)
+                return false;
+            OutputRecord rec = was.outputs[index];
+            if (locked)
+                for (size_t b = 0; b < kLockBlockAt; ++b)
+                    reinterpret_cast<BYTE*>(&rec)[b] ^= LOCK_MASK;
+            return (p == k && index == 4) || !RecordRanges::Output(rec, RecordRanges::OutputBands(index));
+        };
         const DeviceState now = m_dev.GetState();
         for (int p = 0; p < NUM_STORED_PRESETS; ++p) {
             const PresetImage& was = m_storedBeforeSaveAll.stored[p];
             const PresetImage& is = now.stored[p];
             for (int j = 0; j < NUM_OUTPUTS; ++j)
-                if ((p != k || j != 4) && !(was.outputs[j] == is.outputs[j])) {
+                if (!faulty(p, GROUP_OUTPUT, j) && !(was.outputs[j] == is.outputs[j])) {
                     size_t b = 0;
                     while (Raw(&was.outputs[j])[b] == Raw(&is.outputs[j])[b])
                         ++b;
@@ -2305,7 +2319,7 @@ protected:
                     return;
                 }
             for (int i = 0; i < NUM_INPUTS; ++i)
-                if (!(was.inputs[i] == is.inputs[i])) {
+                if (!faulty(p, GROUP_INPUT, i) && !(was.inputs[i] == is.inputs[i])) {
                     Violation(asked + " changed stored preset " + std::to_string(p + 1) + "'s input " +
                               std::to_string(i + 1) +
                               " on the device: Yes changes only the record it asked about");
@@ -2320,7 +2334,7 @@ protected:
             const int index = r.frame[LinkFrame::OFS_INDEX];
             if (preset == 0 || (group != GROUP_OUTPUT && group != GROUP_INPUT))
                 continue;
-            if (group == GROUP_OUTPUT && preset == k + 1 && index == 4)
+            if (preset > NUM_STORED_PRESETS || faulty(preset - 1, group, index))
                 continue;
             Violation(asked + " also sent stored preset " + std::to_string(preset) +
                       (group == GROUP_OUTPUT ? "'s output " : "'s input ") + std::to_string(index + 1) +
