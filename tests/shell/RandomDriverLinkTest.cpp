@@ -1997,9 +1997,9 @@ protected:
         }
     }
     // A pick or a preset archive's load (no system data of its own) whose hold reads the system
-    // data late; while the read waits, the user presses the master off: the hold's end gives back
-    // the user's "off", not the switch it saved.
-    // Both ways: off pressed on, on pressed off; the button shows the press all through the hold.
+    // data late; while the read waits, the user presses the master, one time on, another time off:
+    // the button shows the press all through the hold, and the hold's end gives it back, not the
+    // switch it saved.
     void MasterPressInHold() {
         GoTo(PAGE_OUTPUT);
         // With SUB up the button speaks for the subwoofer outputs, not the master.
