@@ -3849,6 +3849,8 @@ protected:
                        return false;
                    GoTo(PAGE_OUTPUT);
                    m_customer = kCustomerLink;
+                   if (!ById(4701))
+                       Note("the L&R link is hidden under the lock");
                    ClickId(4701);
                    return true;
                }},
@@ -3973,7 +3975,7 @@ protected:
         const bool worked = kind == kCustomerPeqGeq ? (has("box 'Whether the") && has("answered")) ||
                                                           has("PEQ/GEQ button is hidden")
                             : kind == kCustomerPaste    ? has("key Ctrl+V") || has("menu: picks 201")
-                            : kind == kCustomerLink     ? has("#4701")
+                            : kind == kCustomerLink     ? has("#4701") || has("L&R link is hidden")
                             : kind == kCustomerPick     ? has("menu: ")
                             : kind == kCustomerMapReset ? has("Reset is hidden")
                                                         : Writes(log, GROUP_OUTPUT) > 0;
