@@ -240,7 +240,8 @@ constexpr const char* kRoadNames[kRoadCount] = {
     "hand-broken files: the data question answered Yes for a field with a control and for fields without "
     "one (an archive, which carries an input's phase), a speaker code out of range and a short array "
     "refused, a broken map file refused",
-    "the master pressed off while a pick's or a preset file's held change waits for a late read",
+    "the master pressed off and on while a pick's or a preset file's held change waits for a late read, its "
+    "button watched until the hold ends",
     "the device holding at connect a mixer mask with a knob bit set (kept, its EQ too), a system byte "
     "out of range (Yes resets only that byte) and an input type out of range",
     "Save All after a stored preset took a value out of range, then Load All of the file it wrote",
@@ -937,6 +938,16 @@ protected:
             CString text;
             menu.GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
             items.emplace_back(id, text.GetString());
+        }
+        // A pick brings the position's crossover: under the lock the strip's list offers none.
+        if (m_lockedListOutput >= 0 && g_bDataLocked.load() && !items.empty()) {
+            std::string offered;
+            for (size_t k = 0; k < items.size() && k < 4; ++k)
+                offered += (k ? ", '" : "'") + items[k].second + "'";
+            Violation("under the lock output " + std::to_string(m_lockedListOutput + 1) +
+                      "'s speaker list offers " + std::to_string(items.size()) + " items enabled (" +
+                      offered + (items.size() > 4 ? ", ..." : "") +
+                      "): a pick brings the position's crossover, so every item is greyed");
         }
         // The first of the wanted items the menu offers.
         for (UINT want : m_wantAnyMenu)
@@ -1950,7 +1961,8 @@ protected:
         }
         HeldChange();
     }
-    // After the road above: the master stays off on the device, in the program and on its button.
+    // After the roads above: the master stays as the user pressed it, on the device, in the
+    // program and on its button.
     void CheckUsersMasterOff() {
         const DeviceState dev = m_dev.GetState();
         BYTE mine = 0;
@@ -1958,9 +1970,12 @@ protected:
             std::lock_guard lock(g_linkLock);
             mine = g_systemData.masterOn;
         }
+        const int want = m_pressedInHold ? m_pressWant : 0;
         const int button = m_page->MasterButton().GetCheck();
-        if (dev.systemData.masterOn != 0 || mine != 0 || button != 0) {
-            Violation("the master the user switched off came back on: the device holds " +
+        if ((dev.systemData.masterOn != 0) != (want != 0) || (mine != 0) != (want != 0) || button != want) {
+            Violation(std::string("the master the user switched ") + (want ? "on" : "off") +
+                      (m_pressedInHold ? " during the hold's read" : "") + " came back " +
+                      (want ? "off" : "on") + ": the device holds " +
                       std::to_string(dev.systemData.masterOn) + ", the program " + std::to_string(mine) +
                       ", the button " + std::to_string(button));
             return;
@@ -1975,17 +1990,32 @@ protected:
         // The page's write and the hold's behind the late read, on the same connection.
         if (m_pressedInHold) {
             if (!Reconnected(log, at) && m_pressDepth > 0)
+                m_pressMet[m_pressWant] = true;
+            if (m_pressMet[0] && m_pressMet[1])
                 Reach(kMasterPressInHold);
         } else if (!Reconnected(log, at) && Writes(after, GROUP_SYSTEM, CMD_SYSTEM_DATA) >= 2) {
             Reach(kMasterOffThenHeld);
         }
     }
     // A pick or a preset archive's load (no system data of its own) whose hold reads the system
-    // data late; while the read waits, the user presses the master off: the hold's end gives back
-    // the user's "off", not the switch it saved.
+    // data late; while the read waits, the user presses the master, one time on, another time off:
+    // the button shows the press all through the hold, and the hold's end gives it back, not the
+    // switch it saved.
     void MasterPressInHold() {
         GoTo(PAGE_OUTPUT);
-        if (SwitchMasterOnFirst())
+        // With SUB up the button speaks for the subwoofer outputs, not the master.
+        if (auto* page = dynamic_cast<COutputDlg*>(m_view->PageWindow(PAGE_OUTPUT));
+            page && page->SubModeButton().GetCheck()) {
+            ClickId(2836);
+            return;
+        }
+        // The way not met yet; before either, the one the master's switch allows at once.
+        int want = m_pressMet[0] ? 1 : 0;
+        if (m_pressMet[0] == m_pressMet[1]) {
+            std::lock_guard lock(g_linkLock);
+            want = g_systemData.masterOn ? 0 : 1;
+        }
+        if (SwitchMasterFirst(want == 0))
             return;
         Note("device: the answer to the next read of the system data comes late");
         WidenAnswerWindows();
@@ -1993,9 +2023,13 @@ protected:
             {DevsimFaultKind::LateAnswer, FRAME_READ, GROUP_SYSTEM, CMD_SYSTEM_DATA, 1, r9test::Ms(600), 0});
         m_lateRead = true;
         m_pressInHold = true;
-        if (Chance(50) && !g_bOutMapLocked.load()) {
+        if (Chance(50) && !g_bOutMapLocked.load() && !g_bDataLocked.load()) {
             const int j = Rand(NUM_OUTPUTS);
             if (COutRoute_Dlg* s = Strip(j)) {
+                // The map's write late too: the read's answer is shown while the hold still runs.
+                Note("device: the answer to the next write of the speaker map comes late");
+                m_dev.InjectFault({DevsimFaultKind::LateAnswer, FRAME_WRITE, GROUP_SYSTEM, CMD_SPEAKER_MAP, 1,
+                                   r9test::Ms(600), 0});
                 m_wantAnyMenu = OtherCodes(j, false);
                 ClickOn(&s->m_btnPosition);
             }
@@ -2010,17 +2044,42 @@ protected:
             std::lock_guard lock(g_linkLock);
             m_pressDepth = m_view->m_command.MasterHold().Depth();
         }
+        const int want = m_page->MasterButton().GetCheck() ? 0 : 1;
         Note("while the hold's read is late (hold depth " + std::to_string(m_pressDepth) +
-             "): the master pressed");
+             "): the master pressed " + (want ? "on" : "off"));
         const int broken = m_broken;
         ClickId(2574);
         if (m_broken != broken)
             return;
         r9::msg::DeliverPending();
         QApplication::processEvents();
-        std::lock_guard lock(g_linkLock);
-        m_userMasterOff = g_systemData.masterOn == 0;
-        m_pressedInHold = m_userMasterOff;
+        if (m_page->MasterButton().GetCheck() != want)
+            return;
+        m_pressWant = want;
+        m_pressedInHold = true;
+        m_userMasterOff = want == 0;
+        // Watched on every tick while the hold runs.
+        m_watchPress = m_pressDepth > 0;
+    }
+    // While the hold runs after the press the output page's button shows the press, not the
+    // program's copy of the switch, which the hold keeps off.
+    void WatchPressedButton() {
+        int depth = 0;
+        {
+            std::lock_guard lock(g_linkLock);
+            depth = m_view->m_command.MasterHold().Depth();
+        }
+        if (depth == 0) {
+            m_watchPress = false;
+            return;
+        }
+        if (m_page->MasterButton().GetCheck() == m_pressWant)
+            return;
+        m_watchPress = false;
+        Violation(std::string("while the master hold ran the output page's master button showed ") +
+                  (m_pressWant ? "off" : "on") + " after the user pressed it " +
+                  (m_pressWant ? "on" : "off") +
+                  " during the hold's read: it shows the hold's switch, not the user's press");
     }
 
     // ---- The device's odd values at connect ------------------------------------------------
@@ -2138,14 +2197,26 @@ protected:
 
     void PlanSaveAllBadSlot() {
         Plan(kSaveAllBadSlot,
-             {{"a stored preset takes output 5's polarity 10, Save All",
+             {{"a stored preset takes output 5's polarity 10, another output 1's lock option 32, Save All",
                [this] {
                    const int k = Rand(NUM_STORED_PRESETS);
-                   Note("device: output 5's polarity 10 in stored preset " + std::to_string(k + 1));
-                   m_dev.ModifyState([k](DeviceState& d) {
+                   // Another preset holds what only the program's rules would change (an option above
+                   // 1 is taken as 0): Yes about preset k leaves it as the device holds it.
+                   const int other = (k + 1 + Rand(NUM_STORED_PRESETS - 1)) % NUM_STORED_PRESETS;
+                   Note("device: output 5's polarity 10 in stored preset " + std::to_string(k + 1) +
+                        ", output 1's lock option " + std::to_string(kStrayLockOption) +
+                        " in stored preset " + std::to_string(other + 1));
+                   m_dev.ModifyState([k, other, this](DeviceState& d) {
                        const bool locked = IsLockedMarker(d.live.outputs[0].GetLockMark().marker);
                        d.stored[k].outputs[4].polarity = static_cast<BYTE>(10 ^ (locked ? LOCK_MASK : 0));
+                       LockMarkBlock mark = d.stored[other].outputs[0].GetLockMark();
+                       m_strayOptionWas = mark.lockOption;
+                       mark.lockOption = kStrayLockOption;
+                       d.stored[other].outputs[0].SetLockMark(mark);
                    });
+                   m_saveAllAsked = k;
+                   m_saveAllOther = other;
+                   m_storedBeforeSaveAll = m_dev.GetState();
                    m_savedFile.clear();
                    m_saveAllBad = true;
                    MenuOn(8801, ID_SAVE_ALL_PRESETS);
@@ -2164,6 +2235,18 @@ protected:
     void CountSaveAllBadSlot(const std::vector<DevsimRequest>& log, bool refused) {
         if (m_saveAllBad) {
             m_savedAllFile.clear();
+            if (!m_deviceChanged && !m_dropped)
+                CheckSaveAllSentOnlyAsked(log);
+            // The stray option is the driver's: it goes before any other road meets it.
+            const int other = m_saveAllOther;
+            m_saveAllOther = -1;
+            if (other >= 0)
+                m_dev.ModifyState([other, this](DeviceState& d) {
+                    LockMarkBlock mark = d.stored[other].outputs[0].GetLockMark();
+                    if (mark.lockOption == kStrayLockOption)
+                        mark.lockOption = m_strayOptionWas;
+                    d.stored[other].outputs[0].SetLockMark(mark);
+                });
             if (m_deviceChanged || m_dropped || m_savedFile.empty())
                 return;
             if (!m_dataAsked) {
@@ -2194,6 +2277,71 @@ protected:
         }
         if (!refused && Writes(log, GROUP_OUTPUT) >= NUM_OUTPUTS)
             Reach(kSaveAllBadSlot);
+    }
+
+    // Yes to Save All's question about stored preset k's output 5 resets and sends the records out
+    // of range alone: every other stored record stays on the device as it was, the other preset's
+    // stray lock option too (the program's rules on it are no answer to the question).
+    void CheckSaveAllSentOnlyAsked(const std::vector<DevsimRequest>& log) {
+        const int k = m_saveAllAsked;
+        if (k < 0 || !m_dataYes)
+            return;
+        const std::string asked = "Yes to Save All's question about stored preset " + std::to_string(k + 1) +
+                                  "'s output 5 (polarity 10)";
+        // Every record out of range was asked about with it (an earlier road may have left one).
+        const bool locked = IsLockedMarker(m_storedBeforeSaveAll.live.outputs[0].GetLockMark().marker);
+        const auto faulty = [&](int p, int group, int index) {
+            const PresetImage& was = m_storedBeforeSaveAll.stored[p];
+            if (group == GROUP_INPUT)
+                return index < NUM_INPUTS && !RecordRanges::Input(was.inputs[index]);
+            if (index >= NUM_OUTPUTS)
+                return false;
+            OutputRecord rec = was.outputs[index];
+            if (locked)
+                for (size_t b = 0; b < kLockBlockAt; ++b)
+                    reinterpret_cast<BYTE*>(&rec)[b] ^= LOCK_MASK;
+            return (p == k && index == 4) || !RecordRanges::Output(rec, RecordRanges::OutputBands(index));
+        };
+        const DeviceState now = m_dev.GetState();
+        for (int p = 0; p < NUM_STORED_PRESETS; ++p) {
+            const PresetImage& was = m_storedBeforeSaveAll.stored[p];
+            const PresetImage& is = now.stored[p];
+            for (int j = 0; j < NUM_OUTPUTS; ++j)
+                if (!faulty(p, GROUP_OUTPUT, j) && !(was.outputs[j] == is.outputs[j])) {
+                    size_t b = 0;
+                    while (Raw(&was.outputs[j])[b] == Raw(&is.outputs[j])[b])
+                        ++b;
+                    Violation(asked + " changed stored preset " + std::to_string(p + 1) + "'s output " +
+                              std::to_string(j + 1) + " on the device (byte " + std::to_string(b) + " " +
+                              std::to_string(Raw(&was.outputs[j])[b]) + " -> " +
+                              std::to_string(Raw(&is.outputs[j])[b]) +
+                              (b == kLockBlockAt + 1 ? ", the lock option" : "") +
+                              "): Yes changes only the record it asked about");
+                    return;
+                }
+            for (int i = 0; i < NUM_INPUTS; ++i)
+                if (!faulty(p, GROUP_INPUT, i) && !(was.inputs[i] == is.inputs[i])) {
+                    Violation(asked + " changed stored preset " + std::to_string(p + 1) + "'s input " +
+                              std::to_string(i + 1) +
+                              " on the device: Yes changes only the record it asked about");
+                    return;
+                }
+        }
+        for (const DevsimRequest& r : log) {
+            if (!IsWrite(r) || r.frame.size() <= LinkFrame::OFS_PRESET)
+                continue;
+            const int group = r.frame[LinkFrame::OFS_GROUP];
+            const int preset = r.frame[LinkFrame::OFS_PRESET];
+            const int index = r.frame[LinkFrame::OFS_INDEX];
+            if (preset == 0 || (group != GROUP_OUTPUT && group != GROUP_INPUT))
+                continue;
+            if (preset > NUM_STORED_PRESETS || faulty(preset - 1, group, index))
+                continue;
+            Violation(asked + " also sent stored preset " + std::to_string(preset) +
+                      (group == GROUP_OUTPUT ? "'s output " : "'s input ") + std::to_string(index + 1) +
+                      ": Yes sends only the record it asked about");
+            return;
+        }
     }
 
     // The device echoes byte 9 for record reads only: a system answer is the read's own by its
@@ -2580,6 +2728,8 @@ protected:
                     break;
                 }
         }
+        if (m_watchPress && m_depth == 0)
+            WatchPressedButton();
         if (m_pressInHold && m_depth == 0) {
             const auto log = RequestsFrom(m_stepRequests);
             if (std::any_of(log.begin(), log.end(), [](const DevsimRequest& r) {
@@ -3365,14 +3515,18 @@ protected:
     // A road that needs the user's master on: a master off is switched on first, and the road
     // comes on a later steer (TRUE).
     bool SwitchMasterOnFirst() {
-        bool on = false;
+        return SwitchMasterFirst(true);
+    }
+    // The master switched to `on` first when it is not: true when the step went for that.
+    bool SwitchMasterFirst(bool on) {
+        bool now = false;
         {
             std::lock_guard lock(g_linkLock);
-            on = g_systemData.masterOn != 0;
+            now = g_systemData.masterOn != 0;
         }
-        if (!on)
+        if (now != on)
             ClickId(2574);
-        return !on;
+        return now != on;
     }
     // A position pick whose map write is answered late; while the answer waits, a paste.
     void LatePickThenPaste() {
@@ -3696,7 +3850,55 @@ protected:
                        return false;
                    GoTo(PAGE_OUTPUT);
                    m_customer = kCustomerLink;
+                   if (!ById(4701))
+                       Note("the L&R link is hidden under the lock");
                    ClickId(4701);
+                   return true;
+               }},
+              {"a pick in a strip's speaker list",
+               [this, locked] {
+                   if (!locked())
+                       return false;
+                   // The map's own lock greys the lists anyway: the customer unlocks it first.
+                   if (!MapFree()) {
+                       r9::msg::DeliverPending();
+                       QApplication::processEvents();
+                       if (g_bOutMapLocked.load()) {
+                           Note("the output map stays locked");
+                           return true;
+                       }
+                   }
+                   // A strip the lock leaves its list: one with a position.
+                   std::vector<int> open;
+                   for (int j = 0; j < NUM_OUTPUTS; ++j)
+                       if (COutRoute_Dlg* strip = Strip(j); strip && strip->m_btnPosition.IsWindowEnabled() &&
+                                                            strip->m_btnPosition.IsWindowVisible())
+                           open.push_back(j);
+                   if (open.empty())
+                       return false;
+                   const int j = open[static_cast<size_t>(Rand(static_cast<int>(open.size())))];
+                   m_customer = kCustomerPick;
+                   m_lockedListOutput = j;
+                   m_wantAnyMenu = OtherCodes(j, false);
+                   ClickOn(&Strip(j)->m_btnPosition);
+                   m_lockedListOutput = -1;
+                   return true;
+               }},
+              {"the output map's Reset",
+               [this, locked] {
+                   if (!locked())
+                       return false;
+                   GoTo(PAGE_OUTPUT);
+                   m_customer = kCustomerMapReset;
+                   CWnd* reset = ById(outpage::kMapReset);
+                   if (!reset) {
+                       Note("the output map's Reset is hidden under the lock");
+                       return true;
+                   }
+                   // Shown, it is a fault of its own; the click shows whether it is refused too.
+                   Violation("under the lock the output map's Reset shows: it rewrites every position and "
+                             "crossover, the installer's part, and is hidden with the EQ buttons");
+                   ClickOn(reset);
                    return true;
                }},
               {"a level, delay, mute or phase change", [this, locked] {
@@ -3738,10 +3940,24 @@ protected:
         m_customer = -1;
         if (kind < 0 || !m_lockedThen || !g_bDataLocked.load() || m_deviceChanged)
             return;
-        static const char* const kWhat[kCustomerKinds] = {"the PEQ/GEQ button's Yes", "the paste",
+        static const char* const kWhat[kCustomerKinds] = {"the PEQ/GEQ button's Yes",
+                                                          "the paste",
                                                           "the L&R link",
+                                                          "a pick in a strip's speaker list",
+                                                          "the output map's Reset",
                                                           "the level, delay, mute or phase change"};
         const DeviceState now = m_dev.GetState();
+        if (!(now.speakerMap == m_devBefore.speakerMap)) {
+            std::string moved;
+            for (int j = 0; j < NUM_OUTPUTS; ++j)
+                if (now.speakerMap.bytes[j] != m_devBefore.speakerMap.bytes[j])
+                    moved += " output " + std::to_string(j + 1) + " " +
+                             std::to_string(m_devBefore.speakerMap.bytes[j]) + " -> " +
+                             std::to_string(now.speakerMap.bytes[j]);
+            Violation(std::string("under the lock, without the password, ") + kWhat[kind] +
+                      " changed the speaker map on the device:" + moved);
+            return;
+        }
         for (int j = 0; j < NUM_OUTPUTS; ++j) {
             const OutputRecord was = Unscrambled(m_devBefore.live.outputs[j], true);
             const OutputRecord is = Unscrambled(now.live.outputs[j], true);
@@ -3759,9 +3975,11 @@ protected:
         const auto has = [&](const char* x) { return t.find(x) != std::string::npos; };
         const bool worked = kind == kCustomerPeqGeq ? (has("box 'Whether the") && has("answered")) ||
                                                           has("PEQ/GEQ button is hidden")
-                            : kind == kCustomerPaste ? has("key Ctrl+V") || has("menu: picks 201")
-                            : kind == kCustomerLink  ? has("#4701")
-                                                     : Writes(log, GROUP_OUTPUT) > 0;
+                            : kind == kCustomerPaste    ? has("key Ctrl+V") || has("menu: picks 201")
+                            : kind == kCustomerLink     ? has("#4701") || has("L&R link is hidden")
+                            : kind == kCustomerPick     ? has("menu: ")
+                            : kind == kCustomerMapReset ? has("Reset is hidden")
+                                                        : Writes(log, GROUP_OUTPUT) > 0;
         if (!worked)
             return;
         m_customerMet[kind] = true;
@@ -4292,6 +4510,52 @@ protected:
         return static_cast<const BYTE*>(p);
     }
 
+    // The step's first line: the road it went for.
+    std::string StepHead() const {
+        if (m_stepFirst >= m_steps.size())
+            return "the step";
+        const std::string& first = m_steps[m_stepFirst];
+        return "the step '" + first.substr(0, first.find('\n')) + "'";
+    }
+    static std::string Codes(const SystemRecord& map) {
+        std::string s;
+        for (int j = 0; j < NUM_OUTPUTS; ++j)
+            s += (j ? " " : "") + std::to_string(map.bytes[j]);
+        return s;
+    }
+    // The record and field a byte of a preset image belongs to.
+    static std::string ImageByteName(size_t i) {
+        if (i < offsetof(PresetImage, mic))
+            return "system block byte " + std::to_string(i);
+        if (i < offsetof(PresetImage, inputs))
+            return "mic record byte " + std::to_string(i - offsetof(PresetImage, mic));
+        if (i < offsetof(PresetImage, outputs)) {
+            const size_t k = i - offsetof(PresetImage, inputs);
+            return "input " + std::to_string(k / sizeof(InputRecord) + 1) + "'s byte " +
+                   std::to_string(k % sizeof(InputRecord));
+        }
+        const size_t k = i - offsetof(PresetImage, outputs);
+        const size_t b = k % sizeof(OutputRecord);
+        static const std::pair<size_t, const char*> kFields[] = {
+            {offsetof(OutputRecord, bands), "bands"},
+            {offsetof(OutputRecord, on), "on"},
+            {offsetof(OutputRecord, polarity), "polarity"},
+            {offsetof(OutputRecord, levelCode), "level"},
+            {offsetof(OutputRecord, delay), "delay"},
+            {offsetof(OutputRecord, geqMode), "GEQ mode"},
+            {offsetof(OutputRecord, position), "position"},
+            {offsetof(OutputRecord, xover), "crossover"},
+            {offsetof(OutputRecord, mix1), "mixer"},
+            {offsetof(OutputRecord, limThreshold), "limiter"},
+            {offsetof(OutputRecord, reserved286), "reserved"},
+            {offsetof(OutputRecord, name), "name"}};
+        const char* field = "";
+        for (const auto& f : kFields)
+            if (b >= f.first)
+                field = f.second;
+        return "output " + std::to_string(k / sizeof(OutputRecord) + 1) + "'s " + field + " (byte " +
+               std::to_string(b) + ")";
+    }
     // The device holds what the program holds.
     void CheckDeviceMatches() {
         const DeviceState dev = m_dev.GetState();
@@ -4326,14 +4590,16 @@ protected:
             }
             if (Raw(&dev.live)[i] != want) {
                 std::ostringstream s;
-                s << "the device's live byte " << i << " is " << int(Raw(&dev.live)[i]) << ", the program's "
-                  << int(want) << (locked ? " (scrambled)" : "");
+                s << "after " << StepHead() << " the device's " << ImageByteName(i) << " (live byte " << i
+                  << ") is " << int(Raw(&dev.live)[i]) << ", the program's " << int(want)
+                  << (locked ? " (scrambled)" : "") << ": the device holds what the program shows";
                 Violation(s.str());
                 return;
             }
         }
         if (!(dev.speakerMap == map))
-            Violation("the device's speaker map differs from the program's");
+            Violation("after " + StepHead() + " the device's speaker map is " + Codes(dev.speakerMap) +
+                      ", the program's " + Codes(map) + ": the device holds the map the strips show");
         // The amplifier's own volume, which no state report shows: the program cannot show it, and
         // must not write its older one over it. It holds until the program takes a volume of its
         // own (the user's, a file's, a read's).
@@ -4377,9 +4643,9 @@ protected:
         }
         if (!(dev.systemData == system)) {
             std::ostringstream s;
-            s << "the device's system data differ: device volume " << dev.systemData.masterVolume.Get()
-              << " on " << int(dev.systemData.masterOn) << ", program volume " << system.masterVolume.Get()
-              << " on " << int(system.masterOn);
+            s << "after " << StepHead() << " the device's system data differ: device volume "
+              << dev.systemData.masterVolume.Get() << " on " << int(dev.systemData.masterOn)
+              << ", program volume " << system.masterVolume.Get() << " on " << int(system.masterOn);
             // The step's reads and writes of the record, from the frame's type on.
             for (const DevsimRequest& r : RequestsFrom(m_stepRequests))
                 if (r.frame.size() > LinkFrame::OFS_INDEX && r.frame[LinkFrame::OFS_GROUP] == GROUP_SYSTEM &&
@@ -4409,8 +4675,8 @@ protected:
                 for (BYTE& b : delay.b)
                     b ^= LOCK_MASK;
             if (delay.Get() != strip->m_spinDelay.GetPos()) {
-                Violation("output " + std::to_string(j + 1) + "'s delay is " + std::to_string(delay.Get()) +
-                          " samples on the device, the page shows " +
+                Violation("after " + StepHead() + " output " + std::to_string(j + 1) + "'s delay is " +
+                          std::to_string(delay.Get()) + " samples on the device, the page shows " +
                           std::to_string(strip->m_spinDelay.GetPos()));
                 return;
             }
@@ -4501,7 +4767,7 @@ protected:
     void CheckAfter(const Snapshot& before, qint64 hold) {
         const bool online = Online();
         if (hold > r9test::Ms(kHoldLimitMs))
-            Violation("the step held the UI thread " + std::to_string(hold) + " ms");
+            Violation(StepHead() + " held the UI thread " + std::to_string(hold) + " ms");
         CheckTweeters(online);
         const Snapshot after = Take();
         // A pick offers only what the placement rule lets stand beside the map.
@@ -4518,17 +4784,19 @@ protected:
             CheckTweetersOnTheWay(before.dataLocked);
         if (online && before.linkOpen == after.linkOpen)
             CheckUsersMaster();
-        if (online && m_userMasterOff && !m_deviceChanged && !m_ampTurned)
+        if (online && (m_userMasterOff || m_pressedInHold) && !m_deviceChanged && !m_ampTurned)
             CheckUsersMasterOff();
         if (online)
             CheckPastedPosition();
+        CheckLockedLook();
         if (online && !m_deviceChanged)
             CheckPasteCopied();
         // Only the map's own unlock changes a locked map; a file, a connect's read, a menu
         // command or the unlock prompt's reset, and the device may bring another.
         if (before.mapLocked && after.mapLocked && !(before.map == after.map) && !m_fileDialog &&
             !m_menuPicked && !m_dataReset && !m_deviceChanged && before.linkOpen == after.linkOpen)
-            Violation("the locked output map changed");
+            Violation("the locked output map changed from " + Codes(before.map) + " to " + Codes(after.map) +
+                      " in " + StepHead() + ": only the map's own unlock changes a locked map");
         if (online) {
             CheckDeviceMatches();
             CheckPagesMatch();
@@ -4683,12 +4951,24 @@ protected:
                       ": the device holds " + std::to_string(dev.systemData.masterOn) + ", the program " +
                       std::to_string(mine));
     }
+    // Under the lock the output page hides the map's Reset, which rewrites every position and
+    // crossover.
+    void CheckLockedLook() {
+        auto* page = dynamic_cast<COutputDlg*>(m_view->PageWindow(PAGE_OUTPUT));
+        if (!g_bDataLocked.load() || !page || !page->IsWindowVisible())
+            return;
+        if (page->MapButton(outpage::kMapReset).IsWindowVisible())
+            Violation(
+                "under the lock the output map's Reset shows: it rewrites every position and crossover, "
+                "the installer's part, and is hidden with the EQ buttons");
+    }
     // A paste the user said Yes to copied the source's bands, level and GEQ mode onto the target,
     // on the device.
     void CheckPasteCopied() {
         const std::string t = StepText();
         int from = -1;
         int to = -1;
+        std::string asked;
         for (size_t at = t.find("box '"); at != std::string::npos; at = t.find("box '", at + 1)) {
             const std::string line = t.substr(at, t.find('\n', at) - at);
             const size_t a = line.find("CH");
@@ -4697,11 +4977,21 @@ protected:
                 line.find("Whether copy") != std::string::npos || line.find("是否拷贝") != std::string::npos;
             if (!question || b == std::string::npos || b + 2 >= line.size())
                 continue;
+            asked = line;
             const size_t answer = t.find("answered ", at);
             if (answer == std::string::npos || t.compare(answer + 9, 10, "CButton#1 ") != 0)
                 continue;
             from = line[a + 2] - '1';
             to = line[b + 2] - '1';
+        }
+        const std::string road = t.find("menu: picks 201") != std::string::npos ? "the strip menu's Paste"
+                                 : t.find("key Ctrl+V") != std::string::npos    ? "Ctrl+V in a strip"
+                                                                                : "a paste";
+        // The lock greys the paste: it is never asked.
+        if (!asked.empty() && m_lockedThen && g_bDataLocked.load()) {
+            Violation("under the lock " + road + " was offered and asked (" + asked +
+                      "): a paste would copy a locked output's bands, so the lock greys it");
+            return;
         }
         if (from < 0 || from >= NUM_OUTPUTS || to < 0 || to >= NUM_OUTPUTS)
             return;
@@ -4712,10 +5002,13 @@ protected:
         const size_t n = static_cast<size_t>(std::min(bands(from), bands(to)));
         if (std::memcmp(a.bands, b.bands, n * sizeof(EQBandRecord)) != 0 || !(a.levelCode == b.levelCode) ||
             a.geqMode != b.geqMode)
-            Violation("output " + std::to_string(from + 1) + " was pasted onto output " +
-                      std::to_string(to + 1) + ", but the device's output " + std::to_string(to + 1) +
-                      " holds other bands, level or GEQ mode than output " + std::to_string(from + 1) +
-                      ": the paste copied nothing");
+            Violation(road + " of output " + std::to_string(from + 1) + " onto output " +
+                      std::to_string(to + 1) + " was answered Yes" + (m_lockedThen ? " under the lock" : "") +
+                      ", but the device's output " + std::to_string(to + 1) + " holds other " +
+                      (std::memcmp(a.bands, b.bands, n * sizeof(EQBandRecord)) != 0 ? "bands"
+                       : !(a.levelCode == b.levelCode)                              ? "level"
+                                                                                    : "GEQ mode") +
+                      " than output " + std::to_string(from + 1) + ": Yes to a paste copies them");
     }
     // A pasted output's record carries the map's position, not one the output kept apart from it.
     void CheckPastedPosition() {
@@ -4818,9 +5111,12 @@ protected:
             m_userMasterOff = false;
             m_pressInHold = false;
             m_pressedInHold = false;
+            m_pressWant = -1;
+            m_watchPress = false;
             m_pressDepth = 0;
             m_oddConnect = false;
             m_saveAllBad = false;
+            m_saveAllAsked = -1;
             m_loadSavedAll = false;
             m_disconnectTyped = false;
             m_byte9 = false;
@@ -4875,7 +5171,8 @@ protected:
             if (m_closed)
                 break;
             if (!settled) {
-                Violation("the program did not settle within " + std::to_string(kSettleMs) + " ms: " + state);
+                Violation("the program did not settle within " + std::to_string(kSettleMs) + " ms after " +
+                          StepHead() + ": " + state);
             } else {
                 CountRoads();
                 CheckAfter(before, m_maxGap);
@@ -4992,8 +5289,11 @@ protected:
     bool m_lateRead = false;      // the next read of the system data is answered late
     bool m_userMasterOff = false; // the step's user switched the master off
     bool m_pressInHold = false;   // the master is pressed once the hold's read waits
-    bool m_pressedInHold = false; // and was, off
+    bool m_pressedInHold = false; // and was
     int m_pressDepth = 0;         // the hold's depth at the press
+    int m_pressWant = -1;         // the switch the press in the hold asked for
+    bool m_watchPress = false;    // the button is watched until the hold ends
+    bool m_pressMet[2] = {};      // pressed off, pressed on, each in a hold
     bool m_oddConnect = false;    // the step connects to a device holding an odd value
     int m_oddKind = 0;
     bool m_oddMet[3] = {};
@@ -5001,6 +5301,10 @@ protected:
     DeviceState m_oddBefore{};
     bool m_saveAllBad = false;   // the step's Save All reads a stored preset out of range
     bool m_loadSavedAll = false; // the step loads the file it wrote
+    int m_saveAllAsked = -1;     // the stored preset whose output 5 Save All asks about
+    int m_saveAllOther = -1;     // the stored preset holding the driver's stray lock option
+    BYTE m_strayOptionWas = 0;
+    DeviceState m_storedBeforeSaveAll;
     std::string m_savedAllFile;
     int m_savedAllVolume = 0;
     bool m_byte9 = false;           // the step's system answers carry another byte 9
@@ -5032,8 +5336,17 @@ protected:
     bool m_mixerChecked = false; // and its panes were found as they should be
     size_t m_mixerFrom = 0;      // the device's requests before the mixer's keys
     // The customer's roads under the lock, and which of them did their work.
-    enum Customer : int { kCustomerPeqGeq, kCustomerPaste, kCustomerLink, kCustomerAllowed, kCustomerKinds };
+    enum Customer : int {
+        kCustomerPeqGeq,
+        kCustomerPaste,
+        kCustomerLink,
+        kCustomerPick,
+        kCustomerMapReset,
+        kCustomerAllowed,
+        kCustomerKinds
+    };
     int m_customer = -1;
+    int m_lockedListOutput = -1; // the strip whose speaker list opens under the lock
     bool m_customerMet[kCustomerKinds] = {};
     // A machine-preset dialog's row clicked: the dialog's mode the step opens, the row, column and
     // mode clicked, and which modes and columns landed.
