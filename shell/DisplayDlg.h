@@ -53,6 +53,7 @@ public:
     // One 200 ms tick (tests call it directly).
     void OnTimer(UINT_PTR id) override;
     BOOL PreTranslateMessage(MSG* msg) override;
+    // Empty on purpose: Enter, Escape and the close box would hide the window mid-transfer.
     void OnOK() override {}
     void OnCancel() override {}
     void OnClose() override {}
