@@ -54,6 +54,24 @@ QFileDialog* OpenFileDialog() {
     return qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
 }
 
+// Ends, without the program's help, what a close left open, one level a call; true when something
+// was open.
+bool EndWhatStayed() {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        return true;
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        dialog->reject();
+        return true;
+    }
+    if (CDialog* open = CDialog::InnermostModal()) {
+        open->EndDialog(IDCANCEL);
+        return true;
+    }
+    return false;
+}
+
 void PrintTo(const Moment& m, std::ostream* os) {
     *os << m.name;
 }
@@ -190,6 +208,16 @@ TEST_P(SystemCloseUnderModal, EndsItAsCancelledThenTheProgramWithTheTypedDelaySe
     std::ofstream(m_existing) << "x";
     bool shown = false;
     int sent = 0;
+    // The loops still running when the main window went.
+    int loopsAtQuit = -1;
+    m_app->SetQuitHandler([&](int) {
+        ++m_quits;
+        loopsAtQuit = CModalLoops::Depth();
+    });
+    // What the close leaves open is ended a while after it, so that the case can say so.
+    bool stayed = false;
+    QTimer rescue;
+    QObject::connect(&rescue, &QTimer::timeout, [&] { stayed = EndWhatStayed() || stayed; });
     ExpectTheTypedDelayOutlivesTheClose([&] {
         // The road comes once the moment is up (bounded: a moment that never comes still ends).
         auto* watch = new QTimer(qApp);
@@ -202,6 +230,7 @@ TEST_P(SystemCloseUnderModal, EndsItAsCancelledThenTheProgramWithTheTypedDelaySe
             watch->deleteLater();
             ++sent;
             SendRoad(road);
+            rescue.start(r9test::Ms(2000));
         });
         watch->start(10);
         QTimer::singleShot(0, qApp, [&] { moment.open(*this); });
@@ -209,7 +238,11 @@ TEST_P(SystemCloseUnderModal, EndsItAsCancelledThenTheProgramWithTheTypedDelaySe
     CDialog::SetModalHook(nullptr);
     std::remove(m_existing.c_str());
     EXPECT_TRUE(shown) << moment.name << " never came up";
+    rescue.stop();
+    EXPECT_FALSE(stayed) << moment.name << " stayed open after the close";
     EXPECT_EQ(sent, 1);
+    EXPECT_EQ(loopsAtQuit, 0) << "the main window went under " << loopsAtQuit
+                              << " modal loop(s) still running";
     EXPECT_EQ(CModalLoops::Depth(), 0) << "a modal loop still runs";
     EXPECT_EQ(CDialog::InnermostModal(), nullptr) << "a dialog of ours still runs";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a toolkit dialog is still up";

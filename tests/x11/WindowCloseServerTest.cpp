@@ -60,6 +60,15 @@ TEST_P(WindowCloseUnderModalOnServer, EndsTheModalAsCancelledThenTheProgramWithT
     SetMessageBoxAnswer({});
     int boxResult = 0;
     bool modalUp = false;
+    // A modal the close leaves open is ended a while after it, so that the case can say so.
+    bool stayed = false;
+    QTimer rescue;
+    QObject::connect(&rescue, &QTimer::timeout, [&] {
+        if (CDialog* open = CDialog::InnermostModal()) {
+            stayed = true;
+            open->EndDialog(IDCANCEL);
+        }
+    });
     ExpectTheTypedDelayOutlivesTheClose([&] {
         ASSERT_TRUE(r9test::WaitFor([&] { return server.Viewable(r9test::XId(*m_view)); }))
             << "the main window never mapped";
@@ -84,10 +93,13 @@ TEST_P(WindowCloseUnderModalOnServer, EndsTheModalAsCancelledThenTheProgramWithT
             watch->stop();
             watch->deleteLater();
             server.Close(main);
+            rescue.start(r9test::Ms(2000));
         });
         watch->start(10);
     });
+    rescue.stop();
     EXPECT_TRUE(modalUp) << modal.name << " never came up";
+    EXPECT_FALSE(stayed) << modal.name << " stayed open after the window manager's close";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << modal.name << " is still up";
     EXPECT_EQ(CDialog::InnermostModal(), nullptr);
     EXPECT_FALSE(m_app->GetMainWnd()->GetSafeHwnd()) << "the main window stayed";
