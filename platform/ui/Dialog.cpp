@@ -8,6 +8,7 @@
 #include "platform/ui/InputState.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ListCtrl.h"
+#include "platform/ui/ModalLoops.h"
 #include "platform/ui/ProgressCtrl.h"
 #include "platform/ui/ResourceLoader.h"
 #include "platform/ui/SpinButtonCtrl.h"
@@ -214,7 +215,9 @@ INT_PTR CDialog::DoModal() {
     m_loop = std::make_unique<Loop>();
     const CInputState::ModalLoop pointerTaken;
     RunningModals().push_back(this);
+    CModalLoops::Running running([this] { EndDialog(IDCANCEL); });
     const BOOL created = CreateFromTable(owner, true);
+    running.SetWindow(m_widget);
     if (created && !m_ending) {
         if (ModalHook()) {
             QPointer<QWidget> alive(m_widget);
