@@ -104,12 +104,6 @@ CDialog* CDialog::InnermostModal() {
     return running.empty() ? nullptr : running.back();
 }
 
-void CDialog::EndAllModals(int result) {
-    const std::vector<CDialog*> running = RunningModals();
-    for (auto it = running.rbegin(); it != running.rend(); ++it)
-        (*it)->EndDialog(result);
-}
-
 CDialog::~CDialog() {
     std::erase(RunningModals(), this);
     if (m_loop)
