@@ -29,6 +29,26 @@ bool WaitUntil(const std::function<bool()>& pred, int timeoutMs) {
     return true;
 }
 
+// SIGTERM ends the program by its own close: code 0, no abort or sanitizer report, and nothing
+// reaches the device afterwards.
+void ExpectSigtermEndsIt(r9test::ProgramChild& program, CDeviceEmulator& dev) {
+    program.Signal(SIGTERM);
+    if (!program.WaitEnded(r9test::Ms(10000)))
+        FAIL() << "the program did not end after SIGTERM; its output:\n" << program.Log();
+    const std::string output = program.Log();
+    const int status = program.Status();
+    ASSERT_FALSE(WIFSIGNALED(status))
+        << "the program was ended by signal " << WTERMSIG(status) << " instead of closing; its output:\n"
+        << output;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    const size_t after = dev.GetRequestCount();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(dev.GetRequestCount(), after) << "the link ran on after the end";
+    EXPECT_EQ(output.find("double free"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
+    EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
+}
+
 } // namespace
 
 TEST(TermSignal, TheProgramConnectedEndsWithCodeZeroAndItsLinkStopped) {
@@ -42,21 +62,7 @@ TEST(TermSignal, TheProgramConnectedEndsWithCodeZeroAndItsLinkStopped) {
         FAIL() << "the program did not come online (requests " << dev.GetRequestCount() << "); its output:\n"
                << program.Log();
 
-    program.Signal(SIGTERM);
-    if (!program.WaitEnded(r9test::Ms(10000)))
-        FAIL() << "the program did not end after SIGTERM; its output:\n" << program.Log();
-    const std::string output = program.Log();
-    const int status = program.Status();
-    ASSERT_FALSE(WIFSIGNALED(status))
-        << "the program was ended by signal " << WTERMSIG(status) << " instead of closing; its output:\n"
-        << output;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    // Ended: nothing reaches the device any more.
-    const size_t after = dev.GetRequestCount();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(dev.GetRequestCount(), after) << "the link ran on after the end";
-    EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
-    EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
+    ExpectSigtermEndsIt(program, dev);
 }
 
 // SIGTERM while the Presets menu's Save As file dialog is open (the toolkit's dialog, a child of the
@@ -104,18 +110,5 @@ TEST(TermSignal, WhileThePresetsSaveAsFileDialogIsOpenTheProgramEndsWithCodeZero
         << "the file dialog did not open; its output:\n"
         << program.Log();
 
-    program.Signal(SIGTERM);
-    if (!program.WaitEnded(r9test::Ms(10000)))
-        FAIL() << "the program did not end after SIGTERM; its output:\n" << program.Log();
-    const std::string output = program.Log();
-    const int status = program.Status();
-    ASSERT_FALSE(WIFSIGNALED(status))
-        << "the program was ended by signal " << WTERMSIG(status) << " instead of closing; its output:\n"
-        << output;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    const size_t after = dev.GetRequestCount();
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(dev.GetRequestCount(), after) << "the link ran on after the end";
-    EXPECT_EQ(output.find("double free"), std::string::npos) << output;
-    EXPECT_EQ(output.find("Sanitizer"), std::string::npos) << output;
+    ExpectSigtermEndsIt(program, dev);
 }
