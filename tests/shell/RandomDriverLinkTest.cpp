@@ -10,6 +10,7 @@
 
 #include "ClickPoints.h"
 #include "ShownOutputMismatch.h"
+#include "Tuning.h"
 
 #include "controls/AppObjects.h"
 #include "devsim/DeviceProtocol.h"
@@ -36,6 +37,7 @@
 #include "presets/PresetRecords.h"
 #include "presets/ProgramDlg.h"
 #include "presets/SaveDlg.h"
+#include "shell/All_Link_Dlg.h"
 #include "shell/DataLock.h"
 #include "shell/DisplayDlg.h"
 #include "shell/MessageBoxDlg.h"
@@ -168,6 +170,7 @@ enum Road : int {
     kMixerKeys,
     kSlotRowClicked,
     kFirmwareQuitLate,
+    kPanelPolarity,
     // Last: No closes the program, which ends the case.
     kFaultySlotNo,
     // After the steps: the whole program, ended by the system.
@@ -247,11 +250,12 @@ constexpr const char* kRoadNames[kRoadCount] = {
     "Save All after a stored preset took a value out of range, then Load All of the file it wrote",
     "Disconnect while a delay is being typed",
     "the master pressed while the device's system answers carry another byte 9 and preset byte",
-    "the customer's roads under the lock: the PEQ/GEQ button's Yes, a paste, the L&R link and a level, "
-    "delay, mute or phase change leave the locked outputs' bands and crossovers alone",
+    "the customer's roads under the lock: the PEQ/GEQ button's Yes, a paste and a level, delay, mute or "
+    "phase change leave the locked outputs' bands and crossovers alone; the L&R link is greyed and refused",
     "the mixer opened with its code, Escape and Return pressed in a knob's field",
     "each machine-preset dialog's action on a row clicked at its number and at its name",
     "the firmware dialog's Quit during an update, its question answered Yes after the update ended",
+    "the current output's strip polarity clicked, then the output page's polarity button left of the strips",
     "No to the data question of a faulty slot's load or of a hand-broken file",
     "the whole program ended by the window manager's close while a delay is being typed",
     "the whole program ended by SIGTERM while a delay is being typed",
@@ -1035,6 +1039,8 @@ protected:
         }
         if (!m_disabledAim.empty())
             Violation("the " + m_disabledAim + " opened the dialog " + ClassName(&dlg));
+        if (dynamic_cast<CAll_Link_Dlg*>(&dlg))
+            ++m_linkAsks;
         ++m_depth;
         QApplication::processEvents();
         if (auto* box = dynamic_cast<CMessageBoxDlg*>(&dlg)) {
@@ -1502,6 +1508,7 @@ protected:
         CountSlotRows(log, refused);
         CountFirmwareQuitLate(t);
         CountMixerKeys();
+        CountPanelPolarity();
         if (has("#4701") && writes > 0)
             Reach(kLrLink);
         // The link needs a left and a right output of one kind: a map that has them comes first.
@@ -3053,7 +3060,8 @@ protected:
                                            kLostAnswerRepeat,
                                            kMasterOffThenHeld,
                                            kMasterPressInHold,
-                                           kDisconnectTyped};
+                                           kDisconnectTyped,
+                                           kPanelPolarity};
         if (g_bDataLocked.load() &&
             std::find(std::begin(kOnPages), std::end(kOnPages), road) != std::end(kOnPages)) {
             m_steps.push_back("steered to: the data unlocked, before " + std::string(kRoadNames[road]));
@@ -3310,6 +3318,9 @@ protected:
             break;
         case kFirmwareQuitLate:
             FirmwareQuitLate();
+            break;
+        case kPanelPolarity:
+            PlanPanelPolarity();
             break;
         case kMixerKeys:
             // The Audio button's menu opens only after the code; then the mixer.
@@ -3973,6 +3984,8 @@ protected:
             }
         }
         const auto has = [&](const char* x) { return t.find(x) != std::string::npos; };
+        if (kind == kCustomerLink && !LinkRefused(log))
+            return;
         const bool worked = kind == kCustomerPeqGeq ? (has("box 'Whether the") && has("answered")) ||
                                                           has("PEQ/GEQ button is hidden")
                             : kind == kCustomerPaste    ? has("key Ctrl+V") || has("menu: picks 201")
@@ -3985,6 +3998,90 @@ protected:
         m_customerMet[kind] = true;
         if (std::all_of(std::begin(m_customerMet), std::end(m_customerMet), [](bool b) { return b; }))
             Reach(kCustomerLocked);
+    }
+
+    // ---- One polarity shown twice -----------------------------------------------------------
+
+    int DevicePolarity(int j) const {
+        OutputRecord rec = m_dev.GetState().live.outputs[j];
+        if (g_bDataLocked.load()) {
+            BYTE* b = reinterpret_cast<BYTE*>(&rec);
+            for (size_t i = 0; i < kLockBlockAt; ++i)
+                b[i] ^= LOCK_MASK;
+        }
+        return rec.polarity;
+    }
+    // The current output's polarity clicked on its strip, then on the page's panel: each click
+    // inverts what the device plays (the per-step check sees the panel show it in between).
+    void PlanPanelPolarity() {
+        const auto click = [this](bool panel) {
+            GoTo(PAGE_OUTPUT);
+            auto* page = dynamic_cast<COutputDlg*>(m_view->PageWindow(PAGE_OUTPUT));
+            const int cur = g_nCurOut.load();
+            COutRoute_Dlg* strip = cur >= 0 && cur < NUM_OUTPUTS ? Strip(cur) : nullptr;
+            if (!page || !strip || (panel && cur != m_polarityOutputThen)) {
+                Note("the output page or its output is not the one the road began with");
+                return false;
+            }
+            CWnd& button = panel ? static_cast<CWnd&>(page->PolarityButton()) : strip->m_btnPolarity;
+            if (!button.IsWindowVisible() || !button.IsWindowEnabled()) {
+                Note(std::string(panel ? "the panel's" : "the strip's") + " polarity button takes no click");
+                return false;
+            }
+            m_polarityOutput = cur;
+            m_polarityOutputThen = cur;
+            m_polarityPanel = panel;
+            m_polarityWant = DevicePolarity(cur) ? 0 : 1;
+            QWidget* w = button.Widget();
+            ClickAt({w->mapTo(w->window(), w->rect().center()), &button, "centre"}, false, true);
+            return true;
+        };
+        Plan(kPanelPolarity,
+             {{"the current output's polarity on its strip", [click] { return click(false); }},
+              {"the polarity button left of the strips", [click] { return click(true); }}});
+        RunPlanStep();
+    }
+    // Each click of the road inverted the output's polarity on the device.
+    void CountPanelPolarity() {
+        const int j = m_polarityOutput;
+        m_polarityOutput = -1;
+        if (j < 0 || m_deviceChanged || !Online())
+            return;
+        const int now = DevicePolarity(j);
+        if (now != m_polarityWant) {
+            Violation(
+                std::string("the click on ") +
+                (m_polarityPanel ? "the polarity button left of the strips" : "its strip's polarity button") +
+                " left output " + std::to_string(j + 1) + "'s polarity at " + std::to_string(now) +
+                " on the device: it inverts the output's polarity to " + std::to_string(m_polarityWant));
+            return;
+        }
+        if (m_polarityPanel)
+            Reach(kPanelPolarity);
+    }
+
+    // The L&R link under the lock is refused whole: no direction asked, no pair shown linked, no
+    // record sent, its button greyed.
+    bool LinkRefused(const std::vector<DevsimRequest>& log) {
+        bool groups = true;
+        for (int j = 0; j < NUM_OUTPUTS; ++j)
+            groups = groups && g_nOutLinkGroup[j].load() == m_linkGroupsThen[j];
+        if (m_linkAsks > 0 || g_bLRLinked.load() != m_lrLinkedThen || !groups) {
+            Violation("under the lock the L&R link linked a pair" +
+                      std::string(m_linkAsks > 0 ? " (it asked for the direction)" : "") +
+                      (g_bLRLinked.load() != m_lrLinkedThen ? " (the pair shows linked)" : "") +
+                      (!groups ? " (the link groups changed)" : ""));
+            return false;
+        }
+        if (const int n = Writes(log, GROUP_OUTPUT); n > 0) {
+            Violation("under the lock the L&R link wrote " + std::to_string(n) + " output records");
+            return false;
+        }
+        if (CWnd* link = ById(4701); link && link->IsWindowEnabled()) {
+            Violation("the L&R link is not greyed under the lock");
+            return false;
+        }
+        return true;
     }
 
     // The mixer through the Audio button and its code; in it, a knob's field clicked where a user
@@ -4803,6 +4900,12 @@ protected:
             if (const std::string shown = r9test::ShownOutputMismatch(*m_view, m_dev.GetState());
                 !shown.empty())
                 Violation(shown);
+            // A pair shown linked takes every edit on both sides: it must hold one EQ.
+            if (const std::string linked =
+                    r9test::LinkedButDifferent(m_dev.GetState().live, g_bDataLocked.load() != 0);
+                !linked.empty())
+                Violation("after " + StepHead() + " the window shows linked" + linked +
+                          " with different bands or GEQ mode on the device");
             CheckLockOption();
         }
     }
@@ -5123,6 +5226,11 @@ protected:
             m_mixerRoad = false;
             m_mixerChecked = false;
             m_customer = -1;
+            m_linkAsks = 0;
+            m_polarityOutput = -1;
+            m_lrLinkedThen = g_bLRLinked.load();
+            for (int j = 0; j < NUM_OUTPUTS; ++j)
+                m_linkGroupsThen[j] = g_nOutLinkGroup[j].load();
             m_slotClick = -1;
             m_clickedRow = 0;
             m_firmwareRoad = false;
@@ -5348,6 +5456,13 @@ protected:
     int m_customer = -1;
     int m_lockedListOutput = -1; // the strip whose speaker list opens under the lock
     bool m_customerMet[kCustomerKinds] = {};
+    int m_polarityOutput = -1;              // the output whose polarity the step clicked
+    int m_polarityOutputThen = -1;          // the output the polarity road began with
+    int m_polarityWant = 0;                 // its polarity on the device after the click
+    bool m_polarityPanel = false;           // the click was the panel's
+    int m_linkAsks = 0;                     // the L&R link's direction dialogs opened in the step
+    int m_lrLinkedThen = 0;                 // g_bLRLinked as the step began
+    int m_linkGroupsThen[NUM_OUTPUTS] = {}; // the link groups as the step began
     // A machine-preset dialog's row clicked: the dialog's mode the step opens, the row, column and
     // mode clicked, and which modes and columns landed.
     int m_slotClick = -1;
