@@ -55,6 +55,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QPointer>
 #include <QTimer>
 #include <QWheelEvent>
@@ -176,6 +177,10 @@ enum Road : int {
     // After the steps: the whole program, ended by the system.
     kWindowManagerClose,
     kTermSignal,
+    // The moment the end comes at, besides the delay being typed.
+    kEndInFileDialog,
+    kEndInModal,
+    kEndInTransfer,
     kRoadCount
 };
 // The hand-broken files: a value out of range in a field with a control (the data question), in
@@ -259,6 +264,10 @@ constexpr const char* kRoadNames[kRoadCount] = {
     "No to the data question of a faulty slot's load or of a hand-broken file",
     "the whole program ended by the window manager's close while a delay is being typed",
     "the whole program ended by SIGTERM while a delay is being typed",
+    "the whole program ended with a Presets-menu file dialog open (Save As or Load PC Presets File, Save All "
+    "or Load All Presets)",
+    "the whole program ended under a modal dialog (a question, About, the lock prompt, the firmware dialog)",
+    "the whole program ended mid preset transfer, the master back on the device after the end",
 };
 
 bool IsTweeterCode(int code) {
@@ -2433,18 +2442,72 @@ protected:
             return false;
         }
     };
+    // What is up as the end comes: the typing alone, a Presets-menu file dialog, a modal dialog of
+    // the program's, a preset file being sent.
+    enum EndMoment : int { kEndTyping, kEndFileDialog, kEndModal, kEndTransfer, kEndMoments };
+    // The moment's window, opened by the hand: a button, the command its menu picks, a file chosen.
+    struct EndOpening {
+        const char* what;
+        CWnd* button;
+        UINT command;
+        const char* file;
+    };
+    EndOpening EndOpeningFor(int moment, CTRV410View& view) {
+        switch (moment) {
+        case kEndFileDialog: {
+            const EndOpening k[] = {
+                {"Save As PC Presets File", &view.m_btnPresets, ID_SAVE_PC_PRESET, nullptr},
+                {"Load PC Presets File", &view.m_btnPresets, ID_LOAD_PC_PRESET, nullptr},
+                {"Save All Presets", &view.m_btnPresets, ID_SAVE_ALL_PRESETS, nullptr},
+                {"Load All Presets", &view.m_btnPresets, ID_LOAD_ALL_PRESETS, nullptr}};
+            return k[Rand(4)];
+        }
+        case kEndModal: {
+            const EndOpening k[] = {
+                {"the factory reset's question", &view.m_btnSettings, ID_FACTORY_RESET_MENU, nullptr},
+                {"About", &view.m_btnSettings, ID_ABOUT_MENU, nullptr},
+                {"the lock prompt", &view.m_btnLock, 0, nullptr},
+                {"the firmware dialog", &view.m_btnSettings, ID_FIRMWARE_UPDATE_MENU, nullptr}};
+            return k[Rand(4)];
+        }
+        case kEndTransfer: {
+            const EndOpening k[] = {
+                {"a preset file being sent", &view.m_btnPresets, ID_LOAD_PC_PRESET, "full.vtas"},
+                {"a preset file being sent", &view.m_btnPresets, ID_LOAD_PC_PRESET, "fronts.jtah"},
+                {"an all-presets file being sent", &view.m_btnPresets, ID_LOAD_ALL_PRESETS, "full.vtaa"}};
+            return k[Rand(3)];
+        }
+        default:
+            return {"nothing else", nullptr, 0, nullptr};
+        }
+    }
     // The bare view ends and the whole program starts against the same device, online over WIFI;
-    // the hand types a delay into a strip without Return, then the window manager closes the main
-    // window or SIGTERM comes. The program ends without a question, the device holds the typed
-    // delay as the program does, and nothing reaches the device after the end.
+    // the hand types a delay into a strip without Return, opens the seed's moment (a file dialog, a
+    // modal dialog, a preset file's transfer), then the window manager closes the main window or
+    // SIGTERM comes. The program ends without a question and without a crash, the device holds the
+    // typed delay as the program does, its master plays again after a transfer, and nothing reaches
+    // the device after the end.
     void EndBySystem() {
         bool ci = false;
         for (unsigned s : kSeeds)
             ci = ci || s == m_seed;
+        const int moment = !ci                      ? Rand(kEndMoments)
+                           : Owns(kEndInFileDialog) ? kEndFileDialog
+                           : Owns(kEndInModal)      ? kEndModal
+                           : Owns(kEndInTransfer)   ? kEndTransfer
+                                                    : Rand(kEndMoments);
+        // The toolkit's file dialog meets SIGTERM, our modal dialogs the window manager's close, where
+        // the seed owns neither road.
         const bool term = ci && Owns(kTermSignal)           ? true
                           : ci && Owns(kWindowManagerClose) ? false
+                          : ci && moment == kEndFileDialog  ? true
+                          : ci && moment == kEndModal       ? false
                                                             : Chance(50);
         const int road = term ? kTermSignal : kWindowManagerClose;
+        const int momentRoad = moment == kEndFileDialog ? kEndInFileDialog
+                               : moment == kEndModal    ? kEndInModal
+                               : moment == kEndTransfer ? kEndInTransfer
+                                                        : -1;
         m_steps.push_back("the whole program starts, to be ended by " +
                           std::string(term ? "SIGTERM" : "the window manager's close"));
         m_tick.stop();
@@ -2464,9 +2527,15 @@ protected:
         // Before the close a box is answered by its first button (Yes to a data question at the
         // connect); after it none may show.
         bool closing = false;
+        bool opening = false;
         int boxes = 0;
         std::string shown;
         CDialog::SetModalHook([&](CDialog& dlg) {
+            // The moment's own dialog, and a transfer's progress, stay up for the close.
+            if (opening && !closing && (moment == kEndModal || !dynamic_cast<CMessageBoxDlg*>(&dlg))) {
+                Note(ClassName(&dlg) + " opens");
+                return;
+            }
             if (closing) {
                 ++boxes;
                 shown = ClassName(&dlg);
@@ -2542,14 +2611,62 @@ protected:
             Violation("output " + std::to_string(j + 1) + "'s delay field took no typing");
             return;
         }
-        // The worker waits for an idle poll's late answer as the close comes.
         const size_t from = m_dev.GetRequestCount();
-        m_dev.InjectFault(
-            {DevsimFaultKind::LateAnswer, FRAME_READ, GROUP_SYSTEM, CMD_DEVICE_STATE, 1, r9test::Ms(150)});
-        m_dev.WaitForRequest([](const DevsimRequest& q) { return q.faulted; }, r9test::Ms(3000), from);
+        if (moment == kEndTyping) {
+            // The worker waits for an idle poll's late answer as the close comes.
+            m_dev.InjectFault({DevsimFaultKind::LateAnswer, FRAME_READ, GROUP_SYSTEM, CMD_DEVICE_STATE, 1,
+                               r9test::Ms(150)});
+            m_dev.WaitForRequest([](const DevsimRequest& q) { return q.faulted; }, r9test::Ms(3000), from);
+        }
+        if (moment == kEndTransfer) {
+            // A late answer mid-way keeps the transfer running as the close comes.
+            m_dev.InjectFault(
+                {DevsimFaultKind::LateAnswer, FRAME_WRITE, GROUP_OUTPUT, -1, 1, r9test::Ms(400), 2});
+        }
+        const bool masterThen = m_dev.GetState().systemData.masterOn != 0;
+        const EndOpening open = EndOpeningFor(moment, *view);
+        const std::string how = term ? "SIGTERM" : "the window manager's close";
+        const std::string at = moment == kEndTyping
+                                   ? ""
+                                   : std::string(moment == kEndTransfer ? " during " : " with ") + open.what +
+                                         (moment == kEndTransfer ? "" : " open");
+        bool sent = false;
+        bool forced = false;
+        bool upThen = false;
         CloseWatch watch;
         top->installEventFilter(&watch);
-        closing = true;
+        const auto up = [&] {
+            switch (moment) {
+            case kEndFileDialog:
+                return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr;
+            case kEndModal:
+                return CDialog::InnermostModal() != nullptr && CDialog::InnermostModal()->IsWindowVisible();
+            case kEndTransfer: {
+                if (!g_bTransferBusy.load())
+                    return false;
+                const auto log = RequestsFrom(from);
+                return Writes(log, GROUP_OUTPUT) > 0;
+            }
+            default:
+                return true;
+            }
+        };
+        // The close: once the moment is up (or it never came), then a bound on what it leaves open.
+        const auto sendClose = [&] {
+            sent = true;
+            closing = true;
+            // A close that crashes the process ends the run here: its seed and road are out first.
+            std::printf("[ driver   ] seed %u: the whole program ended by %s%s\n", m_seed, how.c_str(),
+                        at.c_str());
+            std::fflush(stdout);
+            if (term) {
+                Note("SIGTERM to the process" + at);
+                ::kill(::getpid(), SIGTERM);
+            } else {
+                Note("the window manager closes the main window" + at);
+                QWindowSystemInterface::handleCloseEvent(top->windowHandle());
+            }
+        };
         if (term) {
             struct sigaction now {};
             ::sigaction(SIGTERM, nullptr, &now);
@@ -2559,11 +2676,50 @@ protected:
                     std::to_string(j + 1) + "'s typed delay unsent");
                 return;
             }
-            Note("SIGTERM to the process");
-            ::kill(::getpid(), SIGTERM);
-        } else {
-            Note("the window manager closes the main window");
-            QWindowSystemInterface::handleCloseEvent(top->windowHandle());
+        }
+        QTimer closer;
+        closer.setInterval(2);
+        QElapsedTimer since;
+        since.start();
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (!sent) {
+                upThen = up();
+                if (upThen || since.elapsed() > r9test::Ms(5000)) {
+                    if (!upThen)
+                        Note(std::string(open.what) + " never came up");
+                    since.restart();
+                    sendClose();
+                }
+                return;
+            }
+            if (m_quits > 0 || since.elapsed() < r9test::Ms(8000))
+                return;
+            // The close left the moment's window up: the driver ends it, the violation follows.
+            if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                forced = true;
+                files->reject();
+            } else if (CDialog* d = CDialog::InnermostModal()) {
+                forced = true;
+                d->EndDialog(IDCANCEL);
+            }
+        });
+        if (moment != kEndTyping) {
+            CMenu::SetTrackHook([&](CMenu&, int, int) { return open.command; });
+            if (open.file) {
+                const std::string file = Path(open.file);
+                SetFileDialogHook([file](bool, const OPENFILENAME&, std::vector<std::string>& chosen) {
+                    chosen = {file};
+                    return true;
+                });
+            } else {
+                SetFileDialogHook(nullptr);
+            }
+        }
+        closer.start();
+        if (moment != kEndTyping) {
+            opening = true;
+            m_steps.push_back("the hand opens " + std::string(open.what));
+            HandClickCentre(open.button, "click that opens " + std::string(open.what));
         }
         const bool ended = Pump(
             [&] {
@@ -2571,14 +2727,21 @@ protected:
                 return m_quits > 0;
             },
             8000);
+        closer.stop();
         m_dev.ClearFaults();
         CDialog::SetModalHook(nullptr);
-        const std::string how = term ? "SIGTERM" : "the window manager's close";
+        CMenu::SetTrackHook({});
+        SetFileDialogHook(nullptr);
+        if (!upThen)
+            Violation(std::string(open.what) + " never came up for the end" + at);
+        if (forced)
+            Violation(how + at + " left it open: the driver ended it after " +
+                      std::to_string(r9test::Ms(8000)) + " ms");
         if (!term && watch.spontaneous == 0)
             Violation(
                 "the window manager's close never came to the main window as the window system's event");
         if (!ended) {
-            Violation(how + " with output " + std::to_string(j + 1) +
+            Violation(how + at + " with output " + std::to_string(j + 1) +
                       "'s delay being typed did not end the program (its main window " +
                       (m_app->GetMainWnd() && m_app->GetMainWnd()->GetSafeHwnd() ? "stays" : "went") + ")");
             return;
@@ -2588,18 +2751,21 @@ protected:
         if (m_app->GetMainWnd() && m_app->GetMainWnd()->GetSafeHwnd())
             Violation("the program ended by " + how + " but its main window stays");
         if (boxes > 0)
-            Violation(how + " showed " + std::to_string(boxes) + " box or question (" + shown + ")");
+            Violation(how + at + " showed " + std::to_string(boxes) + " box or question (" + shown + ")");
         const int held = DeviceDelay(j);
         const int mine = m_app->GetDocument()->GetData().GetOut(j)->GetDelay();
+        const bool masterNow = m_dev.GetState().systemData.masterOn != 0;
         // The program's loop returns on the quit and the program ends as its main does.
         m_app.reset();
         const size_t end = m_dev.GetRequestCount();
         if (m_dev.WaitForRequest([](const DevsimRequest&) { return true; }, r9test::Ms(400), end) >= 0)
-            Violation("a request reached the device after " + how +
+            Violation("a request reached the device after " + how + at +
                       " ended the program: the link still runs");
+        if (moment == kEndTransfer && masterThen && !masterNow)
+            Violation(how + at + " left the device's master off: the transfer's hold was never given back");
         if (held == old) {
             Violation("the delay typed into output " + std::to_string(j + 1) +
-                      " never reached the device before " + how + " ended the program: it keeps " +
+                      " never reached the device before " + how + at + " ended the program: it keeps " +
                       std::to_string(old));
             return;
         }
@@ -2609,8 +2775,11 @@ protected:
             return;
         }
         Note("the program ended; the device holds the typed delay " + std::to_string(held));
-        if (m_violation.empty())
+        if (m_violation.empty()) {
             Reach(road);
+            if (momentRoad >= 0)
+                Reach(momentRoad);
+        }
     }
 
     // A late answer is late, not lost: the step waits for it in answer windows as wide as the link
