@@ -2763,14 +2763,15 @@ protected:
                       " ended the program: the link still runs");
         if (moment == kEndTransfer && masterThen && !masterNow)
             Violation(how + at + " left the device's master off: the transfer's hold was never given back");
-        if (held == old) {
+        // A preset file sent after the typing brings its own delay: the device holds the program's.
+        if (held == old && moment != kEndTransfer) {
             Violation("the delay typed into output " + std::to_string(j + 1) +
                       " never reached the device before " + how + at + " ended the program: it keeps " +
                       std::to_string(old));
             return;
         }
         if (held != mine) {
-            Violation("after " + how + " the device holds " + std::to_string(held) + " for output " +
+            Violation("after " + how + at + " the device holds " + std::to_string(held) + " for output " +
                       std::to_string(j + 1) + "'s delay, the program " + std::to_string(mine));
             return;
         }
