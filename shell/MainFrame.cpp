@@ -78,8 +78,13 @@ LRESULT CMainFrame::OnDisplayChange(WPARAM, LPARAM) {
 
 void CMainFrame::OnClose() {
     CTRV410App* app = AfxGetApp();
-    if (CTRV410View* view = app && app->GetMainWnd() == this ? app->GetView() : nullptr)
+    if (CTRV410View* view = app && app->GetMainWnd() == this ? app->GetView() : nullptr) {
+        // A running transfer ends first (or the device stops answering): stopping the link now
+        // would leave the amplifier muted with half the preset written.
+        if (view->DeferCloseForTransfer())
+            return;
         view->SendEditsBeforeClose();
+    }
     CWnd::OnClose();
 }
 

@@ -11,6 +11,7 @@
 #include "pages/output/OutputDlg.h"
 #include "platform/ui/CommDlg.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/DropDownWnd.h"
 #include "platform/ui/PaintDC.h"
 #include "platform/ui/ProgressCtrl.h"
@@ -875,6 +876,9 @@ void CTRV410View::OnCloseButton() {
     // Unsaved tuning never goes without a save or an explicit No.
     if (answer == SAVE_ANSWER_YES && !SavePresetFile())
         return;
+    // A transfer that runs ends first; its close then takes the main window's road.
+    if (DeferCloseForTransfer())
+        return;
     SendEditsBeforeClose();
     RunShutdownStops();
     m_bClosing = 1;
@@ -893,27 +897,45 @@ void CTRV410View::RunShutdownStops() {
 void CTRV410View::CloseProgramWhenLinkIdle() {
     if (m_bCloseWaiting)
         return;
-    BOOL held = FALSE;
-    {
-        std::lock_guard lock(g_linkLock);
-        held = m_command.MasterHold().Depth() > 0;
-    }
-    // Only a master hold leaves the device muted when the link stops; without one the program
-    // closes at once.
-    if (!held || !m_bLinkOpen.load()) {
+    // A master hold cut off leaves the device muted, a batch cut off half written; without either
+    // the program closes at once.
+    if (!IsLinkBusyForClose()) {
         PostProgramClose();
         return;
     }
     m_bCloseWaiting = TRUE;
     m_nCloseWaitDeadline = GetTickCount64() + CLOSE_WAIT_MAX_MS;
+    m_nCloseWaitCount = -1;
     // The question comes before its road queued the return: the first look waits a tick, after
     // the handler that asked has returned.
     SetTimer(TIMER_CLOSE_WAIT, CLOSE_WAIT_TICK_MS);
 }
 
+BOOL CTRV410View::IsLinkBusyForClose() {
+    if (!m_bLinkOpen.load())
+        return FALSE;
+    std::lock_guard lock(g_linkLock);
+    return m_command.MasterHold().Depth() > 0 || Bulk().IsRunning();
+}
+
+BOOL CTRV410View::DeferCloseForTransfer() {
+    if (m_bClosePosted)
+        return FALSE;
+    if (m_bCloseWaiting)
+        return TRUE;
+    if (!IsLinkBusyForClose())
+        return FALSE;
+    CloseProgramWhenLinkIdle();
+    return TRUE;
+}
+
 void CTRV410View::PostProgramClose() {
     m_bCloseWaiting = FALSE;
+    m_bClosePosted = TRUE;
     ++m_nProgramCloses;
+    // A dialog opened while the close waited (a question of the batch's end) ends as cancelled;
+    // the main window goes once its loop has returned.
+    CDialog::EndAllModals(IDCANCEL);
     if (CWnd* main = AfxGetMainWnd())
         main->PostMessage(WM_CLOSE, 0, 0);
 }
@@ -1656,8 +1678,16 @@ void CTRV410View::OnTimer(UINT_PTR id) {
         BOOL idle = FALSE;
         {
             std::lock_guard lock(g_linkLock);
-            idle =
-                !Bulk().IsRunning() && m_command.MasterHold().Depth() == 0 && m_command.GetQueueCount() == 0;
+            const int count = m_command.GetQueueCount();
+            const CSendData* head = m_command.GetHeadPacket();
+            const std::uint64_t serial = head ? head->GetSerial() : 0;
+            idle = !Bulk().IsRunning() && m_command.MasterHold().Depth() == 0 && count == 0;
+            // A batch of every preset takes longer than the bound on a slow link: only a link that
+            // stopped answering is given up.
+            if (count != m_nCloseWaitCount || serial != m_nCloseWaitHead)
+                m_nCloseWaitDeadline = GetTickCount64() + CLOSE_WAIT_MAX_MS;
+            m_nCloseWaitCount = count;
+            m_nCloseWaitHead = serial;
         }
         if (m_bLinkOpen.load() && !idle && GetTickCount64() < m_nCloseWaitDeadline)
             return;

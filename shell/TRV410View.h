@@ -46,6 +46,7 @@
 #include "shell/ViewInputPageServices.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -66,9 +67,11 @@ constexpr UINT INPUT_TYPE_BUSY_MS = 1000;
 // View timers of the pauses the link takes without holding up the UI thread.
 constexpr UINT_PTR TIMER_CONNECT_CLOSE = 9998; // Connect button: close after the worker stopped
 constexpr UINT_PTR TIMER_NET_RETRY = 9997;     // network retry: connect after the socket closed
-constexpr UINT_PTR TIMER_CLOSE_WAIT = 9996;    // a refused read: the program closes once the link is idle
+constexpr UINT_PTR TIMER_CLOSE_WAIT = 9996;    // a close waits for the link to be idle
 constexpr UINT CLOSE_WAIT_TICK_MS = 50;
-constexpr UINT CLOSE_WAIT_MAX_MS = 10000; // longer than the link takes to give up a silent device
+// With no answer for this long the close comes anyway: longer than the link takes to give up a
+// silent device.
+constexpr UINT CLOSE_WAIT_MAX_MS = 10000;
 
 // WM_SHOW_LEVEL_PAGE (pages/output/OutputPageHost.h): the level and delay page becomes current.
 // The level page's way back: the output page becomes current and takes the focus.
@@ -170,10 +173,17 @@ public:
     virtual BOOL SavePresetFile();
     // The stops of both shutdown roads, run once.
     void RunShutdownStops();
-    // No to "File Data Error!": with a master hold running (a slot's load) the program closes once
-    // the hold's return and the batch's end were answered or the link was lost, at the latest
-    // after CLOSE_WAIT_MAX_MS; otherwise at once.
+    // No to "File Data Error!": with a master hold or a batch running (a slot's load) the program
+    // closes once the hold's return and the batch's end were answered or the link was lost, at the
+    // latest CLOSE_WAIT_MAX_MS after the link's last answer; otherwise at once.
     void CloseProgramWhenLinkIdle();
+    // Every close of the main window asks first (the close button, the window manager's, SIGTERM):
+    // TRUE when a batch or a master hold runs and the close waits for its end as above (the
+    // progress window stays up meanwhile), or another close waits already. The waited close itself
+    // passes.
+    BOOL DeferCloseForTransfer();
+    // A master hold or a batch runs on the open link.
+    BOOL IsLinkBusyForClose();
     void PostProgramClose();
     int m_nProgramCloses = 0; // closes posted to the main window (read by tests)
     // The parameter table of the document, modal (no command opens it).
@@ -346,7 +356,10 @@ public:
     CPoint m_ptDrag;                    // the click point of a drag (client coordinates)
     int m_bClosing = 0;                 // set by the close button: OnDestroy skips the stops
     BOOL m_bCloseWaiting = FALSE;       // CloseProgramWhenLinkIdle waits for the link
+    BOOL m_bClosePosted = FALSE;        // PostProgramClose ran: the next close passes
     ULONGLONG m_nCloseWaitDeadline = 0; // GetTickCount64 when it closes anyway
+    int m_nCloseWaitCount = -1;         // the queue as the close wait last saw it
+    std::uint64_t m_nCloseWaitHead = 0;
 
     // ---- Link objects ----
     CKTVCommand m_command;
