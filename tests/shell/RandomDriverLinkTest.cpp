@@ -3352,6 +3352,29 @@ protected:
                 break;
             }
             GoTo(PAGE_OUTPUT);
+            // A pair linked with bands alike would hide a link that copies nothing: one side a gain first.
+            if (const int j = PairSide(); j >= 0 && !g_bLRLinked.load()) {
+                Plan(kLrLink, {{"a band's gain on output " + std::to_string(j + 1) +
+                                    ", one side of a left and right pair",
+                                [this, j] {
+                                    COutRoute_Dlg* s = Strip(j);
+                                    if (!s)
+                                        return false;
+                                    ClickOn(&s->m_btnSelect);
+                                    if (g_nCurOut.load() != j)
+                                        return false;
+                                    if (CWnd* gain = ById(5000 + Rand(10)))
+                                        TypeInto(gain, false, QString::fromLatin1(Chance(50) ? "6" : "-4"));
+                                    return true;
+                                }},
+                               {"the L&R link", [this] {
+                                    GoTo(PAGE_OUTPUT);
+                                    ClickId(4701);
+                                    return true;
+                                }}});
+                RunPlanStep();
+                break;
+            }
             ClickId(4701);
             break;
         case kInputChoice:
@@ -4230,6 +4253,20 @@ protected:
             Reach(kPanelPolarity);
     }
 
+    // An output whose position has its mirror (left for right) on another output, or -1.
+    int PairSide() {
+        std::vector<int> sides;
+        for (int j = 0; j < NUM_OUTPUTS; ++j) {
+            std::string name = GetSpeakerPosName(MapCode(j), false);
+            if (name.size() < 3 || name[2] != '-' || (name[1] != 'L' && name[1] != 'R'))
+                continue;
+            name[1] = name[1] == 'L' ? 'R' : 'L';
+            for (int k = 0; k < NUM_OUTPUTS; ++k)
+                if (k != j && name == GetSpeakerPosName(MapCode(k), false))
+                    sides.push_back(j);
+        }
+        return sides.empty() ? -1 : sides[static_cast<size_t>(Rand(static_cast<int>(sides.size())))];
+    }
     // The L&R link under the lock is refused whole: no direction asked, no pair shown linked, no
     // record sent, its button greyed.
     bool LinkRefused(const std::vector<DevsimRequest>& log) {
