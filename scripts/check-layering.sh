@@ -14,6 +14,7 @@ declare -A GROUP=(
     [xcb]='xcb/xcb\.h'                                                      # the X server's stacking
     [posix]='[A-Za-z_0-9/]+\.h'                       # POSIX and device libraries (hidapi, udev)
     [qt]='Q[A-Za-z0-9]*|Qt[A-Za-z]*/Q[A-Za-z0-9]*'
+    [qtprivate]='qpa/[a-z_]+\.h|QtGui/private/[a-z_]+\.h'                # the window-system events
     [gtest]='gtest/[a-z_/-]+\.h|gmock/[a-z_/-]+\.h'
     [benchmark]='benchmark/benchmark\.h'
     [cjson]='cjson/cJSON\.h'
@@ -25,7 +26,7 @@ TABLE='
 platform/core       |                                                          | std files
 platform/io         | platform/core                                            | std posix
 res                 | platform/core                                            | std qt
-platform/ui         | platform/core res                                        | std qt strings xcb
+platform/ui         | platform/core res                                        | std qt qtprivate strings xcb
 wire                | platform/core                                            | std
 model               | wire platform/core platform/io                           | std
 link                | model wire platform/core platform/io                     | std

@@ -226,8 +226,13 @@ HBRUSH CMessageBoxDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
 int CMessageBoxDlg::Show() {
     if (Answer())
         return Answer()(m_strText, m_nType, m_nCode);
-    if (DoModal() < 0)
-        m_nResult = ResultFor(m_nType, Ending::Cancel);
+    // Ended from outside its buttons: with that result, and a cancel (the program closing under
+    // it) as the box's own cancel, never as the OK it was made with.
+    m_nResult = -1;
+    const INT_PTR ended = DoModal();
+    if (m_nResult == -1)
+        m_nResult =
+            ended < 0 || ended == IDCANCEL ? ResultFor(m_nType, Ending::Cancel) : static_cast<int>(ended);
     return m_nResult;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/io/TermSignalPipe.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/ModalLoops.h"
 #include "platform/ui/ReadableNotifier.h"
 #include "platform/ui/TopLevel.h"
 #include "platform/ui/WinUser.h"
@@ -283,9 +284,12 @@ void CTRV410App::StopLinkAtExit() {
 void CTRV410App::CloseForSystem() {
     if (!m_pMainFrame || !m_pMainFrame->GetSafeHwnd())
         return;
-    // The close comes once the dialogs' loops have returned, not under them.
-    CDialog::EndAllModals(IDCANCEL);
-    m_pMainFrame->PostMessage(WM_CLOSE, 0, 0);
+    // Every dialog, box, menu and toolkit dialog ends as cancelled; the close comes once the
+    // outermost loop has returned, not under one (the frame would take a running dialog with it).
+    CModalLoops::EndAllThen([frame = m_pMainFrame->GetSafeHwnd()] {
+        if (CWnd* main = CWnd::FromHandle(frame))
+            main->PostMessage(WM_CLOSE, 0, 0);
+    });
 }
 
 int CTRV410App::ExitInstance() {

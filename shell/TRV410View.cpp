@@ -12,6 +12,7 @@
 #include "platform/ui/CommDlg.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/ModalLoops.h"
 #include "platform/ui/DropDownWnd.h"
 #include "platform/ui/PaintDC.h"
 #include "platform/ui/ProgressCtrl.h"
@@ -935,9 +936,10 @@ void CTRV410View::PostProgramClose() {
     ++m_nProgramCloses;
     // A dialog opened while the close waited (a question of the batch's end) ends as cancelled;
     // the main window goes once its loop has returned.
-    CDialog::EndAllModals(IDCANCEL);
-    if (CWnd* main = AfxGetMainWnd())
-        main->PostMessage(WM_CLOSE, 0, 0);
+    CModalLoops::EndAllThen([] {
+        if (CWnd* main = AfxGetMainWnd())
+            main->PostMessage(WM_CLOSE, 0, 0);
+    });
 }
 
 void CTRV410View::OnDestroy() {

@@ -2,10 +2,13 @@
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/InputState.h"
+#include "platform/ui/ModalLoops.h"
 #include "platform/ui/ToolkitFileDialog.h"
 #include "platform/ui/Wnd.h"
 
 #include <QFileInfo>
+#include <QPointer>
+#include <QScopeGuard>
 #include <cstring>
 
 namespace {
@@ -44,20 +47,25 @@ BOOL Run(LPOPENFILENAME ofn, bool open) {
         QString start = Q(ofn->lpstrInitialDir);
         if (ofn->lpstrFile[0])
             start = start.isEmpty() ? Q(ofn->lpstrFile) : start + "/" + Q(ofn->lpstrFile);
-        CToolkitFileDialog dialog(parent, Q(ofn->lpstrTitle), start, list.join(";;"));
+        // Owned here, and gone with its parent should that go first: never deleted twice.
+        const QPointer<CToolkitFileDialog> dialog =
+            new CToolkitFileDialog(parent, Q(ofn->lpstrTitle), start, list.join(";;"));
+        const auto release = qScopeGuard([dialog] { delete dialog.data(); });
         if (!selected.isEmpty())
-            dialog.selectNameFilter(selected);
+            dialog->selectNameFilter(selected);
         if (open) {
-            dialog.setFileMode(multi ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+            dialog->setFileMode(multi ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
         } else {
-            dialog.setAcceptMode(QFileDialog::AcceptSave);
-            dialog.setFileMode(QFileDialog::AnyFile);
+            dialog->setAcceptMode(QFileDialog::AcceptSave);
+            dialog->setFileMode(QFileDialog::AnyFile);
             if (!(ofn->Flags & OFN_OVERWRITEPROMPT))
-                dialog.setOption(QFileDialog::DontConfirmOverwrite);
+                dialog->setOption(QFileDialog::DontConfirmOverwrite);
         }
-        if (dialog.exec() == QDialog::Accepted) {
-            selected = dialog.selectedNameFilter();
-            for (QString p : dialog.selectedFiles()) {
+        CModalLoops::Running running([dialog] { CModalLoops::Reject(dialog); });
+        running.SetWindow(dialog);
+        if (dialog->exec() == QDialog::Accepted && dialog) {
+            selected = dialog->selectedNameFilter();
+            for (QString p : dialog->selectedFiles()) {
                 if (!open && ofn->lpstrDefExt && *ofn->lpstrDefExt && QFileInfo(p).suffix().isEmpty())
                     p += "." + Q(ofn->lpstrDefExt);
                 if (!p.isEmpty())

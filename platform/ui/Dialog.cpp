@@ -8,6 +8,7 @@
 #include "platform/ui/InputState.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ListCtrl.h"
+#include "platform/ui/ModalLoops.h"
 #include "platform/ui/ProgressCtrl.h"
 #include "platform/ui/ResourceLoader.h"
 #include "platform/ui/SpinButtonCtrl.h"
@@ -101,12 +102,6 @@ CWnd* CDialog::ModalOwnerFor(CWnd* parent) {
 CDialog* CDialog::InnermostModal() {
     const auto& running = RunningModals();
     return running.empty() ? nullptr : running.back();
-}
-
-void CDialog::EndAllModals(int result) {
-    const std::vector<CDialog*> running = RunningModals();
-    for (auto it = running.rbegin(); it != running.rend(); ++it)
-        (*it)->EndDialog(result);
 }
 
 CDialog::~CDialog() {
@@ -214,7 +209,9 @@ INT_PTR CDialog::DoModal() {
     m_loop = std::make_unique<Loop>();
     const CInputState::ModalLoop pointerTaken;
     RunningModals().push_back(this);
+    CModalLoops::Running running([this] { EndDialog(IDCANCEL); });
     const BOOL created = CreateFromTable(owner, true);
+    running.SetWindow(m_widget);
     if (created && !m_ending) {
         if (ModalHook()) {
             QPointer<QWidget> alive(m_widget);

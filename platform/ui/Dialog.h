@@ -49,8 +49,6 @@ public:
     static CWnd* ModalOwnerFor(CWnd* parent);
     // The innermost modal dialog running now; null when none runs.
     static CDialog* InnermostModal();
-    // Ends every modal dialog running, innermost first, with result (the program ending under them).
-    static void EndAllModals(int result);
 
     // Tests: runs once each time a modal dialog has been shown, inside its loop (e.g. to click a
     // button and end it). Null to remove.

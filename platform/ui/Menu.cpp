@@ -1,6 +1,7 @@
 #include "platform/ui/Menu.h"
 
 #include "platform/ui/InputState.h"
+#include "platform/ui/ModalLoops.h"
 #include "platform/ui/ResourceLoader.h"
 #include "platform/ui/Wnd.h"
 #include "res/ResourceTable.h"
@@ -8,6 +9,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
 #include <algorithm>
 #include <utility>
 #include <memory>
@@ -324,17 +326,25 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT) {
     const CInputState::ModalLoop pointerTaken;
     Tracking tracking;
     TrackingMenus().push_back(&tracking);
+    CModalLoops::Running running([&tracking] {
+        tracking.ended = true;
+        if (tracking.menu)
+            tracking.menu->hide();
+    });
     if (TrackHook()) {
         chosen = TrackHook()(*this, x, y);
     } else {
-        QMenu menu(owner ? owner->Widget() : nullptr);
-        tracking.menu = &menu;
+        // Owned here, and gone with its parent should that go first: never deleted twice.
+        tracking.menu = new QMenu(owner ? owner->Widget() : nullptr);
+        const QPointer<QMenu> menu = tracking.menu;
+        const auto release = qScopeGuard([menu] { delete menu.data(); });
+        running.SetWindow(menu);
         // Popups take the program's dark look, not the desktop's light one.
-        menu.setStyleSheet(kPopupStyle);
+        menu->setStyleSheet(kPopupStyle);
         QList<QAction*> actions;
-        Fill(&menu, m_hMenu, actions);
+        Fill(menu, m_hMenu, actions);
         QPoint at(x, y);
-        const QSize size = menu.sizeHint();
+        const QSize size = menu->sizeHint();
         if (flags & TPM_RIGHTALIGN)
             at.rx() -= size.width();
         else if (flags & TPM_CENTERALIGN)
@@ -343,7 +353,7 @@ BOOL CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT) {
             at.ry() -= size.height();
         else if (flags & TPM_VCENTERALIGN)
             at.ry() -= size.height() / 2;
-        if (QAction* a = menu.exec(at))
+        if (QAction* a = menu->exec(at); a && menu)
             chosen = a->data().toUInt();
     }
     std::erase(TrackingMenus(), &tracking);

@@ -2,8 +2,11 @@
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/InputState.h"
+#include "platform/ui/ModalLoops.h"
 
+#include <QPointer>
 #include <QPrintDialog>
+#include <QScopeGuard>
 #include <QPrinter>
 #include <QWidget>
 
@@ -41,23 +44,27 @@ INT_PTR CPrintDialog::DoModal() {
     } else {
         QPrinter* printer = dc->Printer();
         CWnd* owner = CDialog::ModalOwnerFor(m_parent);
-        QPrintDialog dialog(printer, owner ? owner->Widget() : nullptr);
+        // Owned here, and gone with its parent should that go first: never deleted twice.
+        const QPointer<QPrintDialog> dialog = new QPrintDialog(printer, owner ? owner->Widget() : nullptr);
+        const auto release = qScopeGuard([dialog] { delete dialog.data(); });
         QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile;
         if (!(m_pd.Flags & PD_NOPAGENUMS))
             options |= QAbstractPrintDialog::PrintPageRange;
         if (!(m_pd.Flags & PD_NOSELECTION))
             options |= QAbstractPrintDialog::PrintSelection;
-        dialog.setOptions(options);
-        dialog.setMinMax(m_pd.nMinPage, m_pd.nMaxPage);
+        dialog->setOptions(options);
+        dialog->setMinMax(m_pd.nMinPage, m_pd.nMaxPage);
         if (m_pd.Flags & PD_PAGENUMS)
-            dialog.setFromTo(m_pd.nFromPage, m_pd.nToPage);
-        if (dialog.exec() != QDialog::Accepted)
+            dialog->setFromTo(m_pd.nFromPage, m_pd.nToPage);
+        CModalLoops::Running running([dialog] { CModalLoops::Reject(dialog); });
+        running.SetWindow(dialog);
+        if (dialog->exec() != QDialog::Accepted || !dialog)
             return IDCANCEL;
         m_pd.Flags &= ~(PD_PAGENUMS | PD_SELECTION | PD_PRINTTOFILE);
-        if (dialog.printRange() == QAbstractPrintDialog::PageRange) {
+        if (dialog->printRange() == QAbstractPrintDialog::PageRange) {
             m_pd.Flags |= PD_PAGENUMS;
-            m_pd.nFromPage = static_cast<WORD>(dialog.fromPage());
-            m_pd.nToPage = static_cast<WORD>(dialog.toPage());
+            m_pd.nFromPage = static_cast<WORD>(dialog->fromPage());
+            m_pd.nToPage = static_cast<WORD>(dialog->toPage());
         }
         if (printer->outputFormat() == QPrinter::PdfFormat)
             m_pd.Flags |= PD_PRINTTOFILE;

@@ -2,12 +2,15 @@
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/InputState.h"
+#include "platform/ui/ModalLoops.h"
 #include "platform/ui/ToolkitFileDialog.h"
 #include "platform/ui/Wnd.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QUrl>
 #include <cstdlib>
 #include <cstring>
@@ -74,13 +77,17 @@ LPITEMIDLIST SHBrowseForFolder(LPBROWSEINFO info) {
         chosen = PickerHook()(picker.start);
     } else {
         CWnd* owner = CDialog::ModalOwnerFor(CWnd::FromHandle(info->hwndOwner));
-        CToolkitFileDialog dialog(owner ? owner->Widget() : nullptr,
-                                  QString::fromUtf8(info->lpszTitle ? info->lpszTitle : ""),
-                                  QString::fromStdString(picker.start), QString());
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            chosen = dialog.selectedFiles().constFirst().toStdString();
+        // Owned here, and gone with its parent should that go first: never deleted twice.
+        const QPointer<CToolkitFileDialog> dialog = new CToolkitFileDialog(
+            owner ? owner->Widget() : nullptr, QString::fromUtf8(info->lpszTitle ? info->lpszTitle : ""),
+            QString::fromStdString(picker.start), QString());
+        const auto release = qScopeGuard([dialog] { delete dialog.data(); });
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+        CModalLoops::Running running([dialog] { CModalLoops::Reject(dialog); });
+        running.SetWindow(dialog);
+        if (dialog->exec() == QDialog::Accepted && dialog && !dialog->selectedFiles().isEmpty())
+            chosen = dialog->selectedFiles().constFirst().toStdString();
     }
     picker.DestroyWindow();
     if (chosen.empty() || chosen.size() >= sizeof(ITEMIDLIST::path))

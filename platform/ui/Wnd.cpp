@@ -6,6 +6,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/GdiHandle.h"
 #include "platform/ui/InputState.h"
+#include "platform/ui/ModalLoops.h"
 #include "platform/ui/Rgn.h"
 #include "platform/ui/WndBridge.h"
 #include "platform/ui/WndImpl.h"
@@ -73,6 +74,7 @@ void CWnd::InstallDelivery() {
         return;
     installed = true;
     CInputState::WatchApplication();
+    CModalLoops::Install();
     r9::msg::InstallPump([] {
         QMetaObject::invokeMethod(
             qApp, [] { r9::msg::DeliverPending(); }, Qt::QueuedConnection);

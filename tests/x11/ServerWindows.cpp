@@ -179,6 +179,15 @@ bool ServerWindows::Origin(uint32_t window, int* x, int* y) const {
     return true;
 }
 
+bool ServerWindows::Size(uint32_t window, int* width, int* height) const {
+    Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, window), nullptr));
+    if (!g)
+        return false;
+    *width = g->width;
+    *height = g->height;
+    return true;
+}
+
 uint32_t ServerWindows::TopLevelAt(int x, int y) const {
     Reply<xcb_translate_coordinates_reply_t> at(xcb_translate_coordinates_reply(
         m_c, xcb_translate_coordinates(m_c, m_root, m_root, static_cast<int16_t>(x), static_cast<int16_t>(y)),

@@ -26,6 +26,9 @@ public:
     uint32_t TopOf(uint32_t window) const;
     // Where the window's origin lies on the screen.
     bool Origin(uint32_t window, int* x, int* y) const;
+    bool Size(uint32_t window, int* width, int* height) const;
+    // The root window (the screen).
+    uint32_t Root() const { return m_root; }
     // A window manager has taken the screen: the root names its check window, which names itself.
     bool Managed() const;
     // The topmost viewable child of the root at a screen point (0: none).

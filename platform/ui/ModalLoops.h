@@ -1,0 +1,48 @@
+// CModalLoops: every modal loop the window layer runs now (a dialog or box, a popup menu, the
+// toolkit's file, folder and print dialogs), innermost last. A close of the whole program asks
+// them all to end as cancelled and goes on only once the outermost has returned, so no window goes
+// while a loop still runs over it. A close the window manager sends to a window such a loop blocks
+// takes the same road (see CModalLoops::Install).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QDialog;
+class QWidget;
+
+class CModalLoops {
+public:
+    // Held over one loop; cancel ends that loop as cancelled (on the UI thread, at most once).
+    class Running {
+    public:
+        explicit Running(std::function<void()> cancel);
+        ~Running();
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+        // The loop's own window, once it has one: a close sent to it is that loop's own business.
+        void SetWindow(QWidget* window);
+        QWidget* Window() const;
+
+    private:
+        friend class CModalLoops;
+        std::function<void()> m_cancel;
+        struct Watched;
+        std::unique_ptr<Watched> m_window;
+        uint64_t m_serial = 0;
+        bool m_cancelled = false;
+    };
+
+    // Cancels a toolkit dialog, the boxes it runs over itself first (its overwrite question).
+    static void Reject(QDialog* dialog);
+
+    static int Depth();
+    // Ends every loop running, innermost first, and each loop that starts until then; then runs
+    // once none runs: at once when none runs now, else posted after the outermost has returned.
+    static void EndAllThen(std::function<void()> then);
+    // Installs, once, the watch of the window manager's closes: a close of a window that a running
+    // loop blocks (the main window under a dialog, or under a popup menu) ends every loop as
+    // cancelled and then reaches the window, where it would otherwise be dropped.
+    static void Install();
+};
