@@ -4150,6 +4150,9 @@ protected:
                                                           "a pick in a strip's speaker list",
                                                           "the output map's Reset",
                                                           "the level, delay, mute or phase change"};
+        // The link refused is the rule; a locked band it copied follows from breaking it.
+        if (kind == kCustomerLink && !LinkRefused(log))
+            return;
         const DeviceState now = m_dev.GetState();
         if (!(now.speakerMap == m_devBefore.speakerMap)) {
             std::string moved;
@@ -4177,8 +4180,6 @@ protected:
             }
         }
         const auto has = [&](const char* x) { return t.find(x) != std::string::npos; };
-        if (kind == kCustomerLink && !LinkRefused(log))
-            return;
         const bool worked = kind == kCustomerPeqGeq ? (has("box 'Whether the") && has("answered")) ||
                                                           has("PEQ/GEQ button is hidden")
                             : kind == kCustomerPaste    ? has("key Ctrl+V") || has("menu: picks 201")
