@@ -2473,7 +2473,7 @@ protected:
         case kEndTransfer: {
             const EndOpening k[] = {
                 {"a preset file being sent", &view.m_btnPresets, ID_LOAD_PC_PRESET, "full.vtas"},
-                {"a preset file being sent", &view.m_btnPresets, ID_LOAD_PC_PRESET, "fronts.jtah"},
+                {"a preset file being sent", &view.m_btnPresets, ID_LOAD_PC_PRESET, "full.jssh"},
                 {"an all-presets file being sent", &view.m_btnPresets, ID_LOAD_ALL_PRESETS, "full.vtaa"}};
             return k[Rand(3)];
         }
@@ -2733,7 +2733,7 @@ protected:
         CMenu::SetTrackHook({});
         SetFileDialogHook(nullptr);
         if (!upThen)
-            Violation(std::string(open.what) + " never came up for the end" + at);
+            Violation(std::string(open.what) + " never came up before " + how);
         if (forced)
             Violation(how + at + " left it open: the driver ended it after " +
                       std::to_string(r9test::Ms(8000)) + " ms");
