@@ -5,6 +5,7 @@
 // were before the lock.
 #include "ClickPoints.h"
 #include "OutputPageLinkFixture.h"
+#include "Tuning.h"
 
 #include "controls/AppObjects.h"
 #include "model/SpeakerPos.h"
@@ -34,49 +35,9 @@ constexpr int kLeftHighPass = 93;
 // A free position whose crossover differs from output 2's.
 constexpr int kCentreTweeter = 19;
 
-// The tuning part of an output record: bands, GEQ mode, position and crossover, unscrambled.
-struct Tuning {
-    BYTE bands[sizeof(OutputRecord::bands)];
-    BYTE geqMode;
-    BYTE position;
-    BYTE xover[sizeof(XoverRecord)];
-    bool operator==(const Tuning&) const = default;
-};
-
-Tuning TuningOf(const OutputRecord& rec, bool scrambled) {
-    OutputRecord r = rec;
-    if (scrambled) {
-        // The device keeps a locked record as it came: bytes 0..287 scrambled with the mask.
-        BYTE* b = reinterpret_cast<BYTE*>(&r);
-        for (size_t i = 0; i < offsetof(OutputRecord, name); ++i)
-            b[i] ^= LOCK_MASK;
-    }
-    Tuning t{};
-    std::memcpy(t.bands, r.bands, sizeof t.bands);
-    t.geqMode = r.geqMode;
-    t.position = r.position;
-    std::memcpy(t.xover, &r.xover, sizeof t.xover);
-    return t;
-}
-
-// What moved between two tunings of output `o`, for the failure message.
-std::string Moved(int o, const Tuning& was, const Tuning& now) {
-    std::string s;
-    for (int b = 0; b < OUTPUT_BAND_SLOTS; ++b)
-        if (std::memcmp(was.bands + b * sizeof(EQBandRecord), now.bands + b * sizeof(EQBandRecord),
-                        sizeof(EQBandRecord)) != 0) {
-            s += " band " + std::to_string(b + 1);
-            if (s.size() > 60)
-                break;
-        }
-    if (was.geqMode != now.geqMode)
-        s += " GEQ mode";
-    if (was.position != now.position)
-        s += " position";
-    if (std::memcmp(was.xover, now.xover, sizeof was.xover) != 0)
-        s += " crossover";
-    return s.empty() ? s : "output " + std::to_string(o + 1) + ":" + s;
-}
+using r9test::Moved;
+using r9test::Tuning;
+using r9test::TuningOf;
 
 enum class Road { PeqGeqButton, PasteByMenu, PasteByKeys, LRLink, LRLinkCommand, MapReset, PositionPick };
 
@@ -249,24 +210,6 @@ protected:
     }
 };
 
-// Outputs the window shows joined (one link group) whose bands or GEQ mode differ on the device.
-std::string LinkedButDifferent(const PresetImage& dev) {
-    std::string s;
-    for (int a = 0; a < NUM_OUTPUTS; ++a)
-        for (int b = a + 1; b < NUM_OUTPUTS; ++b) {
-            if (g_nOutLinkGroup[a].load() != g_nOutLinkGroup[b].load())
-                continue;
-            Tuning ta = TuningOf(dev.outputs[a], false), tb = TuningOf(dev.outputs[b], false);
-            // A pair shares its EQ; each side keeps its own position and crossover.
-            tb.position = ta.position;
-            std::memcpy(tb.xover, ta.xover, sizeof tb.xover);
-            if (!(ta == tb))
-                s += " outputs " + std::to_string(a + 1) + " and " + std::to_string(b + 1) + " (" +
-                     Moved(b, ta, tb) + ")";
-        }
-    return s;
-}
-
 } // namespace
 
 TEST_P(LockedTuningLinkTest, TheRoadLeavesTheLockedTuningOnTheDeviceAsItWas) {
@@ -369,7 +312,7 @@ TEST_F(LockedLinkUnlockTest, NoPairShowsLinkedWithDifferentTuningAfterTheLinkWas
     ASSERT_TRUE(WaitLinkIdle());
 
     const PresetImage dev = m_dev.GetState().live;
-    const std::string linked = LinkedButDifferent(dev);
+    const std::string linked = r9test::LinkedButDifferent(dev, false);
     EXPECT_TRUE(linked.empty()) << "shown linked with different tuning on the device:" << linked;
     EXPECT_EQ(g_bLRLinked.load(), 0) << "a pair shows linked after the L&R link was tried under the lock";
     EXPECT_NE(dev.outputs[0].bands[kFreqBand].freq.Get(), 90)

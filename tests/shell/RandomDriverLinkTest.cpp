@@ -10,6 +10,7 @@
 
 #include "ClickPoints.h"
 #include "ShownOutputMismatch.h"
+#include "Tuning.h"
 
 #include "controls/AppObjects.h"
 #include "devsim/DeviceProtocol.h"
@@ -36,6 +37,7 @@
 #include "presets/PresetRecords.h"
 #include "presets/ProgramDlg.h"
 #include "presets/SaveDlg.h"
+#include "shell/All_Link_Dlg.h"
 #include "shell/DataLock.h"
 #include "shell/DisplayDlg.h"
 #include "shell/MessageBoxDlg.h"
@@ -53,6 +55,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QPointer>
 #include <QTimer>
 #include <QWheelEvent>
@@ -168,11 +171,16 @@ enum Road : int {
     kMixerKeys,
     kSlotRowClicked,
     kFirmwareQuitLate,
+    kPanelPolarity,
     // Last: No closes the program, which ends the case.
     kFaultySlotNo,
     // After the steps: the whole program, ended by the system.
     kWindowManagerClose,
     kTermSignal,
+    // The moment the end comes at, besides the delay being typed.
+    kEndInFileDialog,
+    kEndInModal,
+    kEndInTransfer,
     kRoadCount
 };
 // The hand-broken files: a value out of range in a field with a control (the data question), in
@@ -247,14 +255,19 @@ constexpr const char* kRoadNames[kRoadCount] = {
     "Save All after a stored preset took a value out of range, then Load All of the file it wrote",
     "Disconnect while a delay is being typed",
     "the master pressed while the device's system answers carry another byte 9 and preset byte",
-    "the customer's roads under the lock: the PEQ/GEQ button's Yes, a paste, the L&R link and a level, "
-    "delay, mute or phase change leave the locked outputs' bands and crossovers alone",
+    "the customer's roads under the lock: the PEQ/GEQ button's Yes, a paste and a level, delay, mute or "
+    "phase change leave the locked outputs' bands and crossovers alone; the L&R link is greyed and refused",
     "the mixer opened with its code, Escape and Return pressed in a knob's field",
     "each machine-preset dialog's action on a row clicked at its number and at its name",
     "the firmware dialog's Quit during an update, its question answered Yes after the update ended",
+    "the current output's strip polarity clicked, then the output page's polarity button left of the strips",
     "No to the data question of a faulty slot's load or of a hand-broken file",
     "the whole program ended by the window manager's close while a delay is being typed",
     "the whole program ended by SIGTERM while a delay is being typed",
+    "the whole program ended with a Presets-menu file dialog open (Save As or Load PC Presets File, Save All "
+    "or Load All Presets)",
+    "the whole program ended under a modal dialog (a question, About, the lock prompt, the firmware dialog)",
+    "the whole program ended mid preset transfer, the master back on the device after the end",
 };
 
 bool IsTweeterCode(int code) {
@@ -1035,6 +1048,8 @@ protected:
         }
         if (!m_disabledAim.empty())
             Violation("the " + m_disabledAim + " opened the dialog " + ClassName(&dlg));
+        if (dynamic_cast<CAll_Link_Dlg*>(&dlg))
+            ++m_linkAsks;
         ++m_depth;
         QApplication::processEvents();
         if (auto* box = dynamic_cast<CMessageBoxDlg*>(&dlg)) {
@@ -1502,6 +1517,7 @@ protected:
         CountSlotRows(log, refused);
         CountFirmwareQuitLate(t);
         CountMixerKeys();
+        CountPanelPolarity();
         if (has("#4701") && writes > 0)
             Reach(kLrLink);
         // The link needs a left and a right output of one kind: a map that has them comes first.
@@ -2426,18 +2442,72 @@ protected:
             return false;
         }
     };
+    // What is up as the end comes: the typing alone, a Presets-menu file dialog, a modal dialog of
+    // the program's, a preset file being sent.
+    enum EndMoment : int { kEndTyping, kEndFileDialog, kEndModal, kEndTransfer, kEndMoments };
+    // The moment's window, opened by the hand: a button, the command its menu picks, a file chosen.
+    struct EndOpening {
+        const char* what;
+        CWnd* button;
+        UINT command;
+        const char* file;
+    };
+    EndOpening EndOpeningFor(int moment, CTRV410View& view) {
+        switch (moment) {
+        case kEndFileDialog: {
+            const EndOpening k[] = {
+                {"Save As PC Presets File", &view.m_btnPresets, ID_SAVE_PC_PRESET, nullptr},
+                {"Load PC Presets File", &view.m_btnPresets, ID_LOAD_PC_PRESET, nullptr},
+                {"Save All Presets", &view.m_btnPresets, ID_SAVE_ALL_PRESETS, nullptr},
+                {"Load All Presets", &view.m_btnPresets, ID_LOAD_ALL_PRESETS, nullptr}};
+            return k[Rand(4)];
+        }
+        case kEndModal: {
+            const EndOpening k[] = {
+                {"the factory reset's question", &view.m_btnSettings, ID_FACTORY_RESET_MENU, nullptr},
+                {"About", &view.m_btnSettings, ID_ABOUT_MENU, nullptr},
+                {"the lock prompt", &view.m_btnLock, 0, nullptr},
+                {"the firmware dialog", &view.m_btnSettings, ID_FIRMWARE_UPDATE_MENU, nullptr}};
+            return k[Rand(4)];
+        }
+        case kEndTransfer: {
+            const EndOpening k[] = {
+                {"a preset file being sent", &view.m_btnPresets, ID_LOAD_PC_PRESET, "full.vtas"},
+                {"a preset file being sent", &view.m_btnPresets, ID_LOAD_PC_PRESET, "full.jssh"},
+                {"an all-presets file being sent", &view.m_btnPresets, ID_LOAD_ALL_PRESETS, "full.vtaa"}};
+            return k[Rand(3)];
+        }
+        default:
+            return {"nothing else", nullptr, 0, nullptr};
+        }
+    }
     // The bare view ends and the whole program starts against the same device, online over WIFI;
-    // the hand types a delay into a strip without Return, then the window manager closes the main
-    // window or SIGTERM comes. The program ends without a question, the device holds the typed
-    // delay as the program does, and nothing reaches the device after the end.
+    // the hand types a delay into a strip without Return, opens the seed's moment (a file dialog, a
+    // modal dialog, a preset file's transfer), then the window manager closes the main window or
+    // SIGTERM comes. The program ends without a question and without a crash, the device holds the
+    // typed delay as the program does, its master plays again after a transfer, and nothing reaches
+    // the device after the end.
     void EndBySystem() {
         bool ci = false;
         for (unsigned s : kSeeds)
             ci = ci || s == m_seed;
+        const int moment = !ci                      ? Rand(kEndMoments)
+                           : Owns(kEndInFileDialog) ? kEndFileDialog
+                           : Owns(kEndInModal)      ? kEndModal
+                           : Owns(kEndInTransfer)   ? kEndTransfer
+                                                    : Rand(kEndMoments);
+        // The toolkit's file dialog meets SIGTERM, our modal dialogs the window manager's close, where
+        // the seed owns neither road.
         const bool term = ci && Owns(kTermSignal)           ? true
                           : ci && Owns(kWindowManagerClose) ? false
+                          : ci && moment == kEndFileDialog  ? true
+                          : ci && moment == kEndModal       ? false
                                                             : Chance(50);
         const int road = term ? kTermSignal : kWindowManagerClose;
+        const int momentRoad = moment == kEndFileDialog ? kEndInFileDialog
+                               : moment == kEndModal    ? kEndInModal
+                               : moment == kEndTransfer ? kEndInTransfer
+                                                        : -1;
         m_steps.push_back("the whole program starts, to be ended by " +
                           std::string(term ? "SIGTERM" : "the window manager's close"));
         m_tick.stop();
@@ -2457,9 +2527,15 @@ protected:
         // Before the close a box is answered by its first button (Yes to a data question at the
         // connect); after it none may show.
         bool closing = false;
+        bool opening = false;
         int boxes = 0;
         std::string shown;
         CDialog::SetModalHook([&](CDialog& dlg) {
+            // The moment's own dialog, and a transfer's progress, stay up for the close.
+            if (opening && !closing && (moment == kEndModal || !dynamic_cast<CMessageBoxDlg*>(&dlg))) {
+                Note(ClassName(&dlg) + " opens");
+                return;
+            }
             if (closing) {
                 ++boxes;
                 shown = ClassName(&dlg);
@@ -2535,14 +2611,62 @@ protected:
             Violation("output " + std::to_string(j + 1) + "'s delay field took no typing");
             return;
         }
-        // The worker waits for an idle poll's late answer as the close comes.
         const size_t from = m_dev.GetRequestCount();
-        m_dev.InjectFault(
-            {DevsimFaultKind::LateAnswer, FRAME_READ, GROUP_SYSTEM, CMD_DEVICE_STATE, 1, r9test::Ms(150)});
-        m_dev.WaitForRequest([](const DevsimRequest& q) { return q.faulted; }, r9test::Ms(3000), from);
+        if (moment == kEndTyping) {
+            // The worker waits for an idle poll's late answer as the close comes.
+            m_dev.InjectFault({DevsimFaultKind::LateAnswer, FRAME_READ, GROUP_SYSTEM, CMD_DEVICE_STATE, 1,
+                               r9test::Ms(150)});
+            m_dev.WaitForRequest([](const DevsimRequest& q) { return q.faulted; }, r9test::Ms(3000), from);
+        }
+        if (moment == kEndTransfer) {
+            // A late answer mid-way keeps the transfer running as the close comes.
+            m_dev.InjectFault(
+                {DevsimFaultKind::LateAnswer, FRAME_WRITE, GROUP_OUTPUT, -1, 1, r9test::Ms(400), 2});
+        }
+        const bool masterThen = m_dev.GetState().systemData.masterOn != 0;
+        const EndOpening open = EndOpeningFor(moment, *view);
+        const std::string how = term ? "SIGTERM" : "the window manager's close";
+        const std::string at = moment == kEndTyping
+                                   ? ""
+                                   : std::string(moment == kEndTransfer ? " during " : " with ") + open.what +
+                                         (moment == kEndTransfer ? "" : " open");
+        bool sent = false;
+        bool forced = false;
+        bool upThen = false;
         CloseWatch watch;
         top->installEventFilter(&watch);
-        closing = true;
+        const auto up = [&] {
+            switch (moment) {
+            case kEndFileDialog:
+                return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr;
+            case kEndModal:
+                return CDialog::InnermostModal() != nullptr && CDialog::InnermostModal()->IsWindowVisible();
+            case kEndTransfer: {
+                if (!g_bTransferBusy.load())
+                    return false;
+                const auto log = RequestsFrom(from);
+                return Writes(log, GROUP_OUTPUT) > 0;
+            }
+            default:
+                return true;
+            }
+        };
+        // The close: once the moment is up (or it never came), then a bound on what it leaves open.
+        const auto sendClose = [&] {
+            sent = true;
+            closing = true;
+            // A close that crashes the process ends the run here: its seed and road are out first.
+            std::printf("[ driver   ] seed %u: the whole program ended by %s%s\n", m_seed, how.c_str(),
+                        at.c_str());
+            std::fflush(stdout);
+            if (term) {
+                Note("SIGTERM to the process" + at);
+                ::kill(::getpid(), SIGTERM);
+            } else {
+                Note("the window manager closes the main window" + at);
+                QWindowSystemInterface::handleCloseEvent(top->windowHandle());
+            }
+        };
         if (term) {
             struct sigaction now {};
             ::sigaction(SIGTERM, nullptr, &now);
@@ -2552,11 +2676,50 @@ protected:
                     std::to_string(j + 1) + "'s typed delay unsent");
                 return;
             }
-            Note("SIGTERM to the process");
-            ::kill(::getpid(), SIGTERM);
-        } else {
-            Note("the window manager closes the main window");
-            QWindowSystemInterface::handleCloseEvent(top->windowHandle());
+        }
+        QTimer closer;
+        closer.setInterval(2);
+        QElapsedTimer since;
+        since.start();
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (!sent) {
+                upThen = up();
+                if (upThen || since.elapsed() > r9test::Ms(5000)) {
+                    if (!upThen)
+                        Note(std::string(open.what) + " never came up");
+                    since.restart();
+                    sendClose();
+                }
+                return;
+            }
+            if (m_quits > 0 || since.elapsed() < r9test::Ms(8000))
+                return;
+            // The close left the moment's window up: the driver ends it, the violation follows.
+            if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                forced = true;
+                files->reject();
+            } else if (CDialog* d = CDialog::InnermostModal()) {
+                forced = true;
+                d->EndDialog(IDCANCEL);
+            }
+        });
+        if (moment != kEndTyping) {
+            CMenu::SetTrackHook([&](CMenu&, int, int) { return open.command; });
+            if (open.file) {
+                const std::string file = Path(open.file);
+                SetFileDialogHook([file](bool, const OPENFILENAME&, std::vector<std::string>& chosen) {
+                    chosen = {file};
+                    return true;
+                });
+            } else {
+                SetFileDialogHook(nullptr);
+            }
+        }
+        closer.start();
+        if (moment != kEndTyping) {
+            opening = true;
+            m_steps.push_back("the hand opens " + std::string(open.what));
+            HandClickCentre(open.button, "click that opens " + std::string(open.what));
         }
         const bool ended = Pump(
             [&] {
@@ -2564,14 +2727,21 @@ protected:
                 return m_quits > 0;
             },
             8000);
+        closer.stop();
         m_dev.ClearFaults();
         CDialog::SetModalHook(nullptr);
-        const std::string how = term ? "SIGTERM" : "the window manager's close";
+        CMenu::SetTrackHook({});
+        SetFileDialogHook(nullptr);
+        if (!upThen)
+            Violation(std::string(open.what) + " never came up before " + how);
+        if (forced)
+            Violation(how + at + " left it open: the driver ended it after " +
+                      std::to_string(r9test::Ms(8000)) + " ms");
         if (!term && watch.spontaneous == 0)
             Violation(
                 "the window manager's close never came to the main window as the window system's event");
         if (!ended) {
-            Violation(how + " with output " + std::to_string(j + 1) +
+            Violation(how + at + " with output " + std::to_string(j + 1) +
                       "'s delay being typed did not end the program (its main window " +
                       (m_app->GetMainWnd() && m_app->GetMainWnd()->GetSafeHwnd() ? "stays" : "went") + ")");
             return;
@@ -2581,29 +2751,36 @@ protected:
         if (m_app->GetMainWnd() && m_app->GetMainWnd()->GetSafeHwnd())
             Violation("the program ended by " + how + " but its main window stays");
         if (boxes > 0)
-            Violation(how + " showed " + std::to_string(boxes) + " box or question (" + shown + ")");
+            Violation(how + at + " showed " + std::to_string(boxes) + " box or question (" + shown + ")");
         const int held = DeviceDelay(j);
         const int mine = m_app->GetDocument()->GetData().GetOut(j)->GetDelay();
+        const bool masterNow = m_dev.GetState().systemData.masterOn != 0;
         // The program's loop returns on the quit and the program ends as its main does.
         m_app.reset();
         const size_t end = m_dev.GetRequestCount();
         if (m_dev.WaitForRequest([](const DevsimRequest&) { return true; }, r9test::Ms(400), end) >= 0)
-            Violation("a request reached the device after " + how +
+            Violation("a request reached the device after " + how + at +
                       " ended the program: the link still runs");
-        if (held == old) {
+        if (moment == kEndTransfer && masterThen && !masterNow)
+            Violation(how + at + " left the device's master off: the transfer's hold was never given back");
+        // A preset file sent after the typing brings its own delay: the device holds the program's.
+        if (held == old && moment != kEndTransfer) {
             Violation("the delay typed into output " + std::to_string(j + 1) +
-                      " never reached the device before " + how + " ended the program: it keeps " +
+                      " never reached the device before " + how + at + " ended the program: it keeps " +
                       std::to_string(old));
             return;
         }
         if (held != mine) {
-            Violation("after " + how + " the device holds " + std::to_string(held) + " for output " +
+            Violation("after " + how + at + " the device holds " + std::to_string(held) + " for output " +
                       std::to_string(j + 1) + "'s delay, the program " + std::to_string(mine));
             return;
         }
         Note("the program ended; the device holds the typed delay " + std::to_string(held));
-        if (m_violation.empty())
+        if (m_violation.empty()) {
             Reach(road);
+            if (momentRoad >= 0)
+                Reach(momentRoad);
+        }
     }
 
     // A late answer is late, not lost: the step waits for it in answer windows as wide as the link
@@ -3053,7 +3230,8 @@ protected:
                                            kLostAnswerRepeat,
                                            kMasterOffThenHeld,
                                            kMasterPressInHold,
-                                           kDisconnectTyped};
+                                           kDisconnectTyped,
+                                           kPanelPolarity};
         if (g_bDataLocked.load() &&
             std::find(std::begin(kOnPages), std::end(kOnPages), road) != std::end(kOnPages)) {
             m_steps.push_back("steered to: the data unlocked, before " + std::string(kRoadNames[road]));
@@ -3174,6 +3352,29 @@ protected:
                 break;
             }
             GoTo(PAGE_OUTPUT);
+            // A pair linked with bands alike would hide a link that copies nothing: one side a gain first.
+            if (const int j = PairSide(); j >= 0 && !g_bLRLinked.load()) {
+                Plan(kLrLink, {{"a band's gain on output " + std::to_string(j + 1) +
+                                    ", one side of a left and right pair",
+                                [this, j] {
+                                    COutRoute_Dlg* s = Strip(j);
+                                    if (!s)
+                                        return false;
+                                    ClickOn(&s->m_btnSelect);
+                                    if (g_nCurOut.load() != j)
+                                        return false;
+                                    if (CWnd* gain = ById(5000 + Rand(10)))
+                                        TypeInto(gain, false, QString::fromLatin1(Chance(50) ? "6" : "-4"));
+                                    return true;
+                                }},
+                               {"the L&R link", [this] {
+                                    GoTo(PAGE_OUTPUT);
+                                    ClickId(4701);
+                                    return true;
+                                }}});
+                RunPlanStep();
+                break;
+            }
             ClickId(4701);
             break;
         case kInputChoice:
@@ -3310,6 +3511,9 @@ protected:
             break;
         case kFirmwareQuitLate:
             FirmwareQuitLate();
+            break;
+        case kPanelPolarity:
+            PlanPanelPolarity();
             break;
         case kMixerKeys:
             // The Audio button's menu opens only after the code; then the mixer.
@@ -3946,6 +4150,9 @@ protected:
                                                           "a pick in a strip's speaker list",
                                                           "the output map's Reset",
                                                           "the level, delay, mute or phase change"};
+        // The link refused is the rule; a locked band it copied follows from breaking it.
+        if (kind == kCustomerLink && !LinkRefused(log))
+            return;
         const DeviceState now = m_dev.GetState();
         if (!(now.speakerMap == m_devBefore.speakerMap)) {
             std::string moved;
@@ -3985,6 +4192,104 @@ protected:
         m_customerMet[kind] = true;
         if (std::all_of(std::begin(m_customerMet), std::end(m_customerMet), [](bool b) { return b; }))
             Reach(kCustomerLocked);
+    }
+
+    // ---- One polarity shown twice -----------------------------------------------------------
+
+    int DevicePolarity(int j) const {
+        OutputRecord rec = m_dev.GetState().live.outputs[j];
+        if (g_bDataLocked.load()) {
+            BYTE* b = reinterpret_cast<BYTE*>(&rec);
+            for (size_t i = 0; i < kLockBlockAt; ++i)
+                b[i] ^= LOCK_MASK;
+        }
+        return rec.polarity;
+    }
+    // The current output's polarity clicked on its strip, then on the page's panel: each click
+    // inverts what the device plays (the per-step check sees the panel show it in between).
+    void PlanPanelPolarity() {
+        const auto click = [this](bool panel) {
+            GoTo(PAGE_OUTPUT);
+            auto* page = dynamic_cast<COutputDlg*>(m_view->PageWindow(PAGE_OUTPUT));
+            const int cur = g_nCurOut.load();
+            COutRoute_Dlg* strip = cur >= 0 && cur < NUM_OUTPUTS ? Strip(cur) : nullptr;
+            if (!page || !strip || (panel && cur != m_polarityOutputThen)) {
+                Note("the output page or its output is not the one the road began with");
+                return false;
+            }
+            CWnd& button = panel ? static_cast<CWnd&>(page->PolarityButton()) : strip->m_btnPolarity;
+            if (!button.IsWindowVisible() || !button.IsWindowEnabled()) {
+                Note(std::string(panel ? "the panel's" : "the strip's") + " polarity button takes no click");
+                return false;
+            }
+            m_polarityOutput = cur;
+            m_polarityOutputThen = cur;
+            m_polarityPanel = panel;
+            m_polarityWant = DevicePolarity(cur) ? 0 : 1;
+            QWidget* w = button.Widget();
+            ClickAt({w->mapTo(w->window(), w->rect().center()), &button, "centre"}, false, true);
+            return true;
+        };
+        Plan(kPanelPolarity,
+             {{"the current output's polarity on its strip", [click] { return click(false); }},
+              {"the polarity button left of the strips", [click] { return click(true); }}});
+        RunPlanStep();
+    }
+    // Each click of the road inverted the output's polarity on the device.
+    void CountPanelPolarity() {
+        const int j = m_polarityOutput;
+        m_polarityOutput = -1;
+        if (j < 0 || m_deviceChanged || !Online())
+            return;
+        const int now = DevicePolarity(j);
+        if (now != m_polarityWant) {
+            Violation(
+                std::string("the click on ") +
+                (m_polarityPanel ? "the polarity button left of the strips" : "its strip's polarity button") +
+                " left output " + std::to_string(j + 1) + "'s polarity at " + std::to_string(now) +
+                " on the device: it inverts the output's polarity to " + std::to_string(m_polarityWant));
+            return;
+        }
+        if (m_polarityPanel)
+            Reach(kPanelPolarity);
+    }
+
+    // An output whose position has its mirror (left for right) on another output, or -1.
+    int PairSide() {
+        std::vector<int> sides;
+        for (int j = 0; j < NUM_OUTPUTS; ++j) {
+            std::string name = GetSpeakerPosName(MapCode(j), false);
+            if (name.size() < 3 || name[2] != '-' || (name[1] != 'L' && name[1] != 'R'))
+                continue;
+            name[1] = name[1] == 'L' ? 'R' : 'L';
+            for (int k = 0; k < NUM_OUTPUTS; ++k)
+                if (k != j && name == GetSpeakerPosName(MapCode(k), false))
+                    sides.push_back(j);
+        }
+        return sides.empty() ? -1 : sides[static_cast<size_t>(Rand(static_cast<int>(sides.size())))];
+    }
+    // The L&R link under the lock is refused whole: no direction asked, no pair shown linked, no
+    // record sent, its button greyed.
+    bool LinkRefused(const std::vector<DevsimRequest>& log) {
+        bool groups = true;
+        for (int j = 0; j < NUM_OUTPUTS; ++j)
+            groups = groups && g_nOutLinkGroup[j].load() == m_linkGroupsThen[j];
+        if (m_linkAsks > 0 || g_bLRLinked.load() != m_lrLinkedThen || !groups) {
+            Violation("under the lock the L&R link linked a pair" +
+                      std::string(m_linkAsks > 0 ? " (it asked for the direction)" : "") +
+                      (g_bLRLinked.load() != m_lrLinkedThen ? " (the pair shows linked)" : "") +
+                      (!groups ? " (the link groups changed)" : ""));
+            return false;
+        }
+        if (const int n = Writes(log, GROUP_OUTPUT); n > 0) {
+            Violation("under the lock the L&R link wrote " + std::to_string(n) + " output records");
+            return false;
+        }
+        if (CWnd* link = ById(4701); link && link->IsWindowEnabled()) {
+            Violation("the L&R link is not greyed under the lock");
+            return false;
+        }
+        return true;
     }
 
     // The mixer through the Audio button and its code; in it, a knob's field clicked where a user
@@ -4803,6 +5108,12 @@ protected:
             if (const std::string shown = r9test::ShownOutputMismatch(*m_view, m_dev.GetState());
                 !shown.empty())
                 Violation(shown);
+            // A pair shown linked takes every edit on both sides: it must hold one EQ.
+            if (const std::string linked =
+                    r9test::LinkedButDifferent(m_dev.GetState().live, g_bDataLocked.load() != 0);
+                !linked.empty())
+                Violation("after " + StepHead() + " the window shows linked" + linked +
+                          " with different bands or GEQ mode on the device");
             CheckLockOption();
         }
     }
@@ -5123,6 +5434,11 @@ protected:
             m_mixerRoad = false;
             m_mixerChecked = false;
             m_customer = -1;
+            m_linkAsks = 0;
+            m_polarityOutput = -1;
+            m_lrLinkedThen = g_bLRLinked.load();
+            for (int j = 0; j < NUM_OUTPUTS; ++j)
+                m_linkGroupsThen[j] = g_nOutLinkGroup[j].load();
             m_slotClick = -1;
             m_clickedRow = 0;
             m_firmwareRoad = false;
@@ -5348,6 +5664,13 @@ protected:
     int m_customer = -1;
     int m_lockedListOutput = -1; // the strip whose speaker list opens under the lock
     bool m_customerMet[kCustomerKinds] = {};
+    int m_polarityOutput = -1;              // the output whose polarity the step clicked
+    int m_polarityOutputThen = -1;          // the output the polarity road began with
+    int m_polarityWant = 0;                 // its polarity on the device after the click
+    bool m_polarityPanel = false;           // the click was the panel's
+    int m_linkAsks = 0;                     // the L&R link's direction dialogs opened in the step
+    int m_lrLinkedThen = 0;                 // g_bLRLinked as the step began
+    int m_linkGroupsThen[NUM_OUTPUTS] = {}; // the link groups as the step began
     // A machine-preset dialog's row clicked: the dialog's mode the step opens, the row, column and
     // mode clicked, and which modes and columns landed.
     int m_slotClick = -1;
