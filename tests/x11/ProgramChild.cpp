@@ -21,9 +21,7 @@ extern char** environ;
 
 namespace r9test {
 
-namespace {
-
-bool WaitProgram(const std::function<bool()>& done, int timeoutMs) {
+bool PollUntil(const std::function<bool()>& done, int timeoutMs) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!done()) {
         if (std::chrono::steady_clock::now() > end)
@@ -32,8 +30,6 @@ bool WaitProgram(const std::function<bool()>& done, int timeoutMs) {
     }
     return true;
 }
-
-} // namespace
 
 ProgramChild::~ProgramChild() {
     if (m_pid > 0 && !Reap())
@@ -87,7 +83,7 @@ bool ProgramChild::Reap() {
 }
 
 bool ProgramChild::WaitOnline(const CDeviceEmulator& dev) {
-    const bool online = WaitProgram(
+    const bool online = PollUntil(
         [&] { return Reap() || (dev.GetConnectionCount() > 0 && dev.GetRequestCount() >= 30); }, Ms(30000));
     if (online && !m_ended)
         return true;
@@ -96,7 +92,7 @@ bool ProgramChild::WaitOnline(const CDeviceEmulator& dev) {
 }
 
 bool ProgramChild::WaitEnded(int timeoutMs) {
-    if (WaitProgram([this] { return Reap(); }, timeoutMs))
+    if (PollUntil([this] { return Reap(); }, timeoutMs))
         return true;
     Kill();
     return false;

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,10 @@
 class CDeviceEmulator;
 
 namespace r9test {
+
+// Polls done every 20 ms, without running any events of this process, until it holds; false after
+// timeoutMs.
+bool PollUntil(const std::function<bool()>& done, int timeoutMs);
 
 class ProgramChild {
 public:

@@ -13,21 +13,9 @@
 
 #include <chrono>
 #include <string>
-#include <functional>
 #include <thread>
 
 namespace {
-
-// Polls pred every 20 ms until it holds; false after timeoutMs.
-bool WaitUntil(const std::function<bool()>& pred, int timeoutMs) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
 
 // SIGTERM ends the program by its own close: code 0, no abort or sanitizer report, and nothing
 // reaches the device afterwards.
@@ -87,10 +75,11 @@ TEST(TermSignal, WhileThePresetsSaveAsFileDialogIsOpenTheProgramEndsWithCodeZero
     ASSERT_TRUE(main && server.Origin(main, &x, &y)) << "no main window on the screen";
     const int buttonX = x + 980, belowButton = y + 33 + 28 + 12;
     uint32_t menu = 0;
-    ASSERT_TRUE(WaitUntil(
+    ASSERT_TRUE(r9test::PollUntil(
         [&] {
             server.Click(main, buttonX, y + 47);
-            return WaitUntil([&] { return (menu = server.TopLevelAt(buttonX, belowButton)) != main; }, 1000);
+            return r9test::PollUntil([&] { return (menu = server.TopLevelAt(buttonX, belowButton)) != main; },
+                                     1000);
         },
         r9test::Ms(10000)))
         << "the Presets menu did not open; its output:\n"
@@ -101,7 +90,7 @@ TEST(TermSignal, WhileThePresetsSaveAsFileDialogIsOpenTheProgramEndsWithCodeZero
     ASSERT_TRUE(server.Origin(menu, &mx, &my) && server.Size(menu, &mw, &mh));
     const int item = (mh - 8 - 14) / 7;
     server.Click(menu, mx + mw / 2, my + 4 + 4 * item + 7 + item / 2);
-    ASSERT_TRUE(WaitUntil(
+    ASSERT_TRUE(r9test::PollUntil(
         [&] {
             const uint32_t top = server.TopLevelAt(screenW / 2, screenH / 2);
             return top != main && top != menu && top != 0;
