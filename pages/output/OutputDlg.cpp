@@ -332,6 +332,9 @@ BOOL COutputDlg::PreTranslateMessage(MSG* msg) {
         // that field itself keeps it, so the click places the caret in its text.
         SetFocus();
     }
+    // The subwoofer arrows step from what the outputs hold, not from a look kept since.
+    if (msg->message == WM_LBUTTONDOWN && msg->hwnd == m_spinSub.GetSafeHwnd() && !m_editSub.IsModified())
+        ShowOutputValues();
     return CDialog::PreTranslateMessage(msg);
 }
 
@@ -481,10 +484,6 @@ void COutputDlg::RefreshPageNow() {
     ShowInputTypePicture();
     SetDelayUnit(g_nDelayUnit.load());
     RefreshStrips();
-    const int lowest = GetLowestSubLevel();
-    const int sub = lowest < 0 ? 600 : lowest;
-    m_sliderSub.SetPos(sub);
-    m_spinSub.SetPos(sub);
     ShowOutputValues();
 }
 
@@ -822,6 +821,10 @@ void COutputDlg::ShowOutputValues() {
     if (!GetSafeHwnd())
         return;
     ShowPolarity();
+    // Which outputs are subwoofers changes with their positions as well as their levels: the
+    // subwoofer level follows here, so an arrow or the fader never starts from a level no output has.
+    const int lowest = GetLowestSubLevel();
+    ShowSubLevel(lowest < 0 ? 600 : lowest);
     RefreshOnButton();
 }
 
@@ -1519,14 +1522,8 @@ void COutputDlg::OnMapCommand(UINT id) {
 void COutputDlg::OnSubLevelMode() {
     const BOOL subShown = m_btnSubMode.GetCheck();
     ShowLevelGroup(!subShown);
-    if (!subShown) {
-        const int lowest = GetLowestSubLevel();
-        const int level = lowest < 0 ? 600 : lowest;
-        m_sliderSub.SetPos(level);
-        m_spinSub.SetPos(level);
-    }
     m_btnSubMode.SetCheck(subShown ? 0 : 1);
-    RefreshOnButton();
+    ShowOutputValues();
 }
 
 void COutputDlg::ShowLevelGroup(BOOL sub) {

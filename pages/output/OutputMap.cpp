@@ -257,6 +257,8 @@ void COutputMap::OnOutputSetPosition(int output, int code) {
         m_page.ReloadCrossover();
     g_spkGroups.Rebuild();
     m_page.m_graph.RefreshCurve(-1);
+    // The output may have joined or left the subwoofers the panel speaks for.
+    m_page.ShowOutputValues();
     if (host)
         host->ReturnMasterAfterPick(output);
 }
@@ -375,7 +377,6 @@ void COutputMap::OnResetMap() {
     const int result = host ? host->AskMapReset() : 0;
     if (result != 1 && result != 2)
         return;
-    bool sub = false;
     {
         // One hold until the map is queued: the worker sends no crossover a position passes on
         // the way, and each output's chunk goes out once, ahead of the map, with its final values.
@@ -392,19 +393,16 @@ void COutputMap::OnResetMap() {
                 ApplyXover(i, ResetXover(codes[i], i));
             if (host)
                 host->SetOutputMixDefaults(i, codes[i]);
-            sub = sub || codes[i] > 21;
         }
         g_spkGroups.Rebuild();
         if (host)
             host->SendSpeakerMap(0, 1);
     }
-    if (sub) {
-        const int level = m_page.GetLowestSubLevel();
-        m_page.ShowSubLevel(level < 0 ? 600 : level);
-    }
     m_page.ReloadCrossover();
     if (result == 2)
         m_page.RefreshPage();
+    else
+        m_page.ShowOutputValues(); // no subwoofer left
     if (g_bOutMapLocked.load())
         SetMapLocked(FALSE);
     RefreshSpeakerMap();
@@ -420,6 +418,7 @@ void COutputMap::RestoreDefaultMap() {
     }
     m_page.ReloadCrossover();
     g_spkGroups.Rebuild();
+    m_page.ShowOutputValues();
 }
 
 void COutputMap::OnReadMapFile() {
@@ -448,6 +447,7 @@ void COutputMap::OnReadMapFile() {
         }
         host->SendSpeakerMap(0, 1);
     }
+    m_page.ShowOutputValues();
     if (g_bOutMapLocked.load())
         SetMapLocked(FALSE);
 }
