@@ -1135,10 +1135,23 @@ void CTRV410View::QueueMapWithCrossovers(int first, int end) {
         if (tweeter(i))
             m_command.AddPacket(XoverBlockFrame(i));
     m_command.AddPacket(BuildSystemFrame(CMD_SPEAKER_MAP, 0));
+    // The output record carries the position too: its block follows the map at once, so the
+    // device never keeps the old code there until the output's level next goes out.
+    for (int i = first; i < end; ++i)
+        m_command.AddPacket(LevelBlockFrame(i));
     for (int i = first; i < end; ++i)
         if (!tweeter(i))
             m_command.AddPacket(XoverBlockFrame(i));
     m_worker.WakeForPacket();
+}
+
+std::unique_ptr<CSendData> CTRV410View::LevelBlockFrame(int output) {
+    // With the output's current values, its mark taken: a level waiting is not sent twice.
+    if (CKTV_OutData* out = g_pOutData[output]) {
+        out->TakeLevelChange();
+        return out->StoreLevelBlock(TRUE);
+    }
+    return BuildChunkFrame(GROUP_OUTPUT, output, CHUNK_OUT_LEVEL);
 }
 
 std::unique_ptr<CSendData> CTRV410View::XoverBlockFrame(int output) {

@@ -406,7 +406,11 @@ public:
     // Output `output`'s crossover chunk with its set frequencies (its marks acknowledged); the
     // caller holds g_linkLock.
     std::unique_ptr<CSendData> XoverBlockFrame(int output);
-    // Queues the map with the crossovers of outputs first..end-1 around it; under g_linkLock.
+    // Output `output`'s level chunk (it carries the position byte) with its current values, its
+    // level mark taken; the caller holds g_linkLock.
+    std::unique_ptr<CSendData> LevelBlockFrame(int output);
+    // Queues the map with the crossovers of outputs first..end-1 around it and their level chunks
+    // after it; under g_linkLock.
     void QueueMapWithCrossovers(int first, int end);
     void SendPresetCleared(int preset);
     // Ends one hold of the master (the send scheduler's, after a position's rows went out).
