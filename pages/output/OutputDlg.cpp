@@ -822,7 +822,7 @@ void COutputDlg::ShowOutputValues() {
         return;
     ShowPolarity();
     // Which outputs are subwoofers changes with their positions as well as their levels: the
-    // subwoofer level follows here, so an arrow or the fader never starts from a level no output has.
+    // subwoofer level follows here, so an arrow never steps from a level no output has.
     const int lowest = GetLowestSubLevel();
     ShowSubLevel(lowest < 0 ? 600 : lowest);
     RefreshOnButton();

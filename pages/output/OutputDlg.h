@@ -126,8 +126,9 @@ public:
     void RefreshOnButton() override;
     void OnStripOutputChanged(int output) override;
     // The page's own controls that show a value of the outputs beside their strips, from the
-    // data: the current output's polarity and the on button (the master, or the subwoofer outputs
-    // in sub mode). Every road that changes such a value ends here.
+    // data: the current output's polarity, the subwoofer level (the lowest of the outputs on
+    // subwoofer positions) and the on button (the master, or the subwoofer outputs in sub mode).
+    // Every road that changes such a value or which outputs are subwoofers ends here.
     void ShowOutputValues();
     void RefreshStrips();
     void OnSubLevelMode();
