@@ -195,6 +195,79 @@ TEST_F(TypedOnceLink, EachFieldOfTheOutputPageSendsOneWriteOfTheTypedValue) {
         ExpectOneWrite(c.name, c.field, c.reach, c.typed, c.device, c.wanted);
 }
 
+// The level page's master volume, input level, output level and time-alignment delay, and an input's
+// EQ band on the input page (its frequency and Q shown in the parametric mode).
+TEST_F(TypedOnceLink, EachFieldOfTheLevelAndInputPagesSendsOneWriteOfTheTypedValue) {
+    CLevel_Delay_Dlg* level = ShowLevelPage();
+    ASSERT_NE(level, nullptr);
+    // A time-alignment field shown for typing, and its output.
+    auto typedDelay = [](CNumEdit* fields, CNumSpin* spins, int count, int& output) -> CNumEdit* {
+        for (int k = 0; k < count; ++k)
+            if (fields[k].IsWindowVisible() && fields[k].IsEditable() &&
+                !(fields[k].GetStyle() & ES_READONLY) && spins[k].GetChannel() >= 0) {
+                output = spins[k].GetChannel();
+                return &fields[k];
+            }
+        return nullptr;
+    };
+    int levelDelayOut = -1;
+    CNumEdit* levelDelay =
+        typedDelay(&level->DelayField(0), &level->DelaySpin(0), levelpage::kDelayFieldCount, levelDelayOut);
+    ASSERT_NE(levelDelay, nullptr) << "no time-alignment field to type into on the level page";
+    const DeviceField master{GROUP_SYSTEM, CMD_SYSTEM_DATA, -1, [](const DeviceState& s) {
+                                 return static_cast<int>(s.systemData.masterVolume.Get());
+                             }};
+    const DeviceField input{GROUP_INPUT, 0, -1, [](const DeviceState& s) {
+                                return static_cast<int>(s.live.inputs[0].levelCode.Get());
+                            }};
+    const DeviceField output = OutputChunk(
+        2, CHUNK_OUT_LEVEL, [](const OutputRecord& o) { return static_cast<int>(o.levelCode.Get()); });
+    const DeviceField delay =
+        OutputChunk(levelDelayOut, CHUNK_OUT_LEVEL, [](const OutputRecord& o) { return o.delay.Get(); });
+    ExpectOneWrite("level page's master volume", level->MasterEdit(), Reach::ClickSelectAll, "-30", master,
+                   30);
+    ExpectOneWrite("level page's input level", level->InputEdit(0), Reach::ClickSelectAll, "-10", input,
+                   LEVEL_CODE_0DB - 100);
+    ExpectOneWrite("level page's output level", level->OutputEdit(2), Reach::DoubleClick, "-20", output,
+                   LEVEL_CODE_0DB - 200);
+    ExpectOneWrite("level page's delay", *levelDelay, Reach::ClickSelectAll, "1", delay, 48);
+
+    ShowPageInFront(PAGE_INPUT);
+    CInPutDlg* page = InputPage();
+    ASSERT_NE(page, nullptr);
+    // The hand picks an input first.
+    r9test::WindowClick(page->InputButton(3).Widget());
+    r9test::Pump();
+    ASSERT_TRUE(Pump([&] { return page->CurrentInput() != nullptr; })) << "no input was picked";
+    ASSERT_TRUE(WaitLinkIdle());
+    if (page->EqModeButton().GetCheck()) {
+        SetMessageBoxAnswer([](const CString&, UINT, int) { return IDYES; });
+        Click(page->EqModeButton());
+        ASSERT_FALSE(page->EqModeButton().GetCheck()) << "the input stayed in the graphic mode";
+    }
+    constexpr int kBand = 1;
+    const int in = page->CurrentInput()->GetIndex();
+    const CFilter* band = page->CurrentInput()->GetEQ().GetAt(kBand);
+    ASSERT_NE(band, nullptr);
+    auto inputBand = [in](std::function<int(const EQBandRecord&)> read) {
+        return [in, read](const DeviceState& s) { return read(s.live.inputs[in].bands[kBand]); };
+    };
+    const DeviceField freq{GROUP_INPUT, in, band->GetBandId(),
+                           inputBand([](const EQBandRecord& b) { return b.freq.Get(); })};
+    const DeviceField gain{GROUP_INPUT, in, band->GetBandId(),
+                           inputBand([](const EQBandRecord& b) { return b.gainCode.Get(); })};
+    const DeviceField q{GROUP_INPUT, in, band->GetBandId(),
+                        inputBand([](const EQBandRecord& b) { return b.bwCode.Get(); })};
+    ExpectOneWrite("input EQ band frequency", page->FreqEdit(kBand), Reach::ClickSelectAll, "5000", freq,
+                   5000);
+    ExpectOneWrite("input EQ band frequency, double click", page->FreqEdit(kBand), Reach::DoubleClick, "40",
+                   freq, 40);
+    ExpectOneWrite("input EQ band gain", page->GainEdit(kBand), Reach::ClickSelectAll, "-4.5", gain,
+                   GAIN_CODE_0DB - 45);
+    ExpectOneWrite("input EQ band Q", page->QEdit(kBand), Reach::ClickSelectAll, "1.5", q,
+                   QToBandwidthIndex(1.5));
+}
+
 // A number out of range typed, then a double click into the field, then Return: the press read the
 // text typed so far, dropped it and left it shown; Return then stored the range's end unseen and the
 // next press into the field sent it (455 Hz went down in halves to 20 Hz while "3" stood in the field).
