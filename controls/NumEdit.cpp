@@ -479,12 +479,16 @@ void CNumEdit::CommitText() {
     case NUMTYPE_FREQ_HIGH: {
         if (type <= NUMTYPE_FREQ_20K && text == "OFF")
             return;
-        // Stored even without a user edit; rewritten and reported only after one.
-        m_nValue = Limit(ParseLeadingInt(text));
-        if (modified) {
-            SetWindowText(FormatText());
-            SendCommit();
+        // Without a user edit the text is no commit (a read took the typed text over, or left a
+        // number out of range): the field shows its value again and stores nothing, so no later
+        // read finds a value the page never sent.
+        if (!modified) {
+            ShowValue();
+            return;
         }
+        m_nValue = Limit(ParseLeadingInt(text));
+        SetWindowText(FormatText());
+        SendCommit();
         return;
     }
     case NUMTYPE_TIME_MS: {
@@ -989,7 +993,10 @@ void CNumEdit::OnLButtonDown(UINT flags, CPoint point) {
         PostMessage(WM_KILLFOCUS, 0, 0);
         return;
     }
-    if (GetParent())
+    // The press tells the page which field is active. A press into the field being edited only
+    // places the caret: the page would take the text typed so far as a value.
+    const bool typing = GetFocus() == this && !(GetStyle() & ES_READONLY);
+    if (GetParent() && !typing)
         SendCommit();
     if (GetFocus() != this) {
         SetFocus();

@@ -492,6 +492,12 @@ void CFilter::SetFreq(int hz, BOOL fromUser) {
         Mark();
 }
 
+void CFilter::SetFreqAtOnce(int hz) {
+    std::lock_guard lock(g_linkLock);
+    SetFreq(hz, TRUE);
+    m_nSentFreq.store(m_nFreq);
+}
+
 void CFilter::AckChange(BOOL flag) {
     int sent = m_nSentFreq.load();
     if (m_nFreq == sent) {

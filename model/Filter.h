@@ -24,6 +24,9 @@ public:
     // Setters of audio values. "Marks" = m_bChanged takes g_bOnline. They take g_linkLock: the
     // send scheduler steps and packs these values on the link worker.
     void SetFreq(int hz, BOOL fromUser);
+    // The user's frequency from a field (typed or stepped): it goes out as it is, in one frame,
+    // not in octave steps from the one sent before.
+    void SetFreqAtOnce(int hz);
     void SetType(int type);
     void SetEqType(int type);
     void SetShapeCode(int code);

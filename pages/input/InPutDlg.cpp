@@ -636,7 +636,7 @@ void CInPutDlg::OnBandFreq(int n) {
         return;
     const int hz = m_spinFreq[n].RefreshFromBuddy();
     if (hz != f->GetFreq())
-        f->SetFreq(hz, TRUE);
+        f->SetFreqAtOnce(hz);
     m_graph.RefreshCurve(n);
     HighlightBandLabel(n, TRUE);
     SetActiveEdit(n, ROW_FREQ, TRUE);

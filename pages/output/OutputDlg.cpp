@@ -355,11 +355,15 @@ template <class Fn> void COutputDlg::ForLinked(Fn fn) const {
 }
 
 // A linked tweeter keeps its own floor: the group shares the frequency above it.
-void COutputDlg::CopyHpToLinked(int hz) const {
+void COutputDlg::CopyHpToLinked(int hz, bool typed) const {
     ForLinked([&](CKTV_OutData& o) {
         const int want = std::max(hz, CTweeterRule::LowestHp(CodeOf(o.GetIndex())));
-        if (CFilter* g = o.GetHPF(); g && g->GetFreq() != want)
-            g->SetFreq(want, TRUE);
+        if (CFilter* g = o.GetHPF(); g && g->GetFreq() != want) {
+            if (typed)
+                g->SetFreqAtOnce(want);
+            else
+                g->SetFreq(want, TRUE);
+        }
     });
 }
 
@@ -902,10 +906,10 @@ void COutputDlg::OnBandFreq(int n) {
         return;
     const int hz = m_rows.FreqSpin(n).RefreshFromBuddy();
     if (hz != f->GetFreq()) {
-        f->SetFreq(hz, TRUE);
+        f->SetFreqAtOnce(hz);
         ForLinked([&](CKTV_OutData& o) {
             if (CFilter* g = o.GetBand(n))
-                g->SetFreq(hz, TRUE);
+                g->SetFreqAtOnce(hz);
         });
     }
     MarkBand(n, CBandRows::KIND_FREQ);
@@ -1060,7 +1064,7 @@ void COutputDlg::ApplyCurveBandChange(int band) {
         const int hz = f->GetFreq();
         m_xover.ShowFreq(side, hz);
         if (side == CXoverBlock::HPF)
-            CopyHpToLinked(hz);
+            CopyHpToLinked(hz, false);
         else
             ForLinked([&](CKTV_OutData& o) {
                 if (CFilter* g = o.GetLPF(); g && g->GetFreq() != hz)
@@ -1443,9 +1447,9 @@ void COutputDlg::OnHpfFreq() {
             hz = lpf->GetFrequency();
             spin.SetPos(hz);
         }
-        hpf->SetFreq(hz, TRUE);
+        hpf->SetFreqAtOnce(hz);
         ColourPassBand();
-        CopyHpToLinked(hz);
+        CopyHpToLinked(hz, true);
     }
     m_graph.RefreshCurve(m_pCurOut->GetHPFIndex());
     HighlightBandLabel(-1, FALSE);
@@ -1463,11 +1467,11 @@ void COutputDlg::OnLpfFreq() {
             hz = hpf->GetFrequency();
             spin.SetPos(hz);
         }
-        lpf->SetFreq(hz, TRUE);
+        lpf->SetFreqAtOnce(hz);
         ColourPassBand();
         ForLinked([&](CKTV_OutData& o) {
             if (CFilter* g = o.GetLPF())
-                g->SetFreq(hz, TRUE);
+                g->SetFreqAtOnce(hz);
         });
     }
     m_graph.RefreshCurve(m_pCurOut->GetLPFIndex());

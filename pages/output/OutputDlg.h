@@ -277,7 +277,8 @@ private:
     CFilter* Band(int n) const;
     // Every other output of the current output's link group.
     template <class Fn> void ForLinked(Fn fn) const;
-    void CopyHpToLinked(int hz) const;
+    // typed: the value came from the field and goes out at once (see CFilter::SetFreqAtOnce).
+    void CopyHpToLinked(int hz, bool typed) const;
     int AskYesNo(const char* en, const char* cn) const;
 
     CKTV_Data* m_pData = nullptr;

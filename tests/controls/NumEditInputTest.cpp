@@ -56,10 +56,11 @@ TEST_F(NumEditInput, FirstClickNotifiesFocusesAndSelectsAll) {
     EXPECT_EQ(start, 0);
     EXPECT_EQ(end, 6);
     EXPECT_EQ(edit.GetHighlight(), 1);
-    // The second click places the caret (the toolkit's default) and notifies again.
+    // The second click places the caret (the toolkit's default) and notifies nothing: the parent
+    // would read the text being typed as a value.
     r9test::Press(W(), {5, 8});
     r9test::Release(W(), {5, 8});
-    EXPECT_EQ(Commits(), 2);
+    EXPECT_EQ(Commits(), 1);
     edit.GetSel(start, end);
     EXPECT_EQ(start, end);
 }

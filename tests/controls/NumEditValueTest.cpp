@@ -258,13 +258,15 @@ const CommitRow kCommit[] = {
     {{NUMTYPE_DELAY_CM, 0, 354, 0, 0, ""}, 10, "9999", true, 353, "254", 1},
     {{NUMTYPE_DELAY_INCH, 0, 354, 0, 0, ""}, 10, "100", true, 352, "100", 1},
     {{NUMTYPE_DELAY_INCH, 0, 354, 0, 0, ""}, 10, "-3", true, 0, "0", 1},
-    // Frequencies and integers: OFF changes nothing; a number is stored even without an edit.
+    // Frequencies and integers: OFF changes nothing.
     {{NUMTYPE_FREQ, 20, 20000, 0, 0, ""}, 1000, "OFF", true, 1000, "OFF", 0},
     {{NUMTYPE_INT, 20, 20000, 0, 0, ""}, 1000, "OFF", true, 1000, "OFF", 0},
     {{NUMTYPE_FREQ, 20, 20000, 0, 0, ""}, 1000, "5000Hz", true, 5000, "5000Hz", 1},
     {{NUMTYPE_FREQ, 20, 20000, 0, 0, ""}, 1000, "50000", true, 20000, "20000Hz", 1},
-    {{NUMTYPE_FREQ, 20, 20000, 0, 0, ""}, 1000, "5000", false, 5000, "5000", 0},
-    {{NUMTYPE_FREQ_LOW, 20, 1000, 0, 0, ""}, 100, "3", false, 20, "3", 0},
+    // Text without a user edit is no commit (a read took it over or left it): the value is shown
+    // again and nothing stored.
+    {{NUMTYPE_FREQ, 20, 20000, 0, 0, ""}, 1000, "5000", false, 1000, "1000Hz", 0},
+    {{NUMTYPE_FREQ_LOW, 20, 1000, 0, 0, ""}, 100, "3", false, 100, "100Hz", 0},
     // Levels: OFF texts per type, limits on the shown value, then the code.
     {{NUMTYPE_LEVEL_DB, 0, 72, 1.0, 60, ""}, 30, "OFF", true, 0, "OFF", 1},
     {{NUMTYPE_LEVEL_DB, 0, 72, 1.0, 60, ""}, 30, "关闭", true, 0, "OFF", 1},

@@ -44,6 +44,7 @@ TEST_F(FilterTest, SentFrequencySteps) {
         int from, to;
         int sentAfterSet;
         std::vector<int> acks; // sent frequency after each AckChange(0); the last one clears the mark
+        bool atOnce = false;   // SetFreqAtOnce, a field's value: one frame whatever the move
     } cases[] = {
         {true, true, 100, 1000, 100, {200, 400, 800, 1000, 1000}},
         {false, true, 100, 1000, 100, {200, 400, 800, 1000, 1000}},
@@ -56,12 +57,20 @@ TEST_F(FilterTest, SentFrequencySteps) {
         {true, true, 100, 10, 100, {50, 25, 10, 10}}, // halving stops at 20 Hz
         {true, false, 100, 1000, 1000, {}},
         {false, false, 1000, 100, 100, {}},
+        {true, true, 100, 1000, 1000, {1000}, true},
+        {false, true, 70, 150, 150, {150}, true},
+        {false, true, 455, 20, 20, {20}, true},
+        {false, false, 1000, 100, 100, {}, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.eqBand << " " << c.online << " " << c.from << "->" << c.to);
+        SCOPED_TRACE(testing::Message() << c.eqBand << " " << c.online << " " << c.from << "->" << c.to
+                                        << (c.atOnce ? " at once" : ""));
         g_bOnline = c.online;
         std::unique_ptr<CFilter> f(Make(c.eqBand, c.from));
-        f->SetFreq(c.to, TRUE);
+        if (c.atOnce)
+            f->SetFreqAtOnce(c.to);
+        else
+            f->SetFreq(c.to, TRUE);
         EXPECT_EQ(f->GetFreq(), c.to);
         EXPECT_EQ(f->GetSentFreq(), c.sentAfterSet);
         EXPECT_EQ(f->IsChanged(), c.online ? 1 : 0);
