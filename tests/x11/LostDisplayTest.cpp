@@ -8,6 +8,7 @@
 #include "devsim/DeviceEmulator.h"
 #include "res/OutputPageArt.h"
 #include "support/TimeScale.h"
+#include "wire/LinkFrame.h"
 
 #include <gtest/gtest.h>
 
@@ -52,8 +53,8 @@ TEST(LostDisplay, TheProgramEndsCleanlyWhenItsXServerGoesAwayWhileConnected) {
 }
 
 // A logout: SIGTERM, and the X server gone a moment later, while the close it started may still run.
-// exit() then runs the main thread's destructors before the atexit stop of the link, which must
-// use nothing they freed; what was typed before stays on the device, and the link stops.
+// The toolkit's exit() then runs the main thread's destructors before the atexit stop of the link,
+// which must use nothing they freed; what was typed before stays on the device, and the link stops.
 TEST(LostDisplay, SigtermWithTheServerEndingAtOnceLeavesNoReportAndTheTypedDelayOnTheDevice) {
     CDeviceEmulator dev;
     ASSERT_TRUE(dev.StartTcp());
@@ -105,6 +106,18 @@ TEST(LostDisplay, SigtermWithTheServerEndingAtOnceLeavesNoReportAndTheTypedDelay
         << "the typed delay never reached the device: it holds " << held() << ", not " << typed
         << "; the program's output:\n"
         << program.Log();
+
+    // Back at its idle polls the close has nothing to wait for and runs at once, so the server's
+    // end may come after it took the windows (the road that read the destroyed queue) or before.
+    const auto poll = [](const DevsimRequest& r) {
+        return r.frame.size() > LinkFrame::OFS_INDEX && r.frame[LinkFrame::OFS_TYPE] == FRAME_READ &&
+               r.frame[LinkFrame::OFS_GROUP] == GROUP_SYSTEM &&
+               r.frame[LinkFrame::OFS_INDEX] == CMD_DEVICE_STATE;
+    };
+    const long first = dev.WaitForRequest(poll, r9test::Ms(5000), dev.GetRequestCount());
+    ASSERT_GE(first, 0) << "the link never went back to its idle polls";
+    ASSERT_GE(dev.WaitForRequest(poll, r9test::Ms(5000), static_cast<size_t>(first) + 1), 0)
+        << "the link never went back to its idle polls";
 
     program.Signal(SIGTERM);
     windows.reset();
