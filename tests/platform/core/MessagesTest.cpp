@@ -227,8 +227,10 @@ TEST(WaitServingSent, AfterTheThreadsDestructorsStillWaitsOnNothingTheyFreed) {
         EXPECT_TRUE(PostThreadMessage(GetCurrentThreadId(), WM_TEST, 0, 0));
     }).join();
     CloseHandle(AfterTheThreadsDestructors::set);
-    EXPECT_EQ(AfterTheThreadsDestructors::waited, WAIT_OBJECT_0);
-    EXPECT_EQ(AfterTheThreadsDestructors::timedOut, static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_EQ(AfterTheThreadsDestructors::waited, WAIT_OBJECT_0)
+        << "the wait on a set event failed: it waited on the destroyed queue's own event too";
+    EXPECT_EQ(AfterTheThreadsDestructors::timedOut, static_cast<DWORD>(WAIT_TIMEOUT))
+        << "the wait on an event never set did not run out its time";
     EXPECT_FALSE(AfterTheThreadsDestructors::postedToItself)
         << "the thread's queue took a post after its end";
 }
