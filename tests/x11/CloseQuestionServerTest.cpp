@@ -96,7 +96,7 @@ TEST_F(CloseQuestionOnServer, TheCloseButtonsQuestionDuringATransferComesAfterIt
     LinkTimings& timings = m_view->m_worker.Timings();
     timings.netReceive = r9test::Ms(3000);
     timings.netAnswer = r9test::Ms(3000);
-    m_dev.InjectFault({DevsimFaultKind::LateAnswer, FRAME_WRITE, GROUP_OUTPUT, 2, 1, r9test::Ms(600)});
+    m_dev.InjectFault({DevsimFaultKind::LateAnswer, FRAME_WRITE, GROUP_OUTPUT, 2, 1, r9test::Ms(1500)});
     const size_t from = m_dev.GetRequestCount();
     m_popupChoice = [](CMenu&) { return ID_LOAD_PC_PRESET; };
     ClickOnServer(m_view->m_btnPresets);
@@ -105,9 +105,12 @@ TEST_F(CloseQuestionOnServer, TheCloseButtonsQuestionDuringATransferComesAfterIt
         return std::any_of(log.begin(), log.end(), [](const DevsimRequest& r) { return r.faulted; });
     })) << "the transfer never reached its late record";
     m_popupChoice = nullptr;
-    ASSERT_TRUE(g_pDisplayDlg && server.Viewable(r9test::XId(*g_pDisplayDlg)))
+    ASSERT_NE(g_pDisplayDlg, nullptr);
+    ASSERT_TRUE(r9test::WaitFor([&] { return server.Viewable(r9test::XId(*g_pDisplayDlg)); }))
         << "no Data transmission window shows the transfer";
     ClickOnServer(m_view->m_btnClose);
+    ASSERT_TRUE(g_bTransferBusy.load())
+        << "the transfer ended before the close button's click: the case tried nothing";
 
     ASSERT_TRUE(r9test::WaitFor([&] { return m_quits > 0; }, 20000)) << "the program did not end";
     EXPECT_TRUE(asked) << "the close button's question never came";
