@@ -871,6 +871,10 @@ int CTRV410View::AskSaveBeforeClose() {
 }
 
 void CTRV410View::OnCloseButton() {
+    if (TransferShown()) {
+        SetTimer(TIMER_CLOSE_ASK, CLOSE_WAIT_TICK_MS);
+        return;
+    }
     const int answer = AskSaveBeforeClose();
     if (answer != SAVE_ANSWER_YES && answer != SAVE_ANSWER_NO)
         return;
@@ -884,6 +888,10 @@ void CTRV410View::OnCloseButton() {
     RunShutdownStops();
     m_bClosing = 1;
     CloseMainWindow();
+}
+
+BOOL CTRV410View::TransferShown() const {
+    return m_pDisplayDlg && m_pDisplayDlg->IsWindowVisible();
 }
 
 void CTRV410View::RunShutdownStops() {
@@ -1686,6 +1694,15 @@ void CTRV410View::OnTimer(UINT_PTR id) {
         m_nClosePendingState = LINK_NONE;
         if (!m_bLinkOpen.load() && g_nLinkState.load() == state)
             CloseLinkByState();
+        return;
+    }
+    if (id == TIMER_CLOSE_ASK) {
+        if (TransferShown() || CModalLoops::Depth() > 0)
+            return;
+        KillTimer(TIMER_CLOSE_ASK);
+        // A close of the system's that came meanwhile takes its own road.
+        if (!m_bCloseWaiting && !m_bClosePosted)
+            OnCloseButton();
         return;
     }
     if (id == TIMER_CLOSE_WAIT) {

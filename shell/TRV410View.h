@@ -130,6 +130,8 @@ int ItemToInputType(int item);
 constexpr int SAVE_ANSWER_YES = 6;
 constexpr int SAVE_ANSWER_NO = 7;
 constexpr int SAVE_ANSWER_CANCEL = 2;
+// View timer of a close button pressed during a transfer: its question waits for the transfer's end.
+constexpr UINT_PTR TIMER_CLOSE_ASK = 9990;
 
 class CUpdateHost;
 // Shown from the serial thread's error texts (posted to the view).
@@ -164,7 +166,9 @@ public:
     void ApplyViewMode();
     // The window the drag moves and minimise and close act on: the top-level parent.
     CWnd* MainWindow();
-    // Close button: the save question, then the stops and the close. Public for the frame.
+    // Close button: the save question, then the stops and the close. Public for the frame. During
+    // a transfer the question comes once its "Data transmission" window and any question of its
+    // end are gone: under that window it would be hidden, and a save would take half its data.
     void OnCloseButton();
     void OnMinimizeButton();
     // The save question at exit (6 Yes, 7 No, 2 Cancel); tests replace it.
@@ -173,6 +177,8 @@ public:
     virtual BOOL SavePresetFile();
     // The stops of both shutdown roads, run once.
     void RunShutdownStops();
+    // The "Data transmission" window shows.
+    BOOL TransferShown() const;
     // No to "File Data Error!": with a master hold or a batch running (a slot's load) the program
     // closes once the hold's return and the batch's end were answered or the link was lost, at the
     // latest CLOSE_WAIT_MAX_MS after the link's last answer; otherwise at once.

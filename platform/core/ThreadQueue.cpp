@@ -24,10 +24,15 @@ Directory& directory() {
     return *d;
 }
 
+// Set as the thread's queue goes. A plain value has no destructor, so it stays readable for what
+// runs after the thread's destructors: exit() runs them before its atexit handlers.
+thread_local bool t_gone = false;
+
 // Ends the queue when its thread exits, so later posts to it fail.
 struct CurrentHolder {
     std::shared_ptr<ThreadQueue> queue;
     ~CurrentHolder() {
+        t_gone = true;
         if (queue)
             queue->End();
     }
@@ -57,6 +62,13 @@ std::shared_ptr<ThreadQueue> ThreadQueue::Create() {
 }
 
 std::shared_ptr<ThreadQueue> ThreadQueue::Current() {
+    // The holder is destroyed: an ended queue of no thread, so a wait still waits on its handles
+    // and a post to it fails, as to the thread's own ended one.
+    if (t_gone) {
+        auto q = std::make_shared<ThreadQueue>();
+        q->End();
+        return q;
+    }
     if (!t_current.queue)
         t_current.queue = Create();
     return t_current.queue;

@@ -24,7 +24,8 @@ class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
 public:
     // A queue not yet bound to a thread (a thread object creates its queue before it runs).
     static std::shared_ptr<ThreadQueue> Create();
-    // The calling thread's queue, created on first use.
+    // The calling thread's queue, created on first use; after the thread's destructors ran (exit()
+    // runs them before its atexit handlers), a new one already ended.
     static std::shared_ptr<ThreadQueue> Current();
     // Makes q the calling thread's queue; the first call in a new thread.
     static void BindCurrent(const std::shared_ptr<ThreadQueue>& q);

@@ -205,6 +205,46 @@ void ServerWindows::Click(uint32_t window, int x, int y, int button) {
     xcb_flush(m_c);
 }
 
+uint8_t ServerWindows::KeyCode(uint32_t keysym) const {
+    const xcb_setup_t* setup = xcb_get_setup(m_c);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    Reply<xcb_get_keyboard_mapping_reply_t> map(xcb_get_keyboard_mapping_reply(
+        m_c, xcb_get_keyboard_mapping(m_c, setup->min_keycode, static_cast<uint8_t>(count)), nullptr));
+    if (!map || map->keysyms_per_keycode == 0)
+        return 0;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map.get());
+    for (int k = 0; k < count; ++k)
+        if (syms[k * map->keysyms_per_keycode] == keysym)
+            return static_cast<uint8_t>(setup->min_keycode + k);
+    return 0;
+}
+
+void ServerWindows::Keys(uint32_t window, const std::vector<uint32_t>& keysyms) {
+    const uint32_t time = Now();
+    for (const uint32_t keysym : keysyms) {
+        const uint8_t code = KeyCode(keysym);
+        for (const uint8_t type : {XCB_KEY_PRESS, XCB_KEY_RELEASE}) {
+            xcb_key_press_event_t e{};
+            e.response_type = type;
+            e.detail = code;
+            e.time = time;
+            e.root = m_root;
+            e.event = window;
+            e.same_screen = 1;
+            xcb_send_event(m_c, 0, window, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE,
+                           reinterpret_cast<const char*>(&e));
+        }
+    }
+    xcb_flush(m_c);
+}
+
+void ServerWindows::Type(uint32_t window, const char* text) {
+    std::vector<uint32_t> keysyms;
+    for (const char* c = text; *c; ++c)
+        keysyms.push_back(static_cast<unsigned char>(*c)); // Latin-1 keysyms are the characters
+    Keys(window, keysyms);
+}
+
 uint32_t ServerWindows::InputFocus() const {
     Reply<xcb_get_input_focus_reply_t> f(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr));
     return f ? f->focus : 0;

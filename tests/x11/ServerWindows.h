@@ -39,6 +39,10 @@ public:
     // A click on the window that a window manager answers by giving it the keyboard focus: the
     // press and release reach the window's client, then the focus moves, all at one server time.
     void ClickToFocus(uint32_t window, int x, int y);
+    // Key presses and releases sent to window's client, one for each keysym (a character of the US
+    // keyboard's lower level, or one such as XK_Return), as the server delivers typed keys.
+    void Keys(uint32_t window, const std::vector<uint32_t>& keysyms);
+    void Type(uint32_t window, const char* text);
     // The window that holds the keyboard focus.
     uint32_t InputFocus() const;
     // Asks the window manager to minimise the window, as its minimise button does.
@@ -59,6 +63,8 @@ private:
     uint32_t WindowProperty(uint32_t window, uint32_t atom) const;
     // The server's time now, read off a property change on a window of the test's own.
     uint32_t Now();
+    // The first key code that gives keysym without a modifier (0: none).
+    uint8_t KeyCode(uint32_t keysym) const;
     void SendClick(uint32_t window, int x, int y, int rootX, int rootY, uint32_t time, int button = 1);
     xcb_connection_t* m_c = nullptr;
     uint32_t m_root = 0;

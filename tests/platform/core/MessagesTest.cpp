@@ -203,4 +203,36 @@ TEST(SendMessage, OwnerWaitingForTheSenderToEndStillServesIt) {
     delete t;
 }
 
+// What runs after a thread's destructors (exit() runs the main thread's before its atexit
+// handlers, where the link's threads are stopped) still waits, and finds its thread's queue ended.
+struct AfterTheThreadsDestructors {
+    static inline HANDLE set = nullptr;
+    static inline DWORD waited = WAIT_FAILED;
+    static inline DWORD timedOut = WAIT_FAILED;
+    static inline BOOL postedToItself = TRUE;
+    ~AfterTheThreadsDestructors() {
+        waited = r9::msg::WaitServingSent(1, &set, 10000);
+        HANDLE never = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+        timedOut = r9::msg::WaitServingSent(1, &never, 20);
+        CloseHandle(never);
+        postedToItself = PostThreadMessage(GetCurrentThreadId(), WM_TEST, 0, 0);
+    }
+};
+
+TEST(WaitServingSent, AfterTheThreadsDestructorsStillWaitsOnNothingTheyFreed) {
+    AfterTheThreadsDestructors::set = CreateEvent(nullptr, TRUE, TRUE, nullptr);
+    std::thread([] {
+        // Made before the thread's queue, so destroyed after it.
+        thread_local AfterTheThreadsDestructors late;
+        EXPECT_TRUE(PostThreadMessage(GetCurrentThreadId(), WM_TEST, 0, 0));
+    }).join();
+    CloseHandle(AfterTheThreadsDestructors::set);
+    EXPECT_EQ(AfterTheThreadsDestructors::waited, WAIT_OBJECT_0)
+        << "the wait on a set event failed: it waited on the destroyed queue's own event too";
+    EXPECT_EQ(AfterTheThreadsDestructors::timedOut, static_cast<DWORD>(WAIT_TIMEOUT))
+        << "the wait on an event never set did not run out its time";
+    EXPECT_FALSE(AfterTheThreadsDestructors::postedToItself)
+        << "the thread's queue took a post after its end";
+}
+
 } // namespace
