@@ -13,6 +13,7 @@
 #include "shell/MessageBoxDlg.h"
 #include "shell/UpgradeDlg.h"
 #include "shell/ViewMenus.h"
+#include "support/FileDialogHand.h"
 #include "support/TimeScale.h"
 #include "support/UiEvents.h"
 
@@ -32,6 +33,7 @@
 #include <fstream>
 #include <ostream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <tuple>
 
@@ -51,7 +53,7 @@ struct Moment {
 };
 
 QFileDialog* OpenFileDialog() {
-    return qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    return r9test::FileDialogHand::OpenDialog();
 }
 
 // Ends, without the program's help, what a close left open, one level a call; true when something
@@ -106,6 +108,8 @@ public:
     int m_boxResult = 0;
     bool m_boxAsked = false;
     std::string m_existing;
+    // Types the existing file's name into the Save As dialog.
+    std::unique_ptr<r9test::FileDialogHand> m_hand;
 };
 
 namespace {
@@ -126,16 +130,7 @@ const Moment kMoments[] = {
     // The toolkit's own question over its file dialog: the name typed is a file that exists.
     {"OverwriteQuestionOverSaveAs",
      [](SystemCloseUnderModal& t) {
-         auto* watch = new QTimer(qApp);
-         QObject::connect(watch, &QTimer::timeout, [watch, &t] {
-             if (QFileDialog* files = OpenFileDialog()) {
-                 watch->deleteLater();
-                 watch->stop();
-                 files->selectFile(QString::fromStdString(t.m_existing));
-                 QTimer::singleShot(0, files, [files] { static_cast<QDialog*>(files)->accept(); });
-             }
-         });
-         watch->start(10);
+         t.m_hand = std::make_unique<r9test::FileDialogHand>(QString::fromStdString(t.m_existing));
          t.ClickView(t.View().m_btnPresets, ID_SAVE_PC_PRESET);
      },
      [](SystemCloseUnderModal&) { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }},
@@ -237,7 +232,7 @@ TEST_P(SystemCloseUnderModal, EndsItAsCancelledThenTheProgramWithTheTypedDelaySe
     });
     CDialog::SetModalHook(nullptr);
     std::remove(m_existing.c_str());
-    EXPECT_TRUE(shown) << moment.name << " never came up";
+    EXPECT_TRUE(shown) << moment.name << " never came up" << (m_hand ? ": " + m_hand->Where() : "");
     rescue.stop();
     EXPECT_FALSE(stayed) << moment.name << " stayed open after the close";
     EXPECT_EQ(sent, 1);
