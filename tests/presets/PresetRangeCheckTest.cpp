@@ -176,7 +176,11 @@ TEST(PresetRangeCheck, ALockedStoredPresetIsJudgedAndMendedOnItsPlainValues) {
     EXPECT_EQ(faults.outputs[4], (1u << 0) | (1u << 4));
     CPresetRangeCheck::ResetFaulty(r, faults);
     ASSERT_TRUE(CStoredLock::Scrambled(held)) << "the reset preset lost its lock";
-    const PresetImage plain = CStoredLock::Plain(held);
+    PresetImage plain = held;
+    for (OutputRecord& out : plain.outputs)
+        for (size_t k = 0; k < sizeof out; ++k)
+            reinterpret_cast<BYTE*>(&out)[k] ^= LOCK_MASK;
+    plain.outputs[0].name[0] = held.outputs[0].name[0];
     EXPECT_EQ(plain.outputs[0].GetLockMark().marker, mark.marker);
     EXPECT_EQ(std::memcmp(plain.outputs[0].GetLockMark().code, mark.code, sizeof mark.code), 0)
         << "the reset output 1 lost the code";

@@ -5,7 +5,6 @@
 #include "OutputPageLinkFixture.h"
 
 #include "model/Conversions.h"
-#include "model/StoredLock.h"
 #include "presets/JsonPreset.h"
 #include "presets/PresetFileIo.h"
 #include "presets/ProgramDlg.h"
@@ -40,11 +39,21 @@ constexpr int kSlot = 1;
 constexpr int kTransferMs = 30000;
 
 bool LockedOnDevice(const PresetImage& held) {
-    return CStoredLock::Scrambled(held);
+    return held.outputs[0].GetLockMark().marker == LOCK_MARKER_LOCKED;
+}
+
+// A locked preset as the device holds it, unscrambled: every output byte but output 1's marker.
+PresetImage Unscrambled(const PresetImage& held) {
+    PresetImage plain = held;
+    for (OutputRecord& out : plain.outputs)
+        for (size_t k = 0; k < sizeof out; ++k)
+            reinterpret_cast<BYTE*>(&out)[k] ^= LOCK_MASK;
+    plain.outputs[0].name[0] = held.outputs[0].name[0];
+    return plain;
 }
 
 std::string CodeOf(const PresetImage& held) {
-    const LockMarkBlock mark = CStoredLock::Plain(held).outputs[0].GetLockMark();
+    const LockMarkBlock mark = Unscrambled(held).outputs[0].GetLockMark();
     return std::string(mark.code, strnlen(mark.code, sizeof mark.code));
 }
 
@@ -271,8 +280,7 @@ TEST_P(LockedBackupRoadLinkTest, SaveAllKeepsALockedSlotAndLoadAllBringsItBackLo
     m_boxes.clear();
     Presets(ID_LOAD_ALL_PRESETS, file);
     ASSERT_EQ(m_typed, file) << "the file dialog's name field never took the typed path";
-    ASSERT_TRUE(
-        Pump([&] { return m_dev.GetState().stored[kSlot - 1] == before.stored[kSlot - 1]; }, kTransferMs))
+    ASSERT_TRUE(Pump([&] { return m_dev.GetState().stored[kSlot - 1] == before.stored[kSlot - 1]; }, 15000))
         << "Load All did not bring slot " << kSlot << " back as it was (boxes: " << m_boxes.size()
         << (m_boxes.empty() ? "" : ", first: " + m_boxes[0]) << "); outputs differing: "
         << OutputsDiffering(m_dev.GetState().stored[kSlot - 1], before.stored[kSlot - 1]);
@@ -317,7 +325,7 @@ TEST_F(LockedBackupLinkTest, AValueOutOfRangeInALockedSlotResetsOnlyItsRecordsAn
     EXPECT_EQ(OutputsDiffering(held, before.stored[kSlot - 1]), "1 5");
     EXPECT_TRUE(LockedOnDevice(held)) << "the reset slot lost its lock on the device";
     EXPECT_EQ(CodeOf(held), kCode) << "the reset slot holds another code";
-    const PresetImage plain = CStoredLock::Plain(held);
+    const PresetImage plain = Unscrambled(held);
     for (int j : kFaulty)
         EXPECT_EQ(plain.outputs[j].polarity, g_defOutRecords[j].polarity)
             << "output " << j + 1 << " was not reset (unscrambled)";
