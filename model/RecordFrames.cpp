@@ -3,6 +3,7 @@
 #include "model/Conversions.h"
 #include "model/DataDefine.h"
 #include "model/Globals.h"
+#include "model/StoredLock.h"
 #include "wire/FrameBuilder.h"
 
 #include <cstddef>
@@ -65,7 +66,7 @@ void StampMapCode(BYTE* record, int index) {
 // A stored preset's position byte as the preset holds it: scrambled under a lock marker.
 BYTE StoredMapCode(const PresetImage& image, int index) {
     const BYTE code = OutputMapCode(index);
-    return IsLockedMarker(image.outputs[0].GetLockMark().marker) ? static_cast<BYTE>(code ^ LOCK_MASK) : code;
+    return CStoredLock::Scrambled(image) ? static_cast<BYTE>(code ^ LOCK_MASK) : code;
 }
 
 // Live output record into the payload with the data-lock rules.

@@ -3,6 +3,7 @@
 #include "model/Globals.h"
 #include "model/RecordRanges.h"
 #include "model/PlacementRule.h"
+#include "model/StoredLock.h"
 #include "model/TweeterRule.h"
 
 #include <mutex>
@@ -47,7 +48,7 @@ bool CPresetCommit::Placeable(const PresetReadResult& read) {
         return false;
     if (read.parts & PRESET_PART_STORED)
         for (int k = 0; k < NUM_STORED_PRESETS; ++k)
-            if ((read.storedSet & (1u << k)) && !CodesInRange(r.stored[k]))
+            if ((read.storedSet & (1u << k)) && !CodesInRange(CStoredLock::Plain(r.stored[k])))
                 return false;
     if (!(read.parts & PRESET_PART_SPEAKER_MAP))
         return true;
@@ -74,9 +75,11 @@ unsigned CPresetCommit::Clean(PresetRecords& r, unsigned parts, const BYTE* code
     }
     if (parts & PRESET_PART_STORED)
         for (PresetImage& image : r.stored) {
-            NormalizeLockOption(image);
             KeepPresetName(image.system.name);
-            CTweeterRule::Apply(codes, image);
+            CStoredLock::EditPlain(image, [&](PresetImage& plain) {
+                NormalizeLockOption(plain);
+                CTweeterRule::Apply(codes, plain);
+            });
         }
     if (parts & PRESET_PART_XOVER_TABLE)
         for (int j = 0; j < NUM_OUTPUTS; ++j)

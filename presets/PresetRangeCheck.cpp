@@ -2,6 +2,7 @@
 
 #include "model/Globals.h"
 #include "model/RecordRanges.h"
+#include "model/StoredLock.h"
 
 #include <algorithm>
 #include <cstring>
@@ -28,11 +29,7 @@ void ResetInput(InputRecord& rec, int i, int fileBytes) {
         rec = def;
 }
 
-void ResetImage(PresetImage& image, unsigned inputs, unsigned outputs, const SystemRecord& map, bool live,
-                int inputBytes) {
-    for (int i = 0; i < NUM_INPUTS; ++i)
-        if (inputs & (1u << i))
-            ResetInput(image.inputs[i], i, inputBytes);
+void ResetOutputs(PresetImage& image, unsigned outputs, const SystemRecord& map, bool live) {
     for (int j = 0; j < NUM_OUTPUTS; ++j) {
         if (!(outputs & (1u << j)))
             continue;
@@ -43,6 +40,20 @@ void ResetImage(PresetImage& image, unsigned inputs, unsigned outputs, const Sys
         if (live && j == 0)
             image.outputs[j].SetLockMark(mark);
     }
+}
+
+// A stored image is mended on its plain view and stays as a locked device holds it.
+void ResetImage(PresetImage& image, unsigned inputs, unsigned outputs, const SystemRecord& map, bool live,
+                int inputBytes) {
+    for (int i = 0; i < NUM_INPUTS; ++i)
+        if (inputs & (1u << i))
+            ResetInput(image.inputs[i], i, inputBytes);
+    if (!outputs)
+        return;
+    if (live)
+        ResetOutputs(image, outputs, map, true);
+    else
+        CStoredLock::EditPlain(image, [&](PresetImage& plain) { ResetOutputs(plain, outputs, map, false); });
 }
 
 void CompleteImageInputs(PresetImage& image, int fileBytes) {
@@ -89,7 +100,8 @@ PresetRangeFaults CPresetRangeCheck::Find(const PresetReadResult& read) {
     if (read.parts & PRESET_PART_STORED)
         for (int k = 0; k < NUM_STORED_PRESETS; ++k)
             if (read.storedSet & (1u << k))
-                FindInImage(r.stored[k], read.inputBytes, f.inputs[1 + k], f.outputs[1 + k]);
+                FindInImage(CStoredLock::Plain(r.stored[k]), read.inputBytes, f.inputs[1 + k],
+                            f.outputs[1 + k]);
     f.sourceSet = (read.parts & PRESET_PART_SOURCE_SET) && !RecordRanges::SourceSet(r.sourceSet);
     f.systemData = (read.parts & PRESET_PART_SYSTEM_DATA) && !RecordRanges::SystemData(r.systemData);
     f.speakerMap =

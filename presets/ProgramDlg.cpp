@@ -3,6 +3,7 @@
 #include "controls/AppObjects.h"
 #include "model/Conversions.h"
 #include "model/Globals.h"
+#include "model/StoredLock.h"
 #include "platform/ui/DC.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/WinUser.h"
@@ -203,9 +204,13 @@ void CProgramDlg::Load(int row) {
     std::lock_guard lock(g_linkLock);
     PresetImage& stored = g_storedPresets[n - 1];
     std::memcpy(g_curImage.system.name, stored.system.name, kNameField);
-    LockMarkBlock mark = stored.outputs[0].GetLockMark();
-    mark.NormalizeOption();
-    stored.outputs[0].SetLockMark(mark);
+    // A preset saved under the lock holds its option scrambled.
+    LockMarkBlock mark;
+    CStoredLock::EditPlain(stored, [&](PresetImage& plain) {
+        mark = plain.outputs[0].GetLockMark();
+        mark.NormalizeOption();
+        plain.outputs[0].SetLockMark(mark);
+    });
     LockMarkBlock live = g_curImage.outputs[0].GetLockMark();
     live.lockOption = mark.lockOption;
     g_curImage.outputs[0].SetLockMark(live);

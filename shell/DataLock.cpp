@@ -5,6 +5,7 @@
 #include "model/KTV_OutData.h"
 #include "model/LinkDocument.h"
 #include "model/SpeakerPos.h"
+#include "model/StoredLock.h"
 #include "model/TweeterRule.h"
 #include "platform/core/Encoding.h"
 #include "platform/ui/WinUser.h"
@@ -249,15 +250,7 @@ void CDataLock::LoadLockState(int) {
     }
     // Every byte a locked frame scrambles: whole records, but for output 1's marker. Bytes left
     // scrambled here would reach the device as mask bytes once the data are unlocked.
-    const BYTE marker = first.GetLockMark().marker;
-    for (OutputRecord& out : g_curImage.outputs) {
-        BYTE* bytes = reinterpret_cast<BYTE*>(&out);
-        for (size_t k = 0; k < sizeof out; ++k)
-            bytes[k] ^= LOCK_MASK;
-    }
-    LockMarkBlock mark = first.GetLockMark();
-    mark.marker = marker;
-    first.SetLockMark(mark);
+    CStoredLock::FlipOutputs(g_curImage);
     g_strLockPassword = ReadLockCode();
     g_bDataLocked = 1;
 }

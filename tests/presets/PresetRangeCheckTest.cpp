@@ -5,10 +5,13 @@
 #include "PresetFixture.h"
 #include "model/KTV_OutData.h"
 #include "model/RecordRanges.h"
+#include "model/StoredLock.h"
 #include "presets/JsonPreset.h"
 #include "presets/OutputMapFile.h"
 #include "presets/PresetArchive.h"
+#include "presets/PresetCommit.h"
 #include "presets/PresetRangeCheck.h"
+#include "wire/LinkFrame.h"
 
 #include <cstring>
 #include <functional>
@@ -142,6 +145,50 @@ TEST(PresetRangeCheck, FaultyRecordsGoBackToTheirDefaultsAndNothingElseMoves) {
     EXPECT_EQ(spoilt.live.outputs[1], before.live.outputs[1]);
     EXPECT_EQ(spoilt.stored[0], before.stored[0]);
     EXPECT_TRUE(spoilt.locked);
+}
+
+// A stored preset saved under the lock is held scrambled: every rule judges and mends its plain
+// values, and what it mends stays scrambled with the preset's marker and code.
+TEST(PresetRangeCheck, ALockedStoredPresetIsJudgedAndMendedOnItsPlainValues) {
+    constexpr int kTweeterOut = 2;
+    constexpr BYTE kTweeter = 19;
+    const LockMarkBlock mark{'!', 1, {'9', '8', '7', '6', '5', '4'}};
+    PresetRecords r = InRangeRecords();
+    r.speakerMap.speakerMap[kTweeterOut] = kTweeter;
+    PresetImage& held = r.stored[3];
+    held.outputs[0].SetLockMark(mark);
+    held.outputs[kTweeterOut].position = kTweeter;
+    held.outputs[kTweeterOut].xover.hpFreq = SHORT(1500);
+    CStoredLock::FlipOutputs(held);
+    ASSERT_TRUE(CStoredLock::Scrambled(held));
+    const PresetReadResult read = Read(r, kAll);
+    EXPECT_FALSE(CPresetRangeCheck::Find(read).Any()) << "scrambled bytes judged as plain values";
+    EXPECT_TRUE(CPresetCommit::Placeable(read)) << "scrambled positions judged as plain codes";
+    PresetRecords cleaned = r;
+    CPresetCommit::Clean(cleaned, kAll, r.speakerMap.speakerMap.bytes);
+    EXPECT_EQ(cleaned.stored[3], held) << "the clean-up of an in-range locked preset changed its bytes";
+
+    // Outputs 1 and 5 out of range, unscrambled: only they are reset, and the lock stays.
+    for (int j : {0, 4})
+        held.outputs[j].polarity = static_cast<BYTE>(7 ^ LOCK_MASK);
+    const PresetRecords before = r;
+    const PresetRangeFaults faults = CPresetRangeCheck::Find(Read(r, kAll));
+    EXPECT_EQ(faults.outputs[4], (1u << 0) | (1u << 4));
+    CPresetRangeCheck::ResetFaulty(r, faults);
+    ASSERT_TRUE(CStoredLock::Scrambled(held)) << "the reset preset lost its lock";
+    PresetImage plain = held;
+    for (OutputRecord& out : plain.outputs)
+        for (size_t k = 0; k < sizeof out; ++k)
+            reinterpret_cast<BYTE*>(&out)[k] ^= LOCK_MASK;
+    plain.outputs[0].name[0] = held.outputs[0].name[0];
+    EXPECT_EQ(plain.outputs[0].GetLockMark().marker, mark.marker);
+    EXPECT_EQ(std::memcmp(plain.outputs[0].GetLockMark().code, mark.code, sizeof mark.code), 0)
+        << "the reset output 1 lost the code";
+    OutputRecord out4 = g_defOutRecords[4];
+    out4.position = r.speakerMap.speakerMap[4];
+    EXPECT_EQ(plain.outputs[4], out4);
+    for (int j : {1, 2, 3, 5, 6, 7})
+        EXPECT_EQ(held.outputs[j], before.stored[3].outputs[j]) << "output " << j + 1 << " moved";
 }
 
 // Of the system data and the source settings only the field out of range takes its default: a
