@@ -105,8 +105,7 @@ TEST_F(CloseQuestionOnServer, TheCloseButtonsQuestionDuringATransferComesAfterIt
         return std::any_of(log.begin(), log.end(), [](const DevsimRequest& r) { return r.faulted; });
     })) << "the transfer never reached its late record";
     m_popupChoice = nullptr;
-    ASSERT_NE(g_pDisplayDlg, nullptr);
-    ASSERT_TRUE(r9test::WaitFor([&] { return server.Viewable(r9test::XId(*g_pDisplayDlg)); }))
+    ASSERT_TRUE(g_pDisplayDlg && g_pDisplayDlg->IsWindowVisible())
         << "no Data transmission window shows the transfer";
     ClickOnServer(m_view->m_btnClose);
     ASSERT_TRUE(g_bTransferBusy.load())
