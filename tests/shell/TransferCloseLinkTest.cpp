@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <typeinfo>
@@ -219,6 +220,8 @@ protected:
                 QApplication::processEvents();
                 EXPECT_TRUE(g_pDisplayDlg->IsWindowVisible()) << "the progress window hid mid-transfer";
             }
+            if (m_atClose)
+                m_atClose();
             Close(road);
             // A dialog the close left open ends, so the case fails instead of waiting in its loop.
             m_guard.setSingleShot(true);
@@ -245,6 +248,8 @@ protected:
 
     std::vector<std::string> m_others;
     QTimer m_guard;
+    // Runs as the close comes.
+    std::function<void()> m_atClose;
 };
 
 class TransferCloseLinkTest : public TransferCloseFixture,
@@ -312,8 +317,9 @@ TEST_F(TransferCloseLostLinkTest, ADeviceGoneWhileTheCloseWaitsEndsTheProgramWit
             *out = up ? "ttl=64" : "";
         return up ? TRUE : FALSE;
     });
-    // Gone at live output 6's record, behind the late output 3.
-    m_dev.InjectFault({DevsimFaultKind::Vanish, FRAME_WRITE, GROUP_OUTPUT, 5, 1, 0});
+    // Gone at the first output record after the close came (behind the late output 3): gone before
+    // it, the case would try a lost link, not a close that waits.
+    m_atClose = [this] { m_dev.InjectFault({DevsimFaultKind::Vanish, FRAME_WRITE, GROUP_OUTPUT, -1, 1, 0}); };
     std::string file;
     StartAndCloseMidway(kAllPresetsFile, CloseRoad::Sigterm, file);
     if (HasFatalFailure())
