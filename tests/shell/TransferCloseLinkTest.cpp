@@ -9,6 +9,8 @@
 #include "ProgramFixture.h"
 
 #include "devsim/DevsimRequestLog.h"
+#include "link/BulkTransfer.h"
+#include "link/LinkGlobals.h"
 #include "platform/ui/CommDlg.h"
 #include "platform/ui/Dialog.h"
 #include "presets/JsonPreset.h"
@@ -32,6 +34,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <typeinfo>
@@ -265,24 +268,25 @@ TEST_P(TransferCloseLinkTest, TheProgramEndsOnceTheTransferHasGivenTheMasterBack
     StartAndCloseMidway(c.kind, c.road, file);
     if (HasFatalFailure())
         return;
-    // The close waits for the batch: the progress goes on showing meanwhile.
-    Pump(
-        [&] {
-            QApplication::processEvents();
-            return m_quits > 0 || m_view->m_bCloseWaiting;
-        },
-        3000);
-    if (m_quits == 0) {
-        EXPECT_TRUE(g_pDisplayDlg && g_pDisplayDlg->IsWindowVisible())
-            << what << ": the progress window went while the close waited for the transfer";
-    }
+    // The close waits for the batch: the progress goes on showing while the batch runs (looked at
+    // on every turn, as the batch's end may come at any moment of the wait).
+    bool progressWent = false;
+    const auto batchRuns = [this] {
+        std::lock_guard lock(g_linkLock);
+        return m_view->Bulk().IsRunning() != FALSE;
+    };
     ASSERT_TRUE(Pump(
         [&] {
             QApplication::processEvents();
+            if (m_quits == 0 && m_view->m_bCloseWaiting && batchRuns() &&
+                !(g_pDisplayDlg && g_pDisplayDlg->IsWindowVisible()))
+                progressWent = true;
             return m_quits > 0;
         },
         20000))
         << what << " did not end the program";
+    EXPECT_FALSE(progressWent) << what
+                               << ": the progress window went while the close waited for the transfer";
     EXPECT_EQ(m_quits, 1);
     EXPECT_TRUE(m_others.empty()) << what << " showed " << m_others.front();
     if (c.kind.holds) {
