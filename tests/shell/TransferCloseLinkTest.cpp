@@ -214,14 +214,16 @@ protected:
                 return;
             closed = true;
             midway.stop();
-            EXPECT_TRUE(g_pDisplayDlg && g_pDisplayDlg->IsWindowVisible())
+            // Each look counts while the batch runs: a starved loop may see it end meanwhile.
+            EXPECT_TRUE((g_pDisplayDlg && g_pDisplayDlg->IsWindowVisible()) || !BatchRuns())
                 << "no progress window shows the transfer";
             if (g_pDisplayDlg) {
                 // The progress window's close box and Escape leave it up.
                 QWindowSystemInterface::handleCloseEvent(g_pDisplayDlg->Widget()->window()->windowHandle());
                 r9test::Key(g_pDisplayDlg->Widget(), Qt::Key_Escape, Qt::NoModifier, "\x1b");
                 QApplication::processEvents();
-                EXPECT_TRUE(g_pDisplayDlg->IsWindowVisible()) << "the progress window hid mid-transfer";
+                EXPECT_TRUE(g_pDisplayDlg->IsWindowVisible() || !BatchRuns())
+                    << "the progress window hid mid-transfer";
             }
             if (m_atClose)
                 m_atClose();
@@ -249,6 +251,11 @@ protected:
             << "the transfer never reached its late record";
     }
 
+    bool BatchRuns() {
+        std::lock_guard lock(g_linkLock);
+        return m_view->Bulk().IsRunning() != FALSE;
+    }
+
     std::vector<std::string> m_others;
     QTimer m_guard;
     // Runs as the close comes.
@@ -271,14 +278,10 @@ TEST_P(TransferCloseLinkTest, TheProgramEndsOnceTheTransferHasGivenTheMasterBack
     // The close waits for the batch: the progress goes on showing while the batch runs (looked at
     // on every turn, as the batch's end may come at any moment of the wait).
     bool progressWent = false;
-    const auto batchRuns = [this] {
-        std::lock_guard lock(g_linkLock);
-        return m_view->Bulk().IsRunning() != FALSE;
-    };
     ASSERT_TRUE(Pump(
         [&] {
             QApplication::processEvents();
-            if (m_quits == 0 && m_view->m_bCloseWaiting && batchRuns() &&
+            if (m_quits == 0 && m_view->m_bCloseWaiting && BatchRuns() &&
                 !(g_pDisplayDlg && g_pDisplayDlg->IsWindowVisible()))
                 progressWent = true;
             return m_quits > 0;
