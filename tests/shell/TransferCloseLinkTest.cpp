@@ -9,6 +9,8 @@
 #include "ProgramFixture.h"
 
 #include "devsim/DevsimRequestLog.h"
+#include "link/BulkTransfer.h"
+#include "link/LinkGlobals.h"
 #include "platform/ui/CommDlg.h"
 #include "platform/ui/Dialog.h"
 #include "presets/JsonPreset.h"
@@ -31,6 +33,8 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <ostream>
 #include <string>
 #include <typeinfo>
@@ -210,15 +214,19 @@ protected:
                 return;
             closed = true;
             midway.stop();
-            EXPECT_TRUE(g_pDisplayDlg && g_pDisplayDlg->IsWindowVisible())
+            // Each look counts while the batch runs: a starved loop may see it end meanwhile.
+            EXPECT_TRUE((g_pDisplayDlg && g_pDisplayDlg->IsWindowVisible()) || !BatchRuns())
                 << "no progress window shows the transfer";
             if (g_pDisplayDlg) {
                 // The progress window's close box and Escape leave it up.
                 QWindowSystemInterface::handleCloseEvent(g_pDisplayDlg->Widget()->window()->windowHandle());
                 r9test::Key(g_pDisplayDlg->Widget(), Qt::Key_Escape, Qt::NoModifier, "\x1b");
                 QApplication::processEvents();
-                EXPECT_TRUE(g_pDisplayDlg->IsWindowVisible()) << "the progress window hid mid-transfer";
+                EXPECT_TRUE(g_pDisplayDlg->IsWindowVisible() || !BatchRuns())
+                    << "the progress window hid mid-transfer";
             }
+            if (m_atClose)
+                m_atClose();
             Close(road);
             // A dialog the close left open ends, so the case fails instead of waiting in its loop.
             m_guard.setSingleShot(true);
@@ -243,8 +251,15 @@ protected:
             << "the transfer never reached its late record";
     }
 
+    bool BatchRuns() {
+        std::lock_guard lock(g_linkLock);
+        return m_view->Bulk().IsRunning() != FALSE;
+    }
+
     std::vector<std::string> m_others;
     QTimer m_guard;
+    // Runs as the close comes.
+    std::function<void()> m_atClose;
 };
 
 class TransferCloseLinkTest : public TransferCloseFixture,
@@ -260,24 +275,21 @@ TEST_P(TransferCloseLinkTest, TheProgramEndsOnceTheTransferHasGivenTheMasterBack
     StartAndCloseMidway(c.kind, c.road, file);
     if (HasFatalFailure())
         return;
-    // The close waits for the batch: the progress goes on showing meanwhile.
-    Pump(
-        [&] {
-            QApplication::processEvents();
-            return m_quits > 0 || m_view->m_bCloseWaiting;
-        },
-        3000);
-    if (m_quits == 0) {
-        EXPECT_TRUE(g_pDisplayDlg && g_pDisplayDlg->IsWindowVisible())
-            << what << ": the progress window went while the close waited for the transfer";
-    }
+    // The close waits for the batch: the progress goes on showing while the batch runs (looked at
+    // on every turn, as the batch's end may come at any moment of the wait).
+    bool progressWent = false;
     ASSERT_TRUE(Pump(
         [&] {
             QApplication::processEvents();
+            if (m_quits == 0 && m_view->m_bCloseWaiting && BatchRuns() &&
+                !(g_pDisplayDlg && g_pDisplayDlg->IsWindowVisible()))
+                progressWent = true;
             return m_quits > 0;
         },
         20000))
         << what << " did not end the program";
+    EXPECT_FALSE(progressWent) << what
+                               << ": the progress window went while the close waited for the transfer";
     EXPECT_EQ(m_quits, 1);
     EXPECT_TRUE(m_others.empty()) << what << " showed " << m_others.front();
     if (c.kind.holds) {
@@ -312,8 +324,9 @@ TEST_F(TransferCloseLostLinkTest, ADeviceGoneWhileTheCloseWaitsEndsTheProgramWit
             *out = up ? "ttl=64" : "";
         return up ? TRUE : FALSE;
     });
-    // Gone at live output 6's record, behind the late output 3.
-    m_dev.InjectFault({DevsimFaultKind::Vanish, FRAME_WRITE, GROUP_OUTPUT, 5, 1, 0});
+    // Gone at the first output record after the close came (behind the late output 3): gone before
+    // it, the case would try a lost link, not a close that waits.
+    m_atClose = [this] { m_dev.InjectFault({DevsimFaultKind::Vanish, FRAME_WRITE, GROUP_OUTPUT, -1, 1, 0}); };
     std::string file;
     StartAndCloseMidway(kAllPresetsFile, CloseRoad::Sigterm, file);
     if (HasFatalFailure())
