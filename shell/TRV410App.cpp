@@ -209,6 +209,8 @@ BOOL CTRV410App::InitInstance() {
             if (m_pTermSignal->Take())
                 CloseForSystem();
         });
+    // The window manager's close of the main window under a dialog takes the same road.
+    CModalLoops::SetProgramClose([this] { CloseForSystem(); });
     // 19: posted messages run once the loop runs, after the window is shown.
     m_pMainFrame->ShowWindow(SW_SHOW);
     m_pMainFrame->UpdateWindow();
@@ -284,6 +286,9 @@ void CTRV410App::StopLinkAtExit() {
 void CTRV410App::CloseForSystem() {
     if (!m_pMainFrame || !m_pMainFrame->GetSafeHwnd())
         return;
+    // A transfer or an update that runs ends first, the close waiting as the close button's does.
+    if (m_pView && m_pView->DeferCloseForTransfer())
+        return;
     // Every dialog, box, menu and toolkit dialog ends as cancelled; the close comes once the
     // outermost loop has returned, not under one (the frame would take a running dialog with it).
     CModalLoops::EndAllThen([frame = m_pMainFrame->GetSafeHwnd()] {
@@ -293,6 +298,7 @@ void CTRV410App::CloseForSystem() {
 }
 
 int CTRV410App::ExitInstance() {
+    CModalLoops::SetProgramClose({});
     m_pTermWatch.reset();
     m_pTermSignal.reset();
     // The link's threads use the windows and the program-wide objects: they end first.

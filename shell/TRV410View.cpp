@@ -898,25 +898,50 @@ void CTRV410View::RunShutdownStops() {
 void CTRV410View::CloseProgramWhenLinkIdle() {
     if (m_bCloseWaiting)
         return;
-    // A master hold cut off leaves the device muted, a batch cut off half written; without either
-    // the program closes at once.
+    // A master hold cut off leaves the device muted, a batch cut off half written, an update cut
+    // off a damaged amplifier; without any the program closes at once.
     if (!IsLinkBusyForClose()) {
         PostProgramClose();
         return;
     }
     m_bCloseWaiting = TRUE;
-    m_nCloseWaitDeadline = GetTickCount64() + CLOSE_WAIT_MAX_MS;
+    m_nCloseWaitDeadline = GetTickCount64() + CloseWaitBound();
     m_nCloseWaitCount = -1;
+    m_nCloseWaitMark = UpdateMark();
+    // The wait is a loop of its own: every dialog ends as cancelled now (the firmware dialog only
+    // once its update has ended), and so does each question that opens while the close waits (the
+    // batch's "File Data Error!"), so that none holds the link's end up. The main window goes once
+    // the wait and every loop have ended.
+    m_pCloseHold = std::make_unique<CModalLoops::Running>([] {});
+    CModalLoops::EndAllThen([] {
+        if (CWnd* main = AfxGetMainWnd())
+            main->PostMessage(WM_CLOSE, 0, 0);
+    });
     // The question comes before its road queued the return: the first look waits a tick, after
     // the handler that asked has returned.
     SetTimer(TIMER_CLOSE_WAIT, CLOSE_WAIT_TICK_MS);
 }
 
 BOOL CTRV410View::IsLinkBusyForClose() {
+    if (g_bFirmwareMode.load())
+        return TRUE;
     if (!m_bLinkOpen.load())
         return FALSE;
     std::lock_guard lock(g_linkLock);
     return m_command.MasterHold().Depth() > 0 || Bulk().IsRunning();
+}
+
+ULONGLONG CTRV410View::CloseWaitBound() {
+    // An update's device may be silent as long as one of its steps allows (erasing), and the
+    // update gives up by itself after that.
+    if (g_bFirmwareMode.load())
+        return CLOSE_WAIT_MAX_MS + m_fwTransfer.LongestSilenceMs();
+    return CLOSE_WAIT_MAX_MS;
+}
+
+std::uint64_t CTRV410View::UpdateMark() {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(g_nCurFwStep.load())) << 32) |
+           static_cast<std::uint32_t>(g_nUpdateBarPos.load());
 }
 
 BOOL CTRV410View::DeferCloseForTransfer() {
@@ -930,12 +955,23 @@ BOOL CTRV410View::DeferCloseForTransfer() {
     return TRUE;
 }
 
+void CTRV410View::EndCloseWait() {
+    KillTimer(TIMER_CLOSE_WAIT);
+    // An update whose device stayed silent past its bound is given up, as its Quit gives it up:
+    // the firmware dialog ends with it.
+    if (g_bFirmwareMode.load())
+        AbortFirmwareUpdate();
+    m_bCloseWaiting = FALSE;
+    m_bClosePosted = TRUE;
+    ++m_nProgramCloses;
+    m_pCloseHold.reset();
+}
+
 void CTRV410View::PostProgramClose() {
     m_bCloseWaiting = FALSE;
     m_bClosePosted = TRUE;
     ++m_nProgramCloses;
-    // A dialog opened while the close waited (a question of the batch's end) ends as cancelled;
-    // the main window goes once its loop has returned.
+    // A dialog opened meanwhile ends as cancelled; the main window goes once its loop has returned.
     CModalLoops::EndAllThen([] {
         if (CWnd* main = AfxGetMainWnd())
             main->PostMessage(WM_CLOSE, 0, 0);
@@ -1683,18 +1719,22 @@ void CTRV410View::OnTimer(UINT_PTR id) {
             const int count = m_command.GetQueueCount();
             const CSendData* head = m_command.GetHeadPacket();
             const std::uint64_t serial = head ? head->GetSerial() : 0;
-            idle = !Bulk().IsRunning() && m_command.MasterHold().Depth() == 0 && count == 0;
-            // A batch of every preset takes longer than the bound on a slow link: only a link that
-            // stopped answering is given up.
-            if (count != m_nCloseWaitCount || serial != m_nCloseWaitHead)
-                m_nCloseWaitDeadline = GetTickCount64() + CLOSE_WAIT_MAX_MS;
+            const std::uint64_t mark = UpdateMark();
+            idle = !Bulk().IsRunning() && m_command.MasterHold().Depth() == 0 && count == 0 &&
+                   !g_bFirmwareMode.load();
+            // A batch of every preset takes longer than the bound on a slow link, and so does an
+            // update: only a link that stopped answering is given up.
+            if (count != m_nCloseWaitCount || serial != m_nCloseWaitHead || mark != m_nCloseWaitMark)
+                m_nCloseWaitDeadline = GetTickCount64() + CloseWaitBound();
             m_nCloseWaitCount = count;
             m_nCloseWaitHead = serial;
+            m_nCloseWaitMark = mark;
         }
-        if (m_bLinkOpen.load() && !idle && GetTickCount64() < m_nCloseWaitDeadline)
+        // An update goes on over a link it reopens (the device restarts into its loader).
+        const BOOL running = m_bLinkOpen.load() || g_bFirmwareMode.load();
+        if (running && !idle && GetTickCount64() < m_nCloseWaitDeadline)
             return;
-        KillTimer(TIMER_CLOSE_WAIT);
-        PostProgramClose();
+        EndCloseWait();
         return;
     }
     if (id == TIMER_NET_RETRY) {

@@ -34,6 +34,7 @@
 #include "platform/ui/Edit.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/ModalLoops.h"
 #include "platform/ui/Static.h"
 #include "platform/ui/Wnd.h"
 #include "shell/AppSettings.h"
@@ -182,9 +183,15 @@ public:
     // progress window stays up meanwhile), or another close waits already. The waited close itself
     // passes.
     BOOL DeferCloseForTransfer();
-    // A master hold or a batch runs on the open link.
+    // A master hold or a batch runs on the open link, or a firmware update runs.
     BOOL IsLinkBusyForClose();
     void PostProgramClose();
+    // The waited close's end: the wait's loop ends, and with it the close comes.
+    void EndCloseWait();
+    // How long the device may stay silent before the waiting close comes anyway.
+    ULONGLONG CloseWaitBound();
+    // Moves while an update goes on: its step and bar position.
+    static std::uint64_t UpdateMark();
     int m_nProgramCloses = 0; // closes posted to the main window (read by tests)
     // The parameter table of the document, modal (no command opens it).
     void OpenParameterTable();
@@ -360,6 +367,8 @@ public:
     ULONGLONG m_nCloseWaitDeadline = 0; // GetTickCount64 when it closes anyway
     int m_nCloseWaitCount = -1;         // the queue as the close wait last saw it
     std::uint64_t m_nCloseWaitHead = 0;
+    std::uint64_t m_nCloseWaitMark = 0;                 // the update's mark as the close wait last saw it
+    std::unique_ptr<CModalLoops::Running> m_pCloseHold; // the waiting close, as a loop
 
     // ---- Link objects ----
     CKTVCommand m_command;
