@@ -1,5 +1,7 @@
 #include "shell/TRV410App.h"
 
+#include "shell/ProgramClose.h"
+
 #include "controls/AppObjects.h"
 #include "link/LinkMessages.h"
 #include "model/DataDefine.h"
@@ -16,6 +18,7 @@
 #include "shell/AboutDlg.h"
 #include "shell/CaptionView.h"
 #include "shell/ChildFrame.h"
+#include "shell/ProgramClose.h"
 #include "shell/MainFrame.h"
 #include "shell/MessageBoxDlg.h"
 #include "shell/SplashWnd.h"
@@ -289,12 +292,8 @@ void CTRV410App::CloseForSystem() {
     // A transfer or an update that runs ends first, the close waiting as the close button's does.
     if (m_pView && m_pView->DeferCloseForTransfer())
         return;
-    // Every dialog, box, menu and toolkit dialog ends as cancelled; the close comes once the
-    // outermost loop has returned, not under one (the frame would take a running dialog with it).
-    CModalLoops::EndAllThen([frame = m_pMainFrame->GetSafeHwnd()] {
-        if (CWnd* main = CWnd::FromHandle(frame))
-            main->PostMessage(WM_CLOSE, 0, 0);
-    });
+    // Every dialog, box, menu and toolkit dialog ends as cancelled, then the main window closes.
+    CProgramClose::EndLoopsThenCloseMainWindow();
 }
 
 int CTRV410App::ExitInstance() {

@@ -896,86 +896,57 @@ void CTRV410View::RunShutdownStops() {
 }
 
 void CTRV410View::CloseProgramWhenLinkIdle() {
-    if (m_bCloseWaiting)
-        return;
-    // A master hold cut off leaves the device muted, a batch cut off half written, an update cut
-    // off a damaged amplifier; without any the program closes at once.
-    if (!IsLinkBusyForClose()) {
-        PostProgramClose();
-        return;
-    }
-    m_bCloseWaiting = TRUE;
-    m_nCloseWaitDeadline = GetTickCount64() + CloseWaitBound();
-    m_nCloseWaitCount = -1;
-    m_nCloseWaitMark = UpdateMark();
-    // The wait is a loop of its own: every dialog ends as cancelled now (the firmware dialog only
-    // once its update has ended), and so does each question that opens while the close waits (the
-    // batch's "File Data Error!"), so that none holds the link's end up. The main window goes once
-    // the wait and every loop have ended.
-    m_pCloseHold = std::make_unique<CModalLoops::Running>([] {});
-    CModalLoops::EndAllThen([] {
-        if (CWnd* main = AfxGetMainWnd())
-            main->PostMessage(WM_CLOSE, 0, 0);
-    });
-    // The question comes before its road queued the return: the first look waits a tick, after
-    // the handler that asked has returned.
-    SetTimer(TIMER_CLOSE_WAIT, CLOSE_WAIT_TICK_MS);
+    m_close.Request();
+    FollowClose();
 }
 
-BOOL CTRV410View::IsLinkBusyForClose() {
-    if (g_bFirmwareMode.load())
-        return TRUE;
-    if (!m_bLinkOpen.load())
-        return FALSE;
-    std::lock_guard lock(g_linkLock);
-    return m_command.MasterHold().Depth() > 0 || Bulk().IsRunning();
-}
-
-ULONGLONG CTRV410View::CloseWaitBound() {
+CProgramClose::Work CTRV410View::CloseWork() {
+    CProgramClose::Work work;
+    const BOOL update = g_bFirmwareMode.load();
+    // An update goes on over a link it reopens (the device restarts into its loader).
+    work.goesOn = m_bLinkOpen.load() || update;
     // An update's device may be silent as long as one of its steps allows (erasing), and the
     // update gives up by itself after that.
-    if (g_bFirmwareMode.load())
-        return CLOSE_WAIT_MAX_MS + m_fwTransfer.LongestSilenceMs();
-    return CLOSE_WAIT_MAX_MS;
+    work.silenceMs = CProgramClose::TRANSFER_SILENCE_MS + (update ? m_fwTransfer.LongestSilenceMs() : 0);
+    const std::uint64_t updateMark =
+        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(g_nCurFwStep.load())) << 32) |
+        static_cast<std::uint32_t>(g_nUpdateBarPos.load());
+    if (!m_bLinkOpen.load()) {
+        work.busy = update;
+        work.mark = updateMark;
+        return work;
+    }
+    // Stopping the worker drops the queue: a master the device holds off would stay off.
+    std::lock_guard lock(g_linkLock);
+    const int count = m_command.GetQueueCount();
+    const CSendData* head = m_command.GetHeadPacket();
+    const std::uint64_t serial = head ? head->GetSerial() : 0;
+    work.busy = update || m_command.MasterHold().Depth() > 0 || Bulk().IsRunning();
+    work.queued = count > 0;
+    work.mark = serial * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(count) * 0xC2B2AE3D27D4EB4Full +
+                updateMark;
+    return work;
 }
 
-std::uint64_t CTRV410View::UpdateMark() {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(g_nCurFwStep.load())) << 32) |
-           static_cast<std::uint32_t>(g_nUpdateBarPos.load());
+void CTRV410View::GiveUpForClose() {
+    if (g_bFirmwareMode.load())
+        AbortFirmwareUpdate();
 }
 
 BOOL CTRV410View::DeferCloseForTransfer() {
-    if (m_bClosePosted)
-        return FALSE;
-    if (m_bCloseWaiting)
-        return TRUE;
-    if (!IsLinkBusyForClose())
-        return FALSE;
-    CloseProgramWhenLinkIdle();
-    return TRUE;
+    const BOOL later = m_close.Defer();
+    FollowClose();
+    return later;
 }
 
-void CTRV410View::EndCloseWait() {
-    KillTimer(TIMER_CLOSE_WAIT);
-    // An update whose device stayed silent past its bound is given up, as its Quit gives it up:
-    // the firmware dialog ends with it.
-    if (g_bFirmwareMode.load())
-        AbortFirmwareUpdate();
-    m_bCloseWaiting = FALSE;
-    m_bClosePosted = TRUE;
-    ++m_nProgramCloses;
-    m_pCloseHold.reset();
-}
-
-void CTRV410View::PostProgramClose() {
-    m_bCloseWaiting = FALSE;
-    m_bClosePosted = TRUE;
-    ++m_nProgramCloses;
-    // A dialog opened meanwhile ends as cancelled; the main window goes once its loop has returned.
-    CModalLoops::EndAllThen([] {
-        if (CWnd* main = AfxGetMainWnd())
-            main->PostMessage(WM_CLOSE, 0, 0);
-    });
+void CTRV410View::FollowClose() {
+    // The question comes before its road queued the return: the first look waits a tick, after
+    // the handler that asked has returned.
+    if (m_close.Waiting() && !m_bCloseTicking) {
+        m_bCloseTicking = TRUE;
+        SetTimer(TIMER_CLOSE_WAIT, CProgramClose::TICK_MS);
+    }
+    m_nProgramCloses = m_close.Closes();
 }
 
 void CTRV410View::OnDestroy() {
@@ -1712,29 +1683,11 @@ void CTRV410View::OnTimer(UINT_PTR id) {
         return;
     }
     if (id == TIMER_CLOSE_WAIT) {
-        // Stopping the worker drops the queue: a master the device holds off would stay off.
-        BOOL idle = FALSE;
-        {
-            std::lock_guard lock(g_linkLock);
-            const int count = m_command.GetQueueCount();
-            const CSendData* head = m_command.GetHeadPacket();
-            const std::uint64_t serial = head ? head->GetSerial() : 0;
-            const std::uint64_t mark = UpdateMark();
-            idle = !Bulk().IsRunning() && m_command.MasterHold().Depth() == 0 && count == 0 &&
-                   !g_bFirmwareMode.load();
-            // A batch of every preset takes longer than the bound on a slow link, and so does an
-            // update: only a link that stopped answering is given up.
-            if (count != m_nCloseWaitCount || serial != m_nCloseWaitHead || mark != m_nCloseWaitMark)
-                m_nCloseWaitDeadline = GetTickCount64() + CloseWaitBound();
-            m_nCloseWaitCount = count;
-            m_nCloseWaitHead = serial;
-            m_nCloseWaitMark = mark;
+        if (m_close.Tick(GetTickCount64())) {
+            KillTimer(TIMER_CLOSE_WAIT);
+            m_bCloseTicking = FALSE;
         }
-        // An update goes on over a link it reopens (the device restarts into its loader).
-        const BOOL running = m_bLinkOpen.load() || g_bFirmwareMode.load();
-        if (running && !idle && GetTickCount64() < m_nCloseWaitDeadline)
-            return;
-        EndCloseWait();
+        m_nProgramCloses = m_close.Closes();
         return;
     }
     if (id == TIMER_NET_RETRY) {
@@ -1770,7 +1723,7 @@ void CTRV410View::ShowLinkLost(const char* textEn, const char* textCn) {
         HideProgress();
     const CBulkTransfer::Running cut = Bulk().TakeRunning();
     // The user chose to leave: the program closes now, with no box to wait on.
-    if (m_bCloseWaiting)
+    if (m_close.Waiting())
         return;
     if (cut.job == CBulkTransfer::Job::None) {
         ShowTimedMessage(textEn, textCn, 2000);

@@ -133,6 +133,13 @@ void CModalLoops::Reject(QDialog* dialog) {
     dialog->reject();
 }
 
+bool CModalLoops::RunToolkitDialog(QDialog* dialog) {
+    const QPointer<QDialog> alive(dialog);
+    Running running([alive] { Reject(alive); });
+    running.SetWindow(dialog);
+    return dialog->exec() == QDialog::Accepted && alive;
+}
+
 int CModalLoops::Depth() {
     return static_cast<int>(RunningLoops().size());
 }

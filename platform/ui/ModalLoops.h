@@ -39,6 +39,9 @@ public:
 
     // Cancels a toolkit dialog, the boxes it runs over itself first (its overwrite question).
     static void Reject(QDialog* dialog);
+    // Runs a toolkit dialog (file, folder, print) as one of the loops, a close cancelling it as
+    // Reject does; TRUE when it was accepted and still exists.
+    static bool RunToolkitDialog(QDialog* dialog);
 
     static int Depth();
     // Ends every loop running, innermost first, and each loop that starts until then; then runs

@@ -276,7 +276,7 @@ TEST_P(TransferCloseLinkTest, TheProgramEndsOnceTheTransferHasGivenTheMasterBack
     Pump(
         [&] {
             QApplication::processEvents();
-            return m_quits > 0 || m_view->m_bCloseWaiting;
+            return m_quits > 0 || m_view->m_close.Waiting();
         },
         3000);
     if (m_quits == 0) {
@@ -374,7 +374,7 @@ TEST_F(TransferCloseQuestionTest, AQuestionOpenedWhileTheCloseWaitsEndsWithinIts
     })) << "the load never read the slot's record out of range: the case tried nothing";
     if (m_rangeQuestions > 0) {
         EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(ended - m_rangeQuestionAt).count(),
-                  CLOSE_WAIT_MAX_MS)
+                  CProgramClose::TRANSFER_SILENCE_MS)
             << "the \"File Data Error!\" question stayed open past the close's bound";
     }
     EXPECT_TRUE(m_others.empty()) << "the ending showed " << m_others.front();
