@@ -67,7 +67,8 @@ protected:
         ASSERT_TRUE(WaitOnline(LINK_NET));
         m_view->m_net.m_nRestartWaitMs = 20;
         m_view->m_fwTransfer.Timings().netHandshake = r9test::Ms(200);
-        m_dev.InjectFault({DevsimFaultKind::LateAnswer, -1, GROUP_SYSTEM, FW_STEP_DATA, 100000, r9test::Ms(40)});
+        m_dev.InjectFault(
+            {DevsimFaultKind::LateAnswer, -1, GROUP_SYSTEM, FW_STEP_DATA, 100000, r9test::Ms(40)});
         QTimer tick;
         tick.setInterval(10);
         CDialog::SetModalHook([&](CDialog& d) {
