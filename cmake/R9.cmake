@@ -52,6 +52,7 @@ set(R9_UNITY_ALONE
     tests/presets/PresetFilePlacementTest.cpp
     tests/presets/PresetRangeCheckTest.cpp
     tests/shell/BulkCutLinkTest.cpp
+    tests/shell/FirmwareCloseLinkTest.cpp
     tests/shell/BulkMasterReturnLinkTest.cpp
     tests/shell/LevelPageLinkTest.cpp
     tests/shell/MasterHoldLinkTest.cpp

@@ -57,6 +57,18 @@ int CFirmwareTransfer::UsbWaits(int step) {
     }
 }
 
+DWORD CFirmwareTransfer::LongestSilenceMs() const {
+    DWORD longest = 0;
+    for (int step = FW_STEP_APPLY; step <= FW_STEP_END_INF; ++step) {
+        const DWORD usb = static_cast<DWORD>(UsbWaits(step)) * m_timings.usbWaitSlice *
+                          static_cast<DWORD>(UsbAttempts(step));
+        const DWORD net = NetTimeout(step) / static_cast<DWORD>(std::max(1, m_timings.netTimeoutScale)) *
+                          static_cast<DWORD>(NET_ATTEMPTS);
+        longest = std::max({longest, usb, net});
+    }
+    return longest + std::max(m_timings.applyRestart, m_timings.netReconnectPause);
+}
+
 DWORD CFirmwareTransfer::NetTimeout(int step) {
     switch (step) {
     case FW_STEP_APPLY:

@@ -62,6 +62,9 @@ public:
     // Report waits of a step on USB (1000 ms each), and the socket receive time-out of a step.
     static int UsbWaits(int step);
     static DWORD NetTimeout(int step);
+    // The longest the device may stay silent before the update gives up by itself: the slowest
+    // step's waits, each attempt of it, and a restart.
+    DWORD LongestSilenceMs() const;
     // Attempts allowed per packet on USB (the next one fails the update).
     static int UsbAttempts(int step) { return step == FW_STEP_REQUEST_INFO ? 4 : 2; }
     static constexpr int NET_ATTEMPTS = 2;

@@ -1,5 +1,7 @@
 #include "shell/TRV410App.h"
 
+#include "shell/ProgramClose.h"
+
 #include "controls/AppObjects.h"
 #include "link/LinkMessages.h"
 #include "model/DataDefine.h"
@@ -16,6 +18,7 @@
 #include "shell/AboutDlg.h"
 #include "shell/CaptionView.h"
 #include "shell/ChildFrame.h"
+#include "shell/ProgramClose.h"
 #include "shell/MainFrame.h"
 #include "shell/MessageBoxDlg.h"
 #include "shell/SplashWnd.h"
@@ -209,6 +212,8 @@ BOOL CTRV410App::InitInstance() {
             if (m_pTermSignal->Take())
                 CloseForSystem();
         });
+    // The window manager's close of the main window under a dialog takes the same road.
+    CModalLoops::SetProgramClose([this] { CloseForSystem(); });
     // 19: posted messages run once the loop runs, after the window is shown.
     m_pMainFrame->ShowWindow(SW_SHOW);
     m_pMainFrame->UpdateWindow();
@@ -284,15 +289,15 @@ void CTRV410App::StopLinkAtExit() {
 void CTRV410App::CloseForSystem() {
     if (!m_pMainFrame || !m_pMainFrame->GetSafeHwnd())
         return;
-    // Every dialog, box, menu and toolkit dialog ends as cancelled; the close comes once the
-    // outermost loop has returned, not under one (the frame would take a running dialog with it).
-    CModalLoops::EndAllThen([frame = m_pMainFrame->GetSafeHwnd()] {
-        if (CWnd* main = CWnd::FromHandle(frame))
-            main->PostMessage(WM_CLOSE, 0, 0);
-    });
+    // A transfer or an update that runs ends first, the close waiting as the close button's does.
+    if (m_pView && m_pView->DeferCloseForTransfer())
+        return;
+    // Every dialog, box, menu and toolkit dialog ends as cancelled, then the main window closes.
+    CProgramClose::EndLoopsThenCloseMainWindow();
 }
 
 int CTRV410App::ExitInstance() {
+    CModalLoops::SetProgramClose({});
     m_pTermWatch.reset();
     m_pTermSignal.reset();
     // The link's threads use the windows and the program-wide objects: they end first.

@@ -904,50 +904,57 @@ void CTRV410View::RunShutdownStops() {
 }
 
 void CTRV410View::CloseProgramWhenLinkIdle() {
-    if (m_bCloseWaiting)
-        return;
-    // A master hold cut off leaves the device muted, a batch cut off half written; without either
-    // the program closes at once.
-    if (!IsLinkBusyForClose()) {
-        PostProgramClose();
-        return;
-    }
-    m_bCloseWaiting = TRUE;
-    m_nCloseWaitDeadline = GetTickCount64() + CLOSE_WAIT_MAX_MS;
-    m_nCloseWaitCount = -1;
-    // The question comes before its road queued the return: the first look waits a tick, after
-    // the handler that asked has returned.
-    SetTimer(TIMER_CLOSE_WAIT, CLOSE_WAIT_TICK_MS);
+    m_close.Request();
+    FollowClose();
 }
 
-BOOL CTRV410View::IsLinkBusyForClose() {
-    if (!m_bLinkOpen.load())
-        return FALSE;
+CProgramClose::Work CTRV410View::CloseWork() {
+    CProgramClose::Work work;
+    const BOOL update = g_bFirmwareMode.load();
+    // An update goes on over a link it reopens (the device restarts into its loader).
+    work.goesOn = m_bLinkOpen.load() || update;
+    // An update's device may be silent as long as one of its steps allows (erasing), and the
+    // update gives up by itself after that.
+    work.silenceMs = CProgramClose::TRANSFER_SILENCE_MS + (update ? m_fwTransfer.LongestSilenceMs() : 0);
+    const std::uint64_t updateMark =
+        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(g_nCurFwStep.load())) << 32) |
+        static_cast<std::uint32_t>(g_nUpdateBarPos.load());
+    if (!m_bLinkOpen.load()) {
+        work.busy = update;
+        work.mark = updateMark;
+        return work;
+    }
+    // Stopping the worker drops the queue: a master the device holds off would stay off.
     std::lock_guard lock(g_linkLock);
-    return m_command.MasterHold().Depth() > 0 || Bulk().IsRunning();
+    const int count = m_command.GetQueueCount();
+    const CSendData* head = m_command.GetHeadPacket();
+    const std::uint64_t serial = head ? head->GetSerial() : 0;
+    work.busy = update || m_command.MasterHold().Depth() > 0 || Bulk().IsRunning();
+    work.queued = count > 0;
+    work.mark = serial * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(count) * 0xC2B2AE3D27D4EB4Full +
+                updateMark;
+    return work;
+}
+
+void CTRV410View::GiveUpForClose() {
+    if (g_bFirmwareMode.load())
+        AbortFirmwareUpdate();
 }
 
 BOOL CTRV410View::DeferCloseForTransfer() {
-    if (m_bClosePosted)
-        return FALSE;
-    if (m_bCloseWaiting)
-        return TRUE;
-    if (!IsLinkBusyForClose())
-        return FALSE;
-    CloseProgramWhenLinkIdle();
-    return TRUE;
+    const BOOL later = m_close.Defer();
+    FollowClose();
+    return later;
 }
 
-void CTRV410View::PostProgramClose() {
-    m_bCloseWaiting = FALSE;
-    m_bClosePosted = TRUE;
-    ++m_nProgramCloses;
-    // A dialog opened while the close waited (a question of the batch's end) ends as cancelled;
-    // the main window goes once its loop has returned.
-    CModalLoops::EndAllThen([] {
-        if (CWnd* main = AfxGetMainWnd())
-            main->PostMessage(WM_CLOSE, 0, 0);
-    });
+void CTRV410View::FollowClose() {
+    // The question comes before its road queued the return: the first look waits a tick, after
+    // the handler that asked has returned.
+    if (m_close.Waiting() && !m_bCloseTicking) {
+        m_bCloseTicking = TRUE;
+        SetTimer(TIMER_CLOSE_WAIT, CProgramClose::TICK_MS);
+    }
+    m_nProgramCloses = m_close.Closes();
 }
 
 void CTRV410View::OnDestroy() {
@@ -1701,30 +1708,16 @@ void CTRV410View::OnTimer(UINT_PTR id) {
             return;
         KillTimer(TIMER_CLOSE_ASK);
         // A close of the system's that came meanwhile takes its own road.
-        if (!m_bCloseWaiting && !m_bClosePosted)
+        if (m_close.GetState() == CProgramClose::State::Open)
             OnCloseButton();
         return;
     }
     if (id == TIMER_CLOSE_WAIT) {
-        // Stopping the worker drops the queue: a master the device holds off would stay off.
-        BOOL idle = FALSE;
-        {
-            std::lock_guard lock(g_linkLock);
-            const int count = m_command.GetQueueCount();
-            const CSendData* head = m_command.GetHeadPacket();
-            const std::uint64_t serial = head ? head->GetSerial() : 0;
-            idle = !Bulk().IsRunning() && m_command.MasterHold().Depth() == 0 && count == 0;
-            // A batch of every preset takes longer than the bound on a slow link: only a link that
-            // stopped answering is given up.
-            if (count != m_nCloseWaitCount || serial != m_nCloseWaitHead)
-                m_nCloseWaitDeadline = GetTickCount64() + CLOSE_WAIT_MAX_MS;
-            m_nCloseWaitCount = count;
-            m_nCloseWaitHead = serial;
+        if (m_close.Tick(GetTickCount64())) {
+            KillTimer(TIMER_CLOSE_WAIT);
+            m_bCloseTicking = FALSE;
         }
-        if (m_bLinkOpen.load() && !idle && GetTickCount64() < m_nCloseWaitDeadline)
-            return;
-        KillTimer(TIMER_CLOSE_WAIT);
-        PostProgramClose();
+        m_nProgramCloses = m_close.Closes();
         return;
     }
     if (id == TIMER_NET_RETRY) {
@@ -1760,7 +1753,7 @@ void CTRV410View::ShowLinkLost(const char* textEn, const char* textCn) {
         HideProgress();
     const CBulkTransfer::Running cut = Bulk().TakeRunning();
     // The user chose to leave: the program closes now, with no box to wait on.
-    if (m_bCloseWaiting)
+    if (m_close.Waiting())
         return;
     if (cut.job == CBulkTransfer::Job::None) {
         ShowTimedMessage(textEn, textCn, 2000);

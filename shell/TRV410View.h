@@ -43,6 +43,7 @@
 #include "shell/LockCoverDlg.h"
 #include "shell/LockDataDlg.h"
 #include "shell/MsgBox.h"
+#include "shell/ProgramClose.h"
 #include "shell/ViewInputPageServices.h"
 
 #include <atomic>
@@ -68,10 +69,6 @@ constexpr UINT INPUT_TYPE_BUSY_MS = 1000;
 constexpr UINT_PTR TIMER_CONNECT_CLOSE = 9998; // Connect button: close after the worker stopped
 constexpr UINT_PTR TIMER_NET_RETRY = 9997;     // network retry: connect after the socket closed
 constexpr UINT_PTR TIMER_CLOSE_WAIT = 9996;    // a close waits for the link to be idle
-constexpr UINT CLOSE_WAIT_TICK_MS = 50;
-// With no answer for this long the close comes anyway: longer than the link takes to give up a
-// silent device.
-constexpr UINT CLOSE_WAIT_MAX_MS = 10000;
 
 // WM_SHOW_LEVEL_PAGE (pages/output/OutputPageHost.h): the level and delay page becomes current.
 // The level page's way back: the output page becomes current and takes the focus.
@@ -179,18 +176,22 @@ public:
     void RunShutdownStops();
     // The "Data transmission" window shows.
     BOOL TransferShown() const;
-    // No to "File Data Error!": with a master hold or a batch running (a slot's load) the program
-    // closes once the hold's return and the batch's end were answered or the link was lost, at the
-    // latest CLOSE_WAIT_MAX_MS after the link's last answer; otherwise at once.
+    // No to "File Data Error!": the program closes, once what must not be cut has ended (see
+    // CProgramClose).
     void CloseProgramWhenLinkIdle();
     // Every close of the main window asks first (the close button, the window manager's, SIGTERM):
-    // TRUE when a batch or a master hold runs and the close waits for its end as above (the
-    // progress window stays up meanwhile), or another close waits already. The waited close itself
-    // passes.
+    // TRUE when the close waits (the progress window and the firmware dialog stay up meanwhile).
+    // The waited close itself passes.
     BOOL DeferCloseForTransfer();
-    // A master hold or a batch runs on the open link.
-    BOOL IsLinkBusyForClose();
-    void PostProgramClose();
+    // What the link does, as the close sees it.
+    CProgramClose::Work CloseWork();
+    // Starts the close's tick when it waits.
+    void FollowClose();
+    // A device silent past the close's bound: the update is given up, as its Quit gives it up,
+    // and the firmware dialog ends with it.
+    void GiveUpForClose();
+    CProgramClose m_close{[this] { return CloseWork(); }, [this] { GiveUpForClose(); }};
+    BOOL m_bCloseTicking = FALSE;
     int m_nProgramCloses = 0; // closes posted to the main window (read by tests)
     // The parameter table of the document, modal (no command opens it).
     void OpenParameterTable();
@@ -359,13 +360,8 @@ public:
     CString m_strHelpEn;  // working directory + "/EN_Help.chm"
     CRect m_rcClient;     // the client area, taken once at start
     BOOL m_bDragging = FALSE;
-    CPoint m_ptDrag;                    // the click point of a drag (client coordinates)
-    int m_bClosing = 0;                 // set by the close button: OnDestroy skips the stops
-    BOOL m_bCloseWaiting = FALSE;       // CloseProgramWhenLinkIdle waits for the link
-    BOOL m_bClosePosted = FALSE;        // PostProgramClose ran: the next close passes
-    ULONGLONG m_nCloseWaitDeadline = 0; // GetTickCount64 when it closes anyway
-    int m_nCloseWaitCount = -1;         // the queue as the close wait last saw it
-    std::uint64_t m_nCloseWaitHead = 0;
+    CPoint m_ptDrag;    // the click point of a drag (client coordinates)
+    int m_bClosing = 0; // set by the close button: OnDestroy skips the stops
 
     // ---- Link objects ----
     CKTVCommand m_command;

@@ -39,6 +39,10 @@ inline constexpr const char kReconnectedCn[] = "设备已重新连接";
 inline constexpr const char kFailed[] = "The firmware update failed";
 inline constexpr const char kFailedCn[] = "固件更新失败";
 
+// The program's close looks this often whether the update it waits for has ended.
+constexpr UINT_PTR kUpdateEndTimer = 1;
+constexpr UINT kUpdateEndTickMs = 50;
+
 // What the link worker moves while the dialog is open: the dialog's bar and status text, through
 // their remotes (posts only). It lives as long as the program, so a worker that fetched it just
 // before the dialog closed never calls into a destroyed object.
@@ -357,6 +361,26 @@ void CUpgradeDlg::OnQuit() {
 
 void CUpgradeDlg::OnClose() {
     PostMessage(WM_COMMAND, MAKEWPARAM(IDC_QUIT, BN_CLICKED), 0);
+}
+
+void CUpgradeDlg::EndForClose() {
+    if (!g_bFirmwareMode.load()) {
+        CDialog::EndForClose();
+        return;
+    }
+    m_bEndWithUpdate = TRUE;
+    SetTimer(kUpdateEndTimer, kUpdateEndTickMs);
+}
+
+void CUpgradeDlg::OnTimer(UINT_PTR id) {
+    if (id != kUpdateEndTimer) {
+        CDialog::OnTimer(id);
+        return;
+    }
+    if (g_bFirmwareMode.load())
+        return;
+    KillTimer(kUpdateEndTimer);
+    EndDialog(IDCANCEL);
 }
 
 void CUpgradeDlg::FillComList() {

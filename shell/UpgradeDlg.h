@@ -68,6 +68,10 @@ public:
     LRESULT OnPollResult(WPARAM wParam, LPARAM lParam);
     void OnQuit();
     void OnClose() override;
+    // The program's close: a running update is not cut; the dialog and its progress stay until the
+    // update has ended (the close's wait bounds it).
+    void EndForClose() override;
+    void OnTimer(UINT_PTR id) override;
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
     void FillComList();
     void ShowComList();
@@ -101,6 +105,7 @@ private:
     CUpdateHost* m_pView;
     CUpData_Thread* m_pPollThread = nullptr;
     BOOL m_bStarted = FALSE;
+    BOOL m_bEndWithUpdate = FALSE; // the program's close waits for the update to end the dialog
     std::vector<MenuItem> m_lastMenu;
     CBrush m_brush;
 

@@ -61,9 +61,7 @@ BOOL Run(LPOPENFILENAME ofn, bool open) {
             if (!(ofn->Flags & OFN_OVERWRITEPROMPT))
                 dialog->setOption(QFileDialog::DontConfirmOverwrite);
         }
-        CModalLoops::Running running([dialog] { CModalLoops::Reject(dialog); });
-        running.SetWindow(dialog);
-        if (dialog->exec() == QDialog::Accepted && dialog) {
+        if (CModalLoops::RunToolkitDialog(dialog)) {
             selected = dialog->selectedNameFilter();
             for (QString p : dialog->selectedFiles()) {
                 if (!open && ofn->lpstrDefExt && *ofn->lpstrDefExt && QFileInfo(p).suffix().isEmpty())

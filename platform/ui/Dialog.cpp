@@ -197,6 +197,10 @@ void CDialog::DisableOwner(CWnd* owner) {
     }
 }
 
+void CDialog::EndForClose() {
+    EndDialog(IDCANCEL);
+}
+
 INT_PTR CDialog::DoModal() {
     CWnd* owner = ModalOwnerFor(m_pParentWnd);
     const HWND ownerHandle = owner ? owner->m_hWnd : nullptr;
@@ -209,7 +213,7 @@ INT_PTR CDialog::DoModal() {
     m_loop = std::make_unique<Loop>();
     const CInputState::ModalLoop pointerTaken;
     RunningModals().push_back(this);
-    CModalLoops::Running running([this] { EndDialog(IDCANCEL); });
+    CModalLoops::Running running([this] { EndForClose(); });
     const BOOL created = CreateFromTable(owner, true);
     running.SetWindow(m_widget);
     if (created && !m_ending) {

@@ -27,6 +27,9 @@ public:
     virtual BOOL OnInitDialog();
     virtual void OnOK();
     virtual void OnCancel();
+    // How the program's close ends the modal loop: as cancelled. A dialog whose work must not be
+    // cut ends itself later instead.
+    virtual void EndForClose();
     // A modeless dialog laid into another window (WS_CHILD): OK and Cancel leave it as it is.
     bool IsPane() const;
     // Sets the focus to a control (the dialog manager's way: edits get their text selected).

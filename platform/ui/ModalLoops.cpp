@@ -22,21 +22,62 @@ std::vector<CModalLoops::Running*>& RunningLoops() {
     return loops;
 }
 
-// What waits for the loops to end.
-std::vector<std::function<void()>>& WaitingForLoops() {
-    static std::vector<std::function<void()>> waiting;
+// What waits for the loops from depth on to end (depth 0: every loop).
+struct Waiting {
+    size_t depth;
+    std::function<void()> then;
+};
+
+std::vector<Waiting>& WaitingForLoops() {
+    static std::vector<Waiting> waiting;
     return waiting;
 }
 
 uint64_t g_loopSerial = 0;
 
+std::function<void()>& ProgramClose() {
+    static std::function<void()> close;
+    return close;
+}
+
+// A loop at index runs inside a level that is being ended.
+bool EndingAt(size_t index) {
+    return std::any_of(WaitingForLoops().begin(), WaitingForLoops().end(),
+                       [index](const Waiting& w) { return w.depth <= index; });
+}
+
 void RunWaiting() {
-    if (!RunningLoops().empty())
-        return;
-    const std::vector<std::function<void()>> now = std::move(WaitingForLoops());
-    WaitingForLoops().clear();
+    const size_t depth = RunningLoops().size();
+    std::vector<std::function<void()>> now;
+    std::erase_if(WaitingForLoops(), [&](Waiting& w) {
+        if (w.depth < depth)
+            return false;
+        now.push_back(std::move(w.then));
+        return true;
+    });
     for (const auto& then : now)
         then();
+}
+
+void CancelFrom(size_t depth) {
+    std::vector<uint64_t> serials;
+    for (size_t i = depth; i < RunningLoops().size(); ++i)
+        serials.push_back(RunningLoops()[i]->Serial());
+    for (auto it = serials.rbegin(); it != serials.rend(); ++it)
+        for (CModalLoops::Running* r : RunningLoops())
+            if (r->Serial() == *it) {
+                r->Cancel();
+                break;
+            }
+}
+
+void EndFromThen(size_t depth, std::function<void()> then) {
+    if (RunningLoops().size() <= depth) {
+        then();
+        return;
+    }
+    WaitingForLoops().push_back({depth, std::move(then)});
+    CancelFrom(depth);
 }
 
 } // namespace
@@ -44,17 +85,23 @@ void RunWaiting() {
 CModalLoops::Running::Running(std::function<void()> cancel)
     : m_cancel(std::move(cancel)), m_serial(++g_loopSerial) {
     RunningLoops().push_back(this);
-    if (WaitingForLoops().empty())
+    if (!EndingAt(RunningLoops().size() - 1))
         return;
-    // The program is ending: a loop started now ends as soon as it runs.
+    // Its level is ending (the program's close): a loop started now ends as soon as it runs.
     QTimer::singleShot(0, qApp, [serial = m_serial] {
         for (Running* r : RunningLoops())
-            if (r->m_serial == serial && !r->m_cancelled) {
-                r->m_cancelled = true;
-                r->m_cancel();
+            if (r->m_serial == serial) {
+                r->Cancel();
                 return;
             }
     });
+}
+
+void CModalLoops::Running::Cancel() {
+    if (m_cancelled)
+        return;
+    m_cancelled = true;
+    m_cancel();
 }
 
 struct CModalLoops::Running::Watched {
@@ -71,8 +118,8 @@ QWidget* CModalLoops::Running::Window() const {
 
 CModalLoops::Running::~Running() {
     std::erase(RunningLoops(), this);
-    // After the caller of the outermost loop has returned, not inside it.
-    if (RunningLoops().empty() && !WaitingForLoops().empty())
+    // After the caller of the loop has returned, not inside it.
+    if (EndingAt(RunningLoops().size()))
         QTimer::singleShot(0, qApp, &RunWaiting);
 }
 
@@ -86,6 +133,13 @@ void CModalLoops::Reject(QDialog* dialog) {
     dialog->reject();
 }
 
+bool CModalLoops::RunToolkitDialog(QDialog* dialog) {
+    const QPointer<QDialog> alive(dialog);
+    Running running([alive] { Reject(alive); });
+    running.SetWindow(dialog);
+    return dialog->exec() == QDialog::Accepted && alive;
+}
+
 int CModalLoops::Depth() {
     return static_cast<int>(RunningLoops().size());
 }
@@ -93,21 +147,11 @@ int CModalLoops::Depth() {
 void CModalLoops::EndAllThen(std::function<void()> then) {
     // Popups are no loops, but lie over the windows and would go with them.
     CDropDownWnd::CloseOpen();
-    if (RunningLoops().empty()) {
-        then();
-        return;
-    }
-    WaitingForLoops().push_back(std::move(then));
-    std::vector<uint64_t> serials;
-    for (const Running* r : RunningLoops())
-        serials.push_back(r->m_serial);
-    for (auto it = serials.rbegin(); it != serials.rend(); ++it)
-        for (Running* r : RunningLoops())
-            if (r->m_serial == *it && !r->m_cancelled) {
-                r->m_cancelled = true;
-                r->m_cancel();
-                break;
-            }
+    EndFromThen(0, std::move(then));
+}
+
+void CModalLoops::SetProgramClose(std::function<void()> close) {
+    ProgramClose() = std::move(close);
 }
 
 namespace {
@@ -121,10 +165,21 @@ public:
             QWindow* window = static_cast<QWindowSystemInterfacePrivate::CloseEvent*>(event)->window;
             if (window && TakenOver(window)) {
                 QPointer<QWindow> target(window);
-                CModalLoops::EndAllThen([target] {
+                const auto deliver = [target] {
                     if (target)
                         QWindowSystemInterface::handleCloseEvent(target);
-                });
+                };
+                // A loop's own window under its own questions: they end, then the close is that
+                // dialog's own (it may ask again, as its Quit does).
+                const size_t own = OwnLoop(window);
+                if (own < RunningLoops().size()) {
+                    CDropDownWnd::CloseOpen();
+                    EndFromThen(own + 1, deliver);
+                } else if (ProgramClose() && IsMainWindow(window)) {
+                    ProgramClose()();
+                } else {
+                    CModalLoops::EndAllThen(deliver);
+                }
                 return true;
             }
         }
@@ -132,13 +187,23 @@ public:
     }
 
 private:
+    // The index of the loop whose own window this is (the outermost such), else the count.
+    static size_t OwnLoop(QWindow* window) {
+        for (size_t i = 0; i < RunningLoops().size(); ++i)
+            if (RunningLoops()[i]->Window() && RunningLoops()[i]->Window()->windowHandle() == window)
+                return i;
+        return RunningLoops().size();
+    }
+
     static bool TakenOver(QWindow* window) {
         // A loop's own window closes as the loop's cancel, as it always does.
         for (const CModalLoops::Running* r : RunningLoops())
             if (r->Window() && r->Window()->windowHandle() == window)
                 return QGuiApplicationPrivate::instance()->isWindowBlocked(window);
-        if (QGuiApplicationPrivate::instance()->isWindowBlocked(window))
-            return true;
+        return QGuiApplicationPrivate::instance()->isWindowBlocked(window) || IsMainWindow(window);
+    }
+
+    static bool IsMainWindow(QWindow* window) {
         CWnd* main = AfxGetMainWnd();
         return main && main->Widget() && main->Widget()->windowHandle() == window;
     }

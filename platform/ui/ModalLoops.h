@@ -24,6 +24,9 @@ public:
         // The loop's own window, once it has one: a close sent to it is that loop's own business.
         void SetWindow(QWidget* window);
         QWidget* Window() const;
+        uint64_t Serial() const { return m_serial; }
+        // Ends the loop as cancelled, once.
+        void Cancel();
 
     private:
         friend class CModalLoops;
@@ -36,13 +39,21 @@ public:
 
     // Cancels a toolkit dialog, the boxes it runs over itself first (its overwrite question).
     static void Reject(QDialog* dialog);
+    // Runs a toolkit dialog (file, folder, print) as one of the loops, a close cancelling it as
+    // Reject does; TRUE when it was accepted and still exists.
+    static bool RunToolkitDialog(QDialog* dialog);
 
     static int Depth();
     // Ends every loop running, innermost first, and each loop that starts until then; then runs
     // once none runs: at once when none runs now, else posted after the outermost has returned.
     static void EndAllThen(std::function<void()> then);
+    // The program's own close (it waits for what must not be cut, then ends every loop and closes
+    // the main window): the road of a window manager's close of a window a loop blocks.
+    static void SetProgramClose(std::function<void()> close);
     // Installs, once, the watch of the window manager's closes: a close of a window that a running
-    // loop blocks (the main window under a dialog, or under a popup menu) ends every loop as
-    // cancelled and then reaches the window, where it would otherwise be dropped.
+    // loop blocks (the main window under a dialog, or under a popup menu) takes the program's close
+    // (or, without one, ends every loop as cancelled and then reaches the window, where it would
+    // otherwise be dropped). A close of a dialog under its own questions ends those questions and
+    // then reaches the dialog.
     static void Install();
 };

@@ -56,9 +56,7 @@ INT_PTR CPrintDialog::DoModal() {
         dialog->setMinMax(m_pd.nMinPage, m_pd.nMaxPage);
         if (m_pd.Flags & PD_PAGENUMS)
             dialog->setFromTo(m_pd.nFromPage, m_pd.nToPage);
-        CModalLoops::Running running([dialog] { CModalLoops::Reject(dialog); });
-        running.SetWindow(dialog);
-        if (dialog->exec() != QDialog::Accepted || !dialog)
+        if (!CModalLoops::RunToolkitDialog(dialog))
             return IDCANCEL;
         m_pd.Flags &= ~(PD_PAGENUMS | PD_SELECTION | PD_PRINTTOFILE);
         if (dialog->printRange() == QAbstractPrintDialog::PageRange) {

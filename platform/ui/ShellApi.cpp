@@ -84,9 +84,7 @@ LPITEMIDLIST SHBrowseForFolder(LPBROWSEINFO info) {
         const auto release = qScopeGuard([dialog] { delete dialog.data(); });
         dialog->setFileMode(QFileDialog::Directory);
         dialog->setOption(QFileDialog::ShowDirsOnly);
-        CModalLoops::Running running([dialog] { CModalLoops::Reject(dialog); });
-        running.SetWindow(dialog);
-        if (dialog->exec() == QDialog::Accepted && dialog && !dialog->selectedFiles().isEmpty())
+        if (CModalLoops::RunToolkitDialog(dialog) && !dialog->selectedFiles().isEmpty())
             chosen = dialog->selectedFiles().constFirst().toStdString();
     }
     picker.DestroyWindow();

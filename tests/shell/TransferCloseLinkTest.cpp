@@ -31,6 +31,7 @@
 #include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -138,6 +139,13 @@ protected:
         }
         if (auto* question = dynamic_cast<CSaveData_Dlg*>(&dlg)) {
             question->OnNoButton();
+            return;
+        }
+        if (auto* box = dynamic_cast<CMessageBoxDlg*>(&dlg);
+            box && m_leaveRangeQuestion && box->GetText() == g_strDataRangeError) {
+            // Nobody answers: the waiting close has to end it.
+            ++m_rangeQuestions;
+            m_rangeQuestionAt = std::chrono::steady_clock::now();
             return;
         }
         m_others.push_back(typeid(dlg).name());
@@ -260,11 +268,15 @@ protected:
     QTimer m_guard;
     // Runs as the close comes.
     std::function<void()> m_atClose;
+    bool m_leaveRangeQuestion = false;
+    int m_rangeQuestions = 0;
+    std::chrono::steady_clock::time_point m_rangeQuestionAt;
 };
 
 class TransferCloseLinkTest : public TransferCloseFixture,
                               public ::testing::WithParamInterface<TransferCloseCase> {};
 using TransferCloseLostLinkTest = TransferCloseFixture;
+using TransferCloseQuestionTest = TransferCloseFixture;
 
 } // namespace
 
@@ -281,7 +293,7 @@ TEST_P(TransferCloseLinkTest, TheProgramEndsOnceTheTransferHasGivenTheMasterBack
     ASSERT_TRUE(Pump(
         [&] {
             QApplication::processEvents();
-            if (m_quits == 0 && m_view->m_bCloseWaiting && BatchRuns() &&
+            if (m_quits == 0 && m_view->m_close.Waiting() && BatchRuns() &&
                 !(g_pDisplayDlg && g_pDisplayDlg->IsWindowVisible()))
                 progressWent = true;
             return m_quits > 0;
@@ -342,6 +354,46 @@ TEST_F(TransferCloseLostLinkTest, ADeviceGoneWhileTheCloseWaitsEndsTheProgramWit
     EXPECT_EQ(m_quits, 1);
     EXPECT_TRUE(m_others.empty()) << "the ending showed " << m_others.front();
     EXPECT_STREQ(m_view->m_strLastMessage, "") << "a failure message came while the program ended";
+    EXPECT_FALSE(m_view->m_worker.Exists()) << "the link still runs after the program ended";
+    EXPECT_EQ(m_app->ExitInstance(), 0);
+}
+
+// SIGTERM while a machine preset loads whose stored record holds a value out of range: its "File
+// Data Error!" question opens while the close waits, and nobody answers it. It ends within the
+// close's bound as No (which closes the program anyway), the load gives the master back on the
+// device, and then the program ends.
+TEST_F(TransferCloseQuestionTest, AQuestionOpenedWhileTheCloseWaitsEndsWithinItsBoundAndTheMasterComesBack) {
+    SetMessageBoxAnswer({});
+    m_leaveRangeQuestion = true;
+    m_dev.ModifyState([](DeviceState& s) { s.stored[kLoadedSlot - 1].outputs[4].polarity = 10; });
+    std::string file;
+    StartAndCloseMidway(kMachinePreset, CloseRoad::Sigterm, file);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(Pump(
+        [&] {
+            QApplication::processEvents();
+            return m_quits > 0;
+        },
+        20000))
+        << "SIGTERM with the machine preset's question open did not end the program";
+    const auto ended = std::chrono::steady_clock::now();
+    // The slot's bad record was read, so the load judged it (and asked; a question that opens
+    // while the close waits ends before it is drawn).
+    const std::vector<DevsimRequest> log = RequestsFrom(0);
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const DevsimRequest& r) {
+        return r.frame[LinkFrame::OFS_TYPE] == FRAME_READ && r.frame[LinkFrame::OFS_GROUP] == GROUP_OUTPUT &&
+               r.frame[LinkFrame::OFS_INDEX] == 4 && r.frame[LinkFrame::OFS_PRESET] == kLoadedSlot;
+    })) << "the load never read the slot's record out of range: the case tried nothing";
+    if (m_rangeQuestions > 0) {
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(ended - m_rangeQuestionAt).count(),
+                  CProgramClose::TRANSFER_SILENCE_MS)
+            << "the \"File Data Error!\" question stayed open past the close's bound";
+    }
+    EXPECT_TRUE(m_others.empty()) << "the ending showed " << m_others.front();
+    EXPECT_EQ(m_dev.GetState().systemData.masterOn, 1)
+        << "the question under the waiting close left the amplifier muted: the load's master return never "
+           "reached the device";
     EXPECT_FALSE(m_view->m_worker.Exists()) << "the link still runs after the program ended";
     EXPECT_EQ(m_app->ExitInstance(), 0);
 }
