@@ -872,7 +872,7 @@ int CTRV410View::AskSaveBeforeClose() {
 
 void CTRV410View::OnCloseButton() {
     if (TransferShown()) {
-        SetTimer(TIMER_CLOSE_ASK, CLOSE_WAIT_TICK_MS);
+        SetTimer(TIMER_CLOSE_ASK, CProgramClose::TICK_MS);
         return;
     }
     const int answer = AskSaveBeforeClose();
