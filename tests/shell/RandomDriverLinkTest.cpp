@@ -10,6 +10,7 @@
 
 #include "ClickPoints.h"
 #include "ShownOutputMismatch.h"
+#include "TransferStart.h"
 #include "Tuning.h"
 
 #include "controls/AppObjects.h"
@@ -1441,18 +1442,29 @@ protected:
             Reach(kMapFileRead);
         // A file that brings the system data and the source settings is the program's own choice of
         // volume and input, even where it equals the program's old one: the amplifier's earlier
-        // change no longer stands (one that came during the step still must).
+        // change no longer stands (one that came during the step is judged below).
         // The data question answered Yes sends the file all the same (its faulty fields reset).
         const bool readRefused = refused && !(m_dataYes && !has("Read "));
-        if (!readRefused && outWrites >= NUM_OUTPUTS && is({".jtsh", ".jssh", ".jtah", ".jsah", ".vtaa"}) &&
-            !m_ampChangedInStep && (m_volumeUnseen || m_typeUnseen)) {
+        const bool volumeFile = outWrites >= NUM_OUTPUTS && is({".jtsh", ".jssh", ".jtah", ".jsah", ".vtaa"});
+        if (!readRefused && volumeFile && !m_ampChangedInStep && (m_volumeUnseen || m_typeUnseen)) {
             Note("the file's volume and input replace the amplifier's own");
             m_volumeUnseen = false;
             m_typeUnseen = false;
         }
+        // The file's volume goes out with the transfer's first write of the system data: a volume
+        // the amplifier set in the step before that write gives way to it, one set after it stays.
+        const int transferAt = r9test::TransferStartAt(log);
+        const bool volumeBeforeFile =
+            m_ampVolumeAt >= 0 && transferAt >= 0 && m_ampVolumeAt <= transferAt && !m_ampInputInStep;
+        if (!readRefused && volumeFile && volumeBeforeFile) {
+            Note("the file's volume replaces the amplifier's, set before the transfer began");
+            m_volumeUnseen = false;
+            // A frame left from before the file was late, not one of the batch.
+            std::erase(m_lateRoads, kAmpChangeInBatch);
+        }
         // Such a file's master volume lands on the device, whatever the program saw last.
-        if (!refused && outWrites >= NUM_OUTPUTS && is({".jtsh", ".jssh", ".jtah", ".jsah", ".vtaa"}) &&
-            !m_ampChangedInStep && !m_deviceChanged && !m_dropped) {
+        if (!refused && volumeFile && (!m_ampChangedInStep || volumeBeforeFile) && !m_deviceChanged &&
+            !m_dropped) {
             const int want =
                 fs::path(opened).stem() == "now" ? m_nowVolume
                 : !m_savedAllFile.empty() && opened == fs::path(m_savedAllFile).filename().string()
@@ -2838,6 +2850,7 @@ protected:
     void AmplifierVolume(int volume, bool turn) {
         m_ampTurned = m_ampTurned || turn;
         m_ampChangedInStep = true;
+        m_ampVolumeAt = static_cast<int>(m_dev.GetRequestCount() - m_stepRequests);
         m_dev.ModifyState([&](DeviceState& s) {
             s.systemData.masterVolume = static_cast<SHORT>(volume);
             if (turn)
@@ -2852,6 +2865,7 @@ protected:
     // choice only after it took the amplifier's.
     void AmplifierInput(BYTE type) {
         m_ampChangedInStep = true;
+        m_ampInputInStep = true;
         m_dev.ModifyState([&](DeviceState& s) { s.sourceSet.inputType = type; });
         std::lock_guard lock(g_linkLock);
         m_ampType = type;
@@ -5412,6 +5426,8 @@ protected:
             m_planVolumeFile = false;
             m_typedPasteTarget = -1;
             m_ampChangedInStep = false;
+            m_ampVolumeAt = -1;
+            m_ampInputInStep = false;
             m_planArchive = false;
             m_typedTweeter = -1;
             m_holdDepth = 0;
@@ -5696,6 +5712,11 @@ protected:
     qint64 m_lastBeat = 0;
     qint64 m_maxGap = 0;
     size_t m_stepRequests = 0;
+
+    // The amplifier's own changes in the step: the step's requests the device had taken when it set
+    // its volume (-1: it did not), and whether it picked its input.
+    int m_ampVolumeAt = -1;
+    bool m_ampInputInStep = false;
 };
 
 TEST_P(RandomDriverLinkTest, Seed) {
