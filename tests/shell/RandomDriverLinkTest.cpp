@@ -92,14 +92,22 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // Each case runs a fixed number of steps; a step's settling has its own deadline, and no step starts
-// later than the guard after the case began, so a case never meets the 60 s limit of ctest.
+// later than the guard after the case began, so a case never meets the 60 s limit of ctest (and of
+// the sanitizer shards' watchdog). That limit does not grow with the tests' time factor, so neither
+// does the run guard, and a scaled settle ends early enough to report its seed within it. Every
+// other bound of the driver is a wait, and scales as the tests' waits do (r9test::Ms).
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kDefaultSteps = 20;
 #else
 constexpr int kDefaultSteps = 80;
 #endif
+constexpr int kCaseLimitMs = 60000;
+constexpr int kReportMs = 3000;
 constexpr int kRunGuardMs = 48000;
 constexpr int kSettleMs = 12000;
+// A dialog with no hand in it, and a link that stays closed, for this long end their waits.
+constexpr int kDialogGuardMs = 5000;
+constexpr int kClosedMs = 300;
 // Trailing idle polls that end a settle.
 constexpr long kIdlePolls = 3;
 // The longest a step may hold the UI thread (scaled by the time scale); the sanitizers slow the
@@ -354,12 +362,14 @@ protected:
         m_guard.setInterval(250);
         QObject::connect(&m_guard, &QTimer::timeout, [this] {
             CDialog* open = CDialog::InnermostModal();
-            if (!open || m_depth > 0 || open != m_guarded) {
+            // A road that keeps a dialog open on purpose has the hand in it until its own bound.
+            const bool held = open && open == m_handHeld && Clock::now() < m_handHeldUntil;
+            if (!open || m_depth > 0 || open != m_guarded || held) {
                 m_guarded = open;
                 m_guardedSince = m_clock.elapsed();
                 return;
             }
-            if (m_clock.elapsed() - m_guardedSince > 5000) {
+            if (m_clock.elapsed() - m_guardedSince > r9test::Ms(kDialogGuardMs)) {
                 Violation("the dialog " + ClassName(open) + " stayed open without an answer");
                 open->EndDialog(IDCANCEL);
             }
@@ -4528,11 +4538,15 @@ protected:
     // Runs `then` on the dialog once `ready` holds or the time is up, polling while the dialog runs.
     void WhenReady(CDialog& dlg, std::function<bool()> ready, std::function<void(CDialog&)> then,
                    Clock::time_point until) {
+        m_handHeld = &dlg;
+        m_handHeldUntil = until;
         Later(dlg, [this, ready, then, until](CDialog& d) {
-            if (ready() || Clock::now() > until)
+            if (ready() || Clock::now() > until) {
+                m_handHeld = nullptr;
                 then(d);
-            else
+            } else {
                 WhenReady(d, ready, then, until);
+            }
         });
     }
     void StartUpdateThenQuit(CUpgradeDlg& up) {
@@ -4775,7 +4789,9 @@ protected:
     // Runs the program until nothing moves: no dialog, no batch, and either an idle link (two
     // polls answered after everything queued) or a closed one with no retry waiting.
     bool Settle(std::string* state) {
-        const auto end = Clock::now() + std::chrono::milliseconds(kSettleMs);
+        const auto end = std::min(Clock::now() + std::chrono::milliseconds(r9test::Ms(kSettleMs)),
+                                  m_caseStart + std::chrono::milliseconds(kCaseLimitMs - kReportMs));
+        const auto began = Clock::now();
         // What the step posted is handled first: polls built before its changes were marked
         // prove nothing.
         r9::msg::DeliverPending();
@@ -4809,14 +4825,15 @@ protected:
             } else if (!m_view->m_bLinkOpen.load() && g_nLinkState.load() == LINK_NONE) {
                 if (closedSince == Clock::time_point{})
                     closedSince = Clock::now();
-                else if (Clock::now() - closedSince > std::chrono::milliseconds(300))
+                else if (Clock::now() - closedSince > std::chrono::milliseconds(r9test::Ms(kClosedMs)))
                     return true;
             } else {
                 closedSince = {};
             }
         }
         std::ostringstream s;
-        s << "modal " << (CDialog::InnermostModal() ? ClassName(CDialog::InnermostModal()) : "none")
+        s << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count()
+          << " ms: modal " << (CDialog::InnermostModal() ? ClassName(CDialog::InnermostModal()) : "none")
           << ", busy " << g_bTransferBusy.load() << ", view enabled " << m_view->IsWindowEnabled()
           << ", link open " << m_view->m_bLinkOpen.load() << ", online " << g_bOnline.load()
           << ", link state " << g_nLinkState.load() << ", queued "
@@ -5404,7 +5421,7 @@ protected:
         // R9_DRIVER_GO_ON: a broken rule is reported at the end, the steps go on (to see the roads).
         const bool goOn = std::getenv("R9_DRIVER_GO_ON") != nullptr;
         std::string state;
-        ASSERT_TRUE(Settle(&state)) << "the program did not settle after the connect: " << state;
+        ASSERT_TRUE(Settle(&state)) << "the program did not settle after the connect within " << state;
         for (int i = 0; i < steps && Clock::now() < end; ++i) {
             const Snapshot before = Take();
             m_maxGap = 0;
@@ -5503,8 +5520,7 @@ protected:
             if (m_closed)
                 break;
             if (!settled) {
-                Violation("the program did not settle within " + std::to_string(kSettleMs) + " ms after " +
-                          StepHead() + ": " + state);
+                Violation("the program did not settle after " + StepHead() + " within " + state);
             } else {
                 CountRoads();
                 CheckAfter(before, m_maxGap);
@@ -5708,6 +5724,8 @@ protected:
     QTimer m_guard;
     CDialog* m_guarded = nullptr;
     qint64 m_guardedSince = 0;
+    CDialog* m_handHeld = nullptr; // a dialog a road keeps open on purpose, until m_handHeldUntil
+    Clock::time_point m_handHeldUntil;
     QElapsedTimer m_clock;
     qint64 m_lastBeat = 0;
     qint64 m_maxGap = 0;
