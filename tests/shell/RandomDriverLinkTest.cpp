@@ -9,6 +9,7 @@
 #include "OutputPageLinkFixture.h"
 
 #include "ClickPoints.h"
+#include "MasterAfterStep.h"
 #include "ShownOutputMismatch.h"
 #include "TransferStart.h"
 #include "Tuning.h"
@@ -2865,6 +2866,8 @@ protected:
             s.systemData.masterVolume = static_cast<SHORT>(volume);
             if (turn)
                 s.systemData.masterOn = s.systemData.masterOn ? 0 : 1;
+            if (turn)
+                m_ampTurnedOn = s.systemData.masterOn != 0;
         });
         std::lock_guard lock(g_linkLock);
         m_ampVolume = volume;
@@ -5264,9 +5267,10 @@ protected:
         return {};
     }
     // A step whose change went under a master hold gives back the master the user had on, however
-    // the holds nested, unless the user or the amplifier switched it meanwhile.
+    // the holds nested; a switch-on of the amplifier's stays, held or not. A step where the user
+    // switched the master has checks of its own.
     void CheckUsersMaster() {
-        if (!m_masterOnThen || m_deviceChanged || m_ampTurned)
+        if (m_deviceChanged || m_userMasterOff || m_pressedInHold)
             return;
         // A hold spans the loop (the driver saw it) or shows on the device as a write of the
         // switch off.
@@ -5275,11 +5279,13 @@ protected:
             m_heldStep || m_holdDepth > 0 || std::any_of(log.begin(), log.end(), [](const DevsimRequest& r) {
                 return IsWrite(r, GROUP_SYSTEM, CMD_SYSTEM_DATA) && MasterOnIn(r) == 0;
             });
-        if (!held)
-            return;
         const std::string t = StepText();
-        // The master buttons of the output and level pages.
-        if (t.find("#2574") != std::string::npos || t.find("#2755") != std::string::npos)
+        // The master buttons of the output and level pages; a reset puts the device's defaults in.
+        if (t.find("#2574") != std::string::npos || t.find("#2755") != std::string::npos || m_dataReset ||
+            Writes(log, GROUP_SYSTEM, CMD_FACTORY_RESET) > 0)
+            return;
+        const int want = r9test::MasterAfterStep({m_masterOnThen, held, m_ampTurned, m_ampTurnedOn});
+        if (want < 0)
             return;
         const DeviceState dev = m_dev.GetState();
         BYTE mine = 0;
@@ -5287,11 +5293,18 @@ protected:
             std::lock_guard lock(g_linkLock);
             mine = g_systemData.masterOn;
         }
-        if (dev.systemData.masterOn == 0 || mine == 0)
-            Violation(std::string("the master the user had on is off after the step's master hold") +
-                      (m_holdDepth > 1 ? "s, nested " + std::to_string(m_holdDepth) + " deep" : "") +
-                      ": the device holds " + std::to_string(dev.systemData.masterOn) + ", the program " +
-                      std::to_string(mine));
+        if ((dev.systemData.masterOn != 0) == (want != 0) && (mine != 0) == (want != 0))
+            return;
+        const std::string holds =
+            m_holdDepth > 1 ? "s, nested " + std::to_string(m_holdDepth) + " deep" : std::string();
+        const std::string now = ": the device holds " + std::to_string(dev.systemData.masterOn) +
+                                ", the program " + std::to_string(mine);
+        if (m_ampTurned)
+            Violation("the amplifier switched its master on during " + StepHead() +
+                      (held ? " (under its master hold" + holds + ")" : "") + ", and it went off again" +
+                      now + ": a switch-on of the amplifier's stays");
+        else
+            Violation("the master the user had on is off after the step's master hold" + holds + now);
     }
     // Under the lock the output page hides the map's Reset, which rewrites every position and
     // crossover.
@@ -5445,6 +5458,7 @@ protected:
             m_ampChangedInStep = false;
             m_ampVolumeAt = -1;
             m_ampInputInStep = false;
+            m_ampTurnedOn = false;
             m_planArchive = false;
             m_typedTweeter = -1;
             m_holdDepth = 0;
@@ -5735,6 +5749,7 @@ protected:
     // its volume (-1: it did not), and whether it picked its input.
     int m_ampVolumeAt = -1;
     bool m_ampInputInStep = false;
+    bool m_ampTurnedOn = false; // the amplifier's last turn of its master switch in the step was to on
 };
 
 TEST_P(RandomDriverLinkTest, Seed) {
