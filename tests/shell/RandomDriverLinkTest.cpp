@@ -238,7 +238,8 @@ constexpr const char* kRoadNames[kRoadCount] = {
     "a tweeter's high-pass typed below its floor",
     "a tweeter's high-pass dragged below its floor",
     "pick tried on a locked map",
-    "amplifier's own change while a frame of a master hold is answered late",
+    "amplifier's own change while a frame of a master hold is answered late, once its switch-on while the "
+    "user's master is off",
     "amplifier's own change while a frame of a batch is answered late",
     "WIFI cut during a batch",
     "click or key on a disabled control",
@@ -1573,7 +1574,10 @@ protected:
                 Note("the late answer was lost: the link connected again");
             else
                 for (int r : m_lateRoads)
-                    Reach(r);
+                    if (r == kAmpChangeInHold)
+                        CountAmpChangeInHold();
+                    else
+                        Reach(r);
         }
     }
     // A request after log[at] went on another connection: the answer to log[at] was given up.
@@ -2969,7 +2973,13 @@ protected:
         for (size_t i = 0; i < log.size(); ++i) {
             const DevsimRequest& r = log[i];
             if (r.faulted && IsWrite(r)) {
-                const bool inHold = HoldOpenAt(log, i);
+                // A hold over a master the user had off shows no switch-off on the device.
+                bool programHold = false;
+                {
+                    std::lock_guard lock(g_linkLock);
+                    programHold = m_view->m_command.MasterHold().Depth() > 0;
+                }
+                const bool inHold = HoldOpenAt(log, i) || programHold;
                 const bool inBatch = ProgressShown();
                 auto change = std::move(m_lateChange);
                 m_lateChange = nullptr;
@@ -3133,6 +3143,36 @@ protected:
             ClickId(4701);
             break;
         }
+    }
+    // The amplifier's change while a frame of a held change is late; once with the user's master off
+    // and the amplifier switching it on, which the hold's return gives back as on.
+    void AmpChangeInHold() {
+        if (m_ampOnInHoldMet) {
+            ArmLateChange();
+            HeldChange();
+            return;
+        }
+        const auto change = [this] {
+            {
+                std::lock_guard lock(g_linkLock);
+                if (g_systemData.masterOn != 0)
+                    return false;
+            }
+            ArmLateChange(1);
+            HeldChange();
+            return true;
+        };
+        GoTo(PAGE_OUTPUT);
+        // The user's master goes off first, in a step of its own.
+        if (SwitchMasterFirst(false))
+            Plan(kAmpChangeInHold, {{"a held change while the amplifier switches its master on", change}});
+        else
+            change();
+    }
+    void CountAmpChangeInHold() {
+        m_ampOnInHoldMet = m_ampOnInHoldMet || (m_ampTurned && m_ampTurnedOn && !m_masterOnThen);
+        if (m_ampOnInHoldMet)
+            Reach(kAmpChangeInHold);
     }
     // A batch: a preset file, an all-presets file or a slot load.
     // kind: 0 a preset file, 1 an all-presets file, 2 a slot load; -1 any.
@@ -3447,8 +3487,7 @@ protected:
                 ClickOn(&s->m_btnPosition, Chance(30));
             break;
         case kAmpChangeInHold:
-            ArmLateChange();
-            HeldChange();
+            AmpChangeInHold();
             break;
         case kAmpChangeInBatch:
             ArmLateChange();
@@ -5749,7 +5788,8 @@ protected:
     // its volume (-1: it did not), and whether it picked its input.
     int m_ampVolumeAt = -1;
     bool m_ampInputInStep = false;
-    bool m_ampTurnedOn = false; // the amplifier's last turn of its master switch in the step was to on
+    bool m_ampTurnedOn = false;    // the amplifier's last turn of its master switch in the step was to on
+    bool m_ampOnInHoldMet = false; // the amplifier switched on in a hold, the user's master off
 };
 
 TEST_P(RandomDriverLinkTest, Seed) {
