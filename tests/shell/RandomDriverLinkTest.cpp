@@ -30,6 +30,7 @@
 #include "pages/output/ZNStatic.h"
 #include "platform/core/Registry.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/ModalLoops.h"
 #include "platform/ui/CommDlg.h"
 #include "platform/ui/PrintDialog.h"
 #include "platform/ui/ShellApi.h"
@@ -191,6 +192,7 @@ enum Road : int {
     kEndInFileDialog,
     kEndInModal,
     kEndInTransfer,
+    kEndInBox,
     kRoadCount
 };
 // The hand-broken files: a value out of range in a field with a control (the data question), in
@@ -279,6 +281,8 @@ constexpr const char* kRoadNames[kRoadCount] = {
     "or Load All Presets)",
     "the whole program ended under a modal dialog (a question, About, the lock prompt, the firmware dialog)",
     "the whole program ended mid preset transfer, the master back on the device after the end",
+    "the whole program ended with a question box open (the output map's lock question), answered as its "
+    "cancel",
 };
 
 bool IsTweeterCode(int code) {
@@ -2471,7 +2475,7 @@ protected:
     };
     // What is up as the end comes: the typing alone, a Presets-menu file dialog, a modal dialog of
     // the program's, a preset file being sent.
-    enum EndMoment : int { kEndTyping, kEndFileDialog, kEndModal, kEndTransfer, kEndMoments };
+    enum EndMoment : int { kEndTyping, kEndFileDialog, kEndModal, kEndTransfer, kEndBox, kEndMoments };
     // The moment's window, opened by the hand: a button, the command its menu picks, a file chosen.
     struct EndOpening {
         const char* what;
@@ -2504,6 +2508,10 @@ protected:
                 {"an all-presets file being sent", &view.m_btnPresets, ID_LOAD_ALL_PRESETS, "full.vtaa"}};
             return k[Rand(3)];
         }
+        case kEndBox:
+            if (auto* page = dynamic_cast<COutputDlg*>(view.PageWindow(PAGE_OUTPUT)))
+                return {"the output map's lock question", &page->MapButton(outpage::kMapLock), 0, nullptr};
+            return {"nothing else", nullptr, 0, nullptr};
         default:
             return {"nothing else", nullptr, 0, nullptr};
         }
@@ -2522,6 +2530,7 @@ protected:
                            : Owns(kEndInFileDialog) ? kEndFileDialog
                            : Owns(kEndInModal)      ? kEndModal
                            : Owns(kEndInTransfer)   ? kEndTransfer
+                           : Owns(kEndInBox)        ? kEndBox
                                                     : Rand(kEndMoments);
         // The toolkit's file dialog meets SIGTERM, our modal dialogs the window manager's close, where
         // the seed owns neither road.
@@ -2534,6 +2543,7 @@ protected:
         const int momentRoad = moment == kEndFileDialog ? kEndInFileDialog
                                : moment == kEndModal    ? kEndInModal
                                : moment == kEndTransfer ? kEndInTransfer
+                               : moment == kEndBox      ? kEndInBox
                                                         : -1;
         m_steps.push_back("the whole program starts, to be ended by " +
                           std::string(term ? "SIGTERM" : "the window manager's close"));
@@ -2559,7 +2569,8 @@ protected:
         std::string shown;
         CDialog::SetModalHook([&](CDialog& dlg) {
             // The moment's own dialog, and a transfer's progress, stay up for the close.
-            if (opening && !closing && (moment == kEndModal || !dynamic_cast<CMessageBoxDlg*>(&dlg))) {
+            if (opening && !closing &&
+                (moment == kEndModal || moment == kEndBox || !dynamic_cast<CMessageBoxDlg*>(&dlg))) {
                 Note(ClassName(&dlg) + " opens");
                 return;
             }
@@ -2584,7 +2595,15 @@ protected:
         m_app = std::make_unique<CTRV410App>();
         m_app->SetLocaleId(LCID_ENGLISH_US);
         m_app->SetNetEnvironment("127.0.0.1:" + std::to_string(m_dev.GetTcpPort()));
-        m_app->SetQuitHandler([this](int) { ++m_quits; });
+        m_app->SetQuitHandler([this](int) {
+            ++m_quits;
+            // The main window goes only once every dialog, box and menu has ended.
+            m_loopsAtQuit = CModalLoops::Depth();
+            CDialog* open = CDialog::InnermostModal();
+            m_openAtQuit = open                                ? ClassName(open)
+                           : QApplication::activeModalWidget() ? "a toolkit dialog"
+                                                               : "";
+        });
         if (!m_app->InitInstance()) {
             Violation("the whole program did not start");
             return;
@@ -2651,6 +2670,7 @@ protected:
                 {DevsimFaultKind::LateAnswer, FRAME_WRITE, GROUP_OUTPUT, -1, 1, r9test::Ms(400), 2});
         }
         const bool masterThen = m_dev.GetState().systemData.masterOn != 0;
+        const bool mapLockedThen = g_bOutMapLocked.load() != 0;
         const EndOpening open = EndOpeningFor(moment, *view);
         const std::string how = term ? "SIGTERM" : "the window manager's close";
         const std::string at = moment == kEndTyping
@@ -2668,6 +2688,9 @@ protected:
                 return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr;
             case kEndModal:
                 return CDialog::InnermostModal() != nullptr && CDialog::InnermostModal()->IsWindowVisible();
+            case kEndBox:
+                return dynamic_cast<CMessageBoxDlg*>(CDialog::InnermostModal()) != nullptr &&
+                       CDialog::InnermostModal()->IsWindowVisible();
             case kEndTransfer: {
                 if (!g_bTransferBusy.load())
                     return false;
@@ -2719,7 +2742,8 @@ protected:
                 }
                 return;
             }
-            if (m_quits > 0 || since.elapsed() < r9test::Ms(8000))
+            // Also after the main window went: a loop it left running would hold the case.
+            if (since.elapsed() < r9test::Ms(8000))
                 return;
             // The close left the moment's window up: the driver ends it, the violation follows.
             if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
@@ -2759,6 +2783,14 @@ protected:
         CDialog::SetModalHook(nullptr);
         CMenu::SetTrackHook({});
         SetFileDialogHook(nullptr);
+        if (m_loopsAtQuit > 0)
+            Violation(how + at + " closed the main window under " + std::to_string(m_loopsAtQuit) +
+                      " modal loop(s) still running (" + m_openAtQuit +
+                      "): every dialog, box and menu ends before the main window goes");
+        // The lock question ended by the close answers No: the map stays as it was.
+        if (moment == kEndBox && (g_bOutMapLocked.load() != 0) != mapLockedThen)
+            Violation(how + at + (mapLockedThen ? " unlocked" : " locked") +
+                      " the output map: the box ended under the close answered Yes, not as its cancel");
         if (!upThen)
             Violation(std::string(open.what) + " never came up before " + how);
         if (forced)
@@ -5790,6 +5822,11 @@ protected:
     bool m_ampInputInStep = false;
     bool m_ampTurnedOn = false;    // the amplifier's last turn of its master switch in the step was to on
     bool m_ampOnInHoldMet = false; // the amplifier switched on in a hold, the user's master off
+
+    // The whole program's end: the modal loops still running as its main window went, and the
+    // innermost of them.
+    int m_loopsAtQuit = 0;
+    std::string m_openAtQuit;
 };
 
 TEST_P(RandomDriverLinkTest, Seed) {
