@@ -2817,9 +2817,13 @@ protected:
         // The program's loop returns on the quit and the program ends as its main does.
         m_app.reset();
         const size_t end = m_dev.GetRequestCount();
-        if (m_dev.WaitForRequest([](const DevsimRequest&) { return true; }, r9test::Ms(400), end) >= 0)
+        if (m_dev.WaitForRequest([](const DevsimRequest&) { return true; }, r9test::Ms(400), end) >= 0) {
+            const std::vector<DevsimRequest> after = RequestsFrom(end);
             Violation("a request reached the device after " + how + at +
-                      " ended the program: the link still runs");
+                      " ended the program: the link still runs" +
+                      (after.empty() ? std::string()
+                                     : " (" + CDevsimRequestLog::FormatLine(end, after[0].frame) + ")"));
+        }
         if (moment == kEndTransfer && masterThen && !masterNow)
             Violation(how + at + " left the device's master off: the transfer's hold was never given back");
         // A preset file sent after the typing brings its own delay: the device holds the program's.
