@@ -9,7 +9,9 @@
 #include "OutputPageLinkFixture.h"
 
 #include "ClickPoints.h"
+#include "MasterAfterStep.h"
 #include "ShownOutputMismatch.h"
+#include "TransferStart.h"
 #include "Tuning.h"
 
 #include "controls/AppObjects.h"
@@ -28,6 +30,7 @@
 #include "pages/output/ZNStatic.h"
 #include "platform/core/Registry.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/ModalLoops.h"
 #include "platform/ui/CommDlg.h"
 #include "platform/ui/PrintDialog.h"
 #include "platform/ui/ShellApi.h"
@@ -91,14 +94,22 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // Each case runs a fixed number of steps; a step's settling has its own deadline, and no step starts
-// later than the guard after the case began, so a case never meets the 60 s limit of ctest.
+// later than the guard after the case began, so a case never meets the 60 s limit of ctest (and of
+// the sanitizer shards' watchdog). That limit does not grow with the tests' time factor, so neither
+// does the run guard, and a scaled settle ends early enough to report its seed within it. Every
+// other bound of the driver is a wait, and scales as the tests' waits do (r9test::Ms).
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kDefaultSteps = 20;
 #else
 constexpr int kDefaultSteps = 80;
 #endif
+constexpr int kCaseLimitMs = 60000;
+constexpr int kReportMs = 3000;
 constexpr int kRunGuardMs = 48000;
 constexpr int kSettleMs = 12000;
+// A dialog with no hand in it, and a link that stays closed, for this long end their waits.
+constexpr int kDialogGuardMs = 5000;
+constexpr int kClosedMs = 300;
 // Trailing idle polls that end a settle.
 constexpr long kIdlePolls = 3;
 // The longest a step may hold the UI thread (scaled by the time scale); the sanitizers slow the
@@ -181,6 +192,7 @@ enum Road : int {
     kEndInFileDialog,
     kEndInModal,
     kEndInTransfer,
+    kEndInBox,
     kRoadCount
 };
 // The hand-broken files: a value out of range in a field with a control (the data question), in
@@ -228,7 +240,8 @@ constexpr const char* kRoadNames[kRoadCount] = {
     "a tweeter's high-pass typed below its floor",
     "a tweeter's high-pass dragged below its floor",
     "pick tried on a locked map",
-    "amplifier's own change while a frame of a master hold is answered late",
+    "amplifier's own change while a frame of a master hold is answered late, once its switch-on while the "
+    "user's master is off",
     "amplifier's own change while a frame of a batch is answered late",
     "WIFI cut during a batch",
     "click or key on a disabled control",
@@ -268,6 +281,8 @@ constexpr const char* kRoadNames[kRoadCount] = {
     "or Load All Presets)",
     "the whole program ended under a modal dialog (a question, About, the lock prompt, the firmware dialog)",
     "the whole program ended mid preset transfer, the master back on the device after the end",
+    "the whole program ended with a question box open (the output map's lock question), answered as its "
+    "cancel",
 };
 
 bool IsTweeterCode(int code) {
@@ -353,12 +368,14 @@ protected:
         m_guard.setInterval(250);
         QObject::connect(&m_guard, &QTimer::timeout, [this] {
             CDialog* open = CDialog::InnermostModal();
-            if (!open || m_depth > 0 || open != m_guarded) {
+            // A road that keeps a dialog open on purpose has the hand in it until its own bound.
+            const bool held = open && open == m_handHeld && Clock::now() < m_handHeldUntil;
+            if (!open || m_depth > 0 || open != m_guarded || held) {
                 m_guarded = open;
                 m_guardedSince = m_clock.elapsed();
                 return;
             }
-            if (m_clock.elapsed() - m_guardedSince > 5000) {
+            if (m_clock.elapsed() - m_guardedSince > r9test::Ms(kDialogGuardMs)) {
                 Violation("the dialog " + ClassName(open) + " stayed open without an answer");
                 open->EndDialog(IDCANCEL);
             }
@@ -1441,18 +1458,29 @@ protected:
             Reach(kMapFileRead);
         // A file that brings the system data and the source settings is the program's own choice of
         // volume and input, even where it equals the program's old one: the amplifier's earlier
-        // change no longer stands (one that came during the step still must).
+        // change no longer stands (one that came during the step is judged below).
         // The data question answered Yes sends the file all the same (its faulty fields reset).
         const bool readRefused = refused && !(m_dataYes && !has("Read "));
-        if (!readRefused && outWrites >= NUM_OUTPUTS && is({".jtsh", ".jssh", ".jtah", ".jsah", ".vtaa"}) &&
-            !m_ampChangedInStep && (m_volumeUnseen || m_typeUnseen)) {
+        const bool volumeFile = outWrites >= NUM_OUTPUTS && is({".jtsh", ".jssh", ".jtah", ".jsah", ".vtaa"});
+        if (!readRefused && volumeFile && !m_ampChangedInStep && (m_volumeUnseen || m_typeUnseen)) {
             Note("the file's volume and input replace the amplifier's own");
             m_volumeUnseen = false;
             m_typeUnseen = false;
         }
+        // The file's volume goes out with the transfer's first write of the system data: a volume
+        // the amplifier set in the step before that write gives way to it, one set after it stays.
+        const int transferAt = r9test::TransferStartAt(log);
+        const bool volumeBeforeFile =
+            m_ampVolumeAt >= 0 && transferAt >= 0 && m_ampVolumeAt <= transferAt && !m_ampInputInStep;
+        if (!readRefused && volumeFile && volumeBeforeFile) {
+            Note("the file's volume replaces the amplifier's, set before the transfer began");
+            m_volumeUnseen = false;
+            // A frame left from before the file was late, not one of the batch.
+            std::erase(m_lateRoads, kAmpChangeInBatch);
+        }
         // Such a file's master volume lands on the device, whatever the program saw last.
-        if (!refused && outWrites >= NUM_OUTPUTS && is({".jtsh", ".jssh", ".jtah", ".jsah", ".vtaa"}) &&
-            !m_ampChangedInStep && !m_deviceChanged && !m_dropped) {
+        if (!refused && volumeFile && (!m_ampChangedInStep || volumeBeforeFile) && !m_deviceChanged &&
+            !m_dropped) {
             const int want =
                 fs::path(opened).stem() == "now" ? m_nowVolume
                 : !m_savedAllFile.empty() && opened == fs::path(m_savedAllFile).filename().string()
@@ -1550,7 +1578,10 @@ protected:
                 Note("the late answer was lost: the link connected again");
             else
                 for (int r : m_lateRoads)
-                    Reach(r);
+                    if (r == kAmpChangeInHold)
+                        CountAmpChangeInHold();
+                    else
+                        Reach(r);
         }
     }
     // A request after log[at] went on another connection: the answer to log[at] was given up.
@@ -2444,7 +2475,7 @@ protected:
     };
     // What is up as the end comes: the typing alone, a Presets-menu file dialog, a modal dialog of
     // the program's, a preset file being sent.
-    enum EndMoment : int { kEndTyping, kEndFileDialog, kEndModal, kEndTransfer, kEndMoments };
+    enum EndMoment : int { kEndTyping, kEndFileDialog, kEndModal, kEndTransfer, kEndBox, kEndMoments };
     // The moment's window, opened by the hand: a button, the command its menu picks, a file chosen.
     struct EndOpening {
         const char* what;
@@ -2477,6 +2508,10 @@ protected:
                 {"an all-presets file being sent", &view.m_btnPresets, ID_LOAD_ALL_PRESETS, "full.vtaa"}};
             return k[Rand(3)];
         }
+        case kEndBox:
+            if (auto* page = dynamic_cast<COutputDlg*>(view.PageWindow(PAGE_OUTPUT)))
+                return {"the output map's lock question", &page->MapButton(outpage::kMapLock), 0, nullptr};
+            return {"nothing else", nullptr, 0, nullptr};
         default:
             return {"nothing else", nullptr, 0, nullptr};
         }
@@ -2495,6 +2530,7 @@ protected:
                            : Owns(kEndInFileDialog) ? kEndFileDialog
                            : Owns(kEndInModal)      ? kEndModal
                            : Owns(kEndInTransfer)   ? kEndTransfer
+                           : Owns(kEndInBox)        ? kEndBox
                                                     : Rand(kEndMoments);
         // The toolkit's file dialog meets SIGTERM, our modal dialogs the window manager's close, where
         // the seed owns neither road.
@@ -2507,6 +2543,7 @@ protected:
         const int momentRoad = moment == kEndFileDialog ? kEndInFileDialog
                                : moment == kEndModal    ? kEndInModal
                                : moment == kEndTransfer ? kEndInTransfer
+                               : moment == kEndBox      ? kEndInBox
                                                         : -1;
         m_steps.push_back("the whole program starts, to be ended by " +
                           std::string(term ? "SIGTERM" : "the window manager's close"));
@@ -2532,7 +2569,8 @@ protected:
         std::string shown;
         CDialog::SetModalHook([&](CDialog& dlg) {
             // The moment's own dialog, and a transfer's progress, stay up for the close.
-            if (opening && !closing && (moment == kEndModal || !dynamic_cast<CMessageBoxDlg*>(&dlg))) {
+            if (opening && !closing &&
+                (moment == kEndModal || moment == kEndBox || !dynamic_cast<CMessageBoxDlg*>(&dlg))) {
                 Note(ClassName(&dlg) + " opens");
                 return;
             }
@@ -2557,7 +2595,15 @@ protected:
         m_app = std::make_unique<CTRV410App>();
         m_app->SetLocaleId(LCID_ENGLISH_US);
         m_app->SetNetEnvironment("127.0.0.1:" + std::to_string(m_dev.GetTcpPort()));
-        m_app->SetQuitHandler([this](int) { ++m_quits; });
+        m_app->SetQuitHandler([this](int) {
+            ++m_quits;
+            // The main window goes only once every dialog, box and menu has ended.
+            m_loopsAtQuit = CModalLoops::Depth();
+            CDialog* open = CDialog::InnermostModal();
+            m_openAtQuit = open                                ? ClassName(open)
+                           : QApplication::activeModalWidget() ? "a toolkit dialog"
+                                                               : "";
+        });
         if (!m_app->InitInstance()) {
             Violation("the whole program did not start");
             return;
@@ -2624,6 +2670,7 @@ protected:
                 {DevsimFaultKind::LateAnswer, FRAME_WRITE, GROUP_OUTPUT, -1, 1, r9test::Ms(400), 2});
         }
         const bool masterThen = m_dev.GetState().systemData.masterOn != 0;
+        const bool mapLockedThen = g_bOutMapLocked.load() != 0;
         const EndOpening open = EndOpeningFor(moment, *view);
         const std::string how = term ? "SIGTERM" : "the window manager's close";
         const std::string at = moment == kEndTyping
@@ -2641,6 +2688,9 @@ protected:
                 return qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr;
             case kEndModal:
                 return CDialog::InnermostModal() != nullptr && CDialog::InnermostModal()->IsWindowVisible();
+            case kEndBox:
+                return dynamic_cast<CMessageBoxDlg*>(CDialog::InnermostModal()) != nullptr &&
+                       CDialog::InnermostModal()->IsWindowVisible();
             case kEndTransfer: {
                 if (!g_bTransferBusy.load())
                     return false;
@@ -2692,7 +2742,8 @@ protected:
                 }
                 return;
             }
-            if (m_quits > 0 || since.elapsed() < r9test::Ms(8000))
+            // Also after the main window went: a loop it left running would hold the case.
+            if (since.elapsed() < r9test::Ms(8000))
                 return;
             // The close left the moment's window up: the driver ends it, the violation follows.
             if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
@@ -2732,6 +2783,14 @@ protected:
         CDialog::SetModalHook(nullptr);
         CMenu::SetTrackHook({});
         SetFileDialogHook(nullptr);
+        if (m_loopsAtQuit > 0)
+            Violation(how + at + " closed the main window under " + std::to_string(m_loopsAtQuit) +
+                      " modal loop(s) still running (" + m_openAtQuit +
+                      "): every dialog, box and menu ends before the main window goes");
+        // The lock question ended by the close answers No: the map stays as it was.
+        if (moment == kEndBox && (g_bOutMapLocked.load() != 0) != mapLockedThen)
+            Violation(how + at + (mapLockedThen ? " unlocked" : " locked") +
+                      " the output map: the box ended under the close answered Yes, not as its cancel");
         if (!upThen)
             Violation(std::string(open.what) + " never came up before " + how);
         if (forced)
@@ -2758,9 +2817,13 @@ protected:
         // The program's loop returns on the quit and the program ends as its main does.
         m_app.reset();
         const size_t end = m_dev.GetRequestCount();
-        if (m_dev.WaitForRequest([](const DevsimRequest&) { return true; }, r9test::Ms(400), end) >= 0)
+        if (m_dev.WaitForRequest([](const DevsimRequest&) { return true; }, r9test::Ms(400), end) >= 0) {
+            const std::vector<DevsimRequest> after = RequestsFrom(end);
             Violation("a request reached the device after " + how + at +
-                      " ended the program: the link still runs");
+                      " ended the program: the link still runs" +
+                      (after.empty() ? std::string()
+                                     : " (" + CDevsimRequestLog::FormatLine(end, after[0].frame) + ")"));
+        }
         if (moment == kEndTransfer && masterThen && !masterNow)
             Violation(how + at + " left the device's master off: the transfer's hold was never given back");
         // A preset file sent after the typing brings its own delay: the device holds the program's.
@@ -2838,10 +2901,13 @@ protected:
     void AmplifierVolume(int volume, bool turn) {
         m_ampTurned = m_ampTurned || turn;
         m_ampChangedInStep = true;
+        m_ampVolumeAt = static_cast<int>(m_dev.GetRequestCount() - m_stepRequests);
         m_dev.ModifyState([&](DeviceState& s) {
             s.systemData.masterVolume = static_cast<SHORT>(volume);
             if (turn)
                 s.systemData.masterOn = s.systemData.masterOn ? 0 : 1;
+            if (turn)
+                m_ampTurnedOn = s.systemData.masterOn != 0;
         });
         std::lock_guard lock(g_linkLock);
         m_ampVolume = volume;
@@ -2852,6 +2918,7 @@ protected:
     // choice only after it took the amplifier's.
     void AmplifierInput(BYTE type) {
         m_ampChangedInStep = true;
+        m_ampInputInStep = true;
         m_dev.ModifyState([&](DeviceState& s) { s.sourceSet.inputType = type; });
         std::lock_guard lock(g_linkLock);
         m_ampType = type;
@@ -2942,7 +3009,13 @@ protected:
         for (size_t i = 0; i < log.size(); ++i) {
             const DevsimRequest& r = log[i];
             if (r.faulted && IsWrite(r)) {
-                const bool inHold = HoldOpenAt(log, i);
+                // A hold over a master the user had off shows no switch-off on the device.
+                bool programHold = false;
+                {
+                    std::lock_guard lock(g_linkLock);
+                    programHold = m_view->m_command.MasterHold().Depth() > 0;
+                }
+                const bool inHold = HoldOpenAt(log, i) || programHold;
                 const bool inBatch = ProgressShown();
                 auto change = std::move(m_lateChange);
                 m_lateChange = nullptr;
@@ -3106,6 +3179,36 @@ protected:
             ClickId(4701);
             break;
         }
+    }
+    // The amplifier's change while a frame of a held change is late; once with the user's master off
+    // and the amplifier switching it on, which the hold's return gives back as on.
+    void AmpChangeInHold() {
+        if (m_ampOnInHoldMet) {
+            ArmLateChange();
+            HeldChange();
+            return;
+        }
+        const auto change = [this] {
+            {
+                std::lock_guard lock(g_linkLock);
+                if (g_systemData.masterOn != 0)
+                    return false;
+            }
+            ArmLateChange(1);
+            HeldChange();
+            return true;
+        };
+        GoTo(PAGE_OUTPUT);
+        // The user's master goes off first, in a step of its own.
+        if (SwitchMasterFirst(false))
+            Plan(kAmpChangeInHold, {{"a held change while the amplifier switches its master on", change}});
+        else
+            change();
+    }
+    void CountAmpChangeInHold() {
+        m_ampOnInHoldMet = m_ampOnInHoldMet || (m_ampTurned && m_ampTurnedOn && !m_masterOnThen);
+        if (m_ampOnInHoldMet)
+            Reach(kAmpChangeInHold);
     }
     // A batch: a preset file, an all-presets file or a slot load.
     // kind: 0 a preset file, 1 an all-presets file, 2 a slot load; -1 any.
@@ -3420,8 +3523,7 @@ protected:
                 ClickOn(&s->m_btnPosition, Chance(30));
             break;
         case kAmpChangeInHold:
-            ArmLateChange();
-            HeldChange();
+            AmpChangeInHold();
             break;
         case kAmpChangeInBatch:
             ArmLateChange();
@@ -4514,11 +4616,15 @@ protected:
     // Runs `then` on the dialog once `ready` holds or the time is up, polling while the dialog runs.
     void WhenReady(CDialog& dlg, std::function<bool()> ready, std::function<void(CDialog&)> then,
                    Clock::time_point until) {
+        m_handHeld = &dlg;
+        m_handHeldUntil = until;
         Later(dlg, [this, ready, then, until](CDialog& d) {
-            if (ready() || Clock::now() > until)
+            if (ready() || Clock::now() > until) {
+                m_handHeld = nullptr;
                 then(d);
-            else
+            } else {
                 WhenReady(d, ready, then, until);
+            }
         });
     }
     void StartUpdateThenQuit(CUpgradeDlg& up) {
@@ -4761,7 +4867,9 @@ protected:
     // Runs the program until nothing moves: no dialog, no batch, and either an idle link (two
     // polls answered after everything queued) or a closed one with no retry waiting.
     bool Settle(std::string* state) {
-        const auto end = Clock::now() + std::chrono::milliseconds(kSettleMs);
+        const auto end = std::min(Clock::now() + std::chrono::milliseconds(r9test::Ms(kSettleMs)),
+                                  m_caseStart + std::chrono::milliseconds(kCaseLimitMs - kReportMs));
+        const auto began = Clock::now();
         // What the step posted is handled first: polls built before its changes were marked
         // prove nothing.
         r9::msg::DeliverPending();
@@ -4795,14 +4903,15 @@ protected:
             } else if (!m_view->m_bLinkOpen.load() && g_nLinkState.load() == LINK_NONE) {
                 if (closedSince == Clock::time_point{})
                     closedSince = Clock::now();
-                else if (Clock::now() - closedSince > std::chrono::milliseconds(300))
+                else if (Clock::now() - closedSince > std::chrono::milliseconds(r9test::Ms(kClosedMs)))
                     return true;
             } else {
                 closedSince = {};
             }
         }
         std::ostringstream s;
-        s << "modal " << (CDialog::InnermostModal() ? ClassName(CDialog::InnermostModal()) : "none")
+        s << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count()
+          << " ms: modal " << (CDialog::InnermostModal() ? ClassName(CDialog::InnermostModal()) : "none")
           << ", busy " << g_bTransferBusy.load() << ", view enabled " << m_view->IsWindowEnabled()
           << ", link open " << m_view->m_bLinkOpen.load() << ", online " << g_bOnline.load()
           << ", link state " << g_nLinkState.load() << ", queued "
@@ -5233,9 +5342,10 @@ protected:
         return {};
     }
     // A step whose change went under a master hold gives back the master the user had on, however
-    // the holds nested, unless the user or the amplifier switched it meanwhile.
+    // the holds nested; a switch-on of the amplifier's stays, held or not. A step where the user
+    // switched the master has checks of its own.
     void CheckUsersMaster() {
-        if (!m_masterOnThen || m_deviceChanged || m_ampTurned)
+        if (m_deviceChanged || m_userMasterOff || m_pressedInHold)
             return;
         // A hold spans the loop (the driver saw it) or shows on the device as a write of the
         // switch off.
@@ -5244,11 +5354,13 @@ protected:
             m_heldStep || m_holdDepth > 0 || std::any_of(log.begin(), log.end(), [](const DevsimRequest& r) {
                 return IsWrite(r, GROUP_SYSTEM, CMD_SYSTEM_DATA) && MasterOnIn(r) == 0;
             });
-        if (!held)
-            return;
         const std::string t = StepText();
-        // The master buttons of the output and level pages.
-        if (t.find("#2574") != std::string::npos || t.find("#2755") != std::string::npos)
+        // The master buttons of the output and level pages; a reset puts the device's defaults in.
+        if (t.find("#2574") != std::string::npos || t.find("#2755") != std::string::npos || m_dataReset ||
+            Writes(log, GROUP_SYSTEM, CMD_FACTORY_RESET) > 0)
+            return;
+        const int want = r9test::MasterAfterStep({m_masterOnThen, held, m_ampTurned, m_ampTurnedOn});
+        if (want < 0)
             return;
         const DeviceState dev = m_dev.GetState();
         BYTE mine = 0;
@@ -5256,11 +5368,18 @@ protected:
             std::lock_guard lock(g_linkLock);
             mine = g_systemData.masterOn;
         }
-        if (dev.systemData.masterOn == 0 || mine == 0)
-            Violation(std::string("the master the user had on is off after the step's master hold") +
-                      (m_holdDepth > 1 ? "s, nested " + std::to_string(m_holdDepth) + " deep" : "") +
-                      ": the device holds " + std::to_string(dev.systemData.masterOn) + ", the program " +
-                      std::to_string(mine));
+        if ((dev.systemData.masterOn != 0) == (want != 0) && (mine != 0) == (want != 0))
+            return;
+        const std::string holds =
+            m_holdDepth > 1 ? "s, nested " + std::to_string(m_holdDepth) + " deep" : std::string();
+        const std::string now = ": the device holds " + std::to_string(dev.systemData.masterOn) +
+                                ", the program " + std::to_string(mine);
+        if (m_ampTurned)
+            Violation("the amplifier switched its master on during " + StepHead() +
+                      (held ? " (under its master hold" + holds + ")" : "") + ", and it went off again" +
+                      now + ": a switch-on of the amplifier's stays");
+        else
+            Violation("the master the user had on is off after the step's master hold" + holds + now);
     }
     // Under the lock the output page hides the map's Reset, which rewrites every position and
     // crossover.
@@ -5390,7 +5509,7 @@ protected:
         // R9_DRIVER_GO_ON: a broken rule is reported at the end, the steps go on (to see the roads).
         const bool goOn = std::getenv("R9_DRIVER_GO_ON") != nullptr;
         std::string state;
-        ASSERT_TRUE(Settle(&state)) << "the program did not settle after the connect: " << state;
+        ASSERT_TRUE(Settle(&state)) << "the program did not settle after the connect within " << state;
         for (int i = 0; i < steps && Clock::now() < end; ++i) {
             const Snapshot before = Take();
             m_maxGap = 0;
@@ -5412,6 +5531,9 @@ protected:
             m_planVolumeFile = false;
             m_typedPasteTarget = -1;
             m_ampChangedInStep = false;
+            m_ampVolumeAt = -1;
+            m_ampInputInStep = false;
+            m_ampTurnedOn = false;
             m_planArchive = false;
             m_typedTweeter = -1;
             m_holdDepth = 0;
@@ -5487,8 +5609,7 @@ protected:
             if (m_closed)
                 break;
             if (!settled) {
-                Violation("the program did not settle within " + std::to_string(kSettleMs) + " ms after " +
-                          StepHead() + ": " + state);
+                Violation("the program did not settle after " + StepHead() + " within " + state);
             } else {
                 CountRoads();
                 CheckAfter(before, m_maxGap);
@@ -5692,10 +5813,24 @@ protected:
     QTimer m_guard;
     CDialog* m_guarded = nullptr;
     qint64 m_guardedSince = 0;
+    CDialog* m_handHeld = nullptr; // a dialog a road keeps open on purpose, until m_handHeldUntil
+    Clock::time_point m_handHeldUntil;
     QElapsedTimer m_clock;
     qint64 m_lastBeat = 0;
     qint64 m_maxGap = 0;
     size_t m_stepRequests = 0;
+
+    // The amplifier's own changes in the step: the step's requests the device had taken when it set
+    // its volume (-1: it did not), and whether it picked its input.
+    int m_ampVolumeAt = -1;
+    bool m_ampInputInStep = false;
+    bool m_ampTurnedOn = false;    // the amplifier's last turn of its master switch in the step was to on
+    bool m_ampOnInHoldMet = false; // the amplifier switched on in a hold, the user's master off
+
+    // The whole program's end: the modal loops still running as its main window went, and the
+    // innermost of them.
+    int m_loopsAtQuit = 0;
+    std::string m_openAtQuit;
 };
 
 TEST_P(RandomDriverLinkTest, Seed) {
