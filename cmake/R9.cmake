@@ -66,6 +66,7 @@ set(R9_UNITY_ALONE
     tests/shell/RandomDriverLinkTest.cpp
     tests/shell/SourceLabelLinkTest.cpp
     tests/shell/SystemRecordGateLinkTest.cpp
+    tests/shell/TweeterOrderLinkTest.cpp
     tests/shell/TweeterXoverLinkTest.cpp
     tests/shell/TypedFieldLinkTest.cpp
     tests/shell/UnlockLinkTest.cpp
