@@ -4350,8 +4350,16 @@ protected:
                                    MenuOn(8801, ID_SAVE_MACHINE_PRESET);
                                    return true;
                                }},
+                              {"the data unlocked, or left locked",
+                               [this] {
+                                   if (g_bDataLocked.load() && Chance(50))
+                                       ClickId(2829);
+                                   else
+                                       Note("the data stay as they are");
+                                   return true;
+                               }},
                               {"Save All", [this] {
-                                   if (!g_bDataLocked.load() || LockedStored(m_dev.GetState()).empty())
+                                   if (LockedStored(m_dev.GetState()).empty())
                                        return false;
                                    m_lockedSaveAll = true;
                                    m_beforeLockedSaveAll = m_dev.GetState();
@@ -4404,10 +4412,9 @@ protected:
         }
         const std::string what = "Save All with stored preset(s) " + locked + " saved under the lock";
         if (m_dataAsked) {
-            Violation(
-                what + " asked the data question (\"" + std::string(g_strDataRangeError) +
-                "\") though nothing in any stored preset is out of range read unscrambled: a locked stored "
-                "preset was judged on its scrambled bytes");
+            Violation(what + " asked the data question (\"File Data Error!\") though nothing in any stored "
+                             "preset is out of range read unscrambled: a locked stored "
+                             "preset was judged on its scrambled bytes");
             return;
         }
         const DeviceState now = m_dev.GetState();
