@@ -86,6 +86,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -102,6 +103,12 @@ constexpr int kDefaultSteps = 80;
 #endif
 constexpr int kRunGuardMs = 48000;
 constexpr int kSettleMs = 12000;
+// The steps a CI seed may add while it has not reached its own roads (the sanitizer build owes none).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kExtraSteps = 0;
+#else
+constexpr int kExtraSteps = 40;
+#endif
 // Trailing idle polls that end a settle.
 constexpr long kIdlePolls = 3;
 // The longest a step may hold the UI thread (scaled by the time scale); the sanitizers slow the
@@ -1382,6 +1389,10 @@ protected:
     }
     // The road a steered step goes for: an own one not reached yet, then any other.
     int NextRoad() {
+        // A road whose steer only laid its ground (the map locked) goes on at the next steer, before
+        // another road takes the ground away.
+        if (const int r = std::exchange(m_resumeRoad, -1); r >= 0 && !m_reached[r])
+            return r;
         std::vector<int> own, other;
         for (int r = 0; r < kRoadCount; ++r)
             if (IsStepRoad(r) && !m_reached[r])
@@ -3482,9 +3493,10 @@ protected:
             break;
         case kLockedMap:
             GoTo(PAGE_OUTPUT);
-            if (!g_bOutMapLocked.load())
+            if (!g_bOutMapLocked.load()) {
                 ClickId(4700);
-            else if (COutRoute_Dlg* s = Strip(Rand(NUM_OUTPUTS)))
+                m_resumeRoad = road;
+            } else if (COutRoute_Dlg* s = Strip(Rand(NUM_OUTPUTS)))
                 ClickOn(&s->m_btnPosition, Chance(30));
             break;
         case kAmpChangeInHold:
@@ -3518,8 +3530,10 @@ protected:
                 break;
             }
             // The map's lock disables the strips' position buttons.
-            if (!g_bOutMapLocked.load())
+            if (!g_bOutMapLocked.load()) {
                 ClickId(4700);
+                m_resumeRoad = road;
+            }
             break;
         }
         case kDisabledInBatch:
@@ -3528,6 +3542,7 @@ protected:
                 GoTo(PAGE_OUTPUT);
                 if (!g_bOutMapLocked.load()) {
                     ClickId(4700);
+                    m_resumeRoad = road;
                     break;
                 }
             }
@@ -5728,7 +5743,19 @@ protected:
         const bool goOn = std::getenv("R9_DRIVER_GO_ON") != nullptr;
         std::string state;
         ASSERT_TRUE(Settle(&state)) << "the program did not settle after the connect: " << state;
-        for (int i = 0; i < steps && Clock::now() < end; ++i) {
+        // A CI seed with own roads still to reach goes on for a few steps more.
+        bool ci = false;
+        for (unsigned k : kSeeds)
+            ci = ci || k == m_seed;
+        const auto owes = [&] {
+            if (!ci || std::getenv("R9_DRIVER_STEPS"))
+                return false;
+            for (int r = 0; r < kRoadCount; ++r)
+                if ((IsStepRoad(r) || r == kFaultySlotNo) && Owns(r) && !m_reached[r])
+                    return true;
+            return false;
+        };
+        for (int i = 0; (i < steps || (i < steps + kExtraSteps && owes())) && Clock::now() < end; ++i) {
             const Snapshot before = Take();
             m_maxGap = 0;
             m_lastBeat = m_clock.elapsed();
@@ -6034,6 +6061,7 @@ protected:
     std::string m_typedText;
     bool m_typedCommit = false;  // with Return or Tab
     int m_typedOutput = -1;      // the current output as it typed
+    int m_resumeRoad = -1;       // the road the next steer goes on with
     std::string m_disabledAim;   // the input to a disabled control being given
     std::string m_aimedDisabled; // the step's input to a disabled control
     QTimer m_tick;
