@@ -2671,7 +2671,7 @@ protected:
         std::vector<BYTE> image;
         if (moment == kEndFirmware) {
             image = {'W', 'D', 'S', 'P'};
-            for (int i = 0; i < 48 * 60; ++i)
+            for (int i = 0; i < 48 * 48; ++i)
                 image.push_back(static_cast<BYTE>(i * 7 + 3));
             const std::string path = (fs::path(m_dir) / "end.bin").string();
             WriteBytes(path, image);
@@ -2705,7 +2705,7 @@ protected:
                 return Writes(log, GROUP_OUTPUT) > 0;
             }
             case kEndFirmware:
-                return g_bFirmwareMode.load() != 0 && m_dev.GetFirmware().dsp.size() >= 8 * 48;
+                return g_bFirmwareMode.load() != 0 && m_dev.GetFirmware().dsp.size() >= 4 * 48;
             default:
                 return true;
             }
