@@ -2580,6 +2580,14 @@ protected:
                 Note(ClassName(&dlg) + " opens");
                 return;
             }
+            // The update's own report of its end asks nothing: it may show while the close waits.
+            if (auto* box = dynamic_cast<CMessageBoxDlg*>(&dlg);
+                closing && moment == kEndFirmware && box &&
+                (box->GetText() == g_strFwSuccess || box->GetText() == g_strFwSuccessCn)) {
+                Note("box '" + std::string(box->GetText().GetString()) + "' during the close: ended");
+                dlg.EndDialog(IDOK);
+                return;
+            }
             if (closing) {
                 ++boxes;
                 shown = ClassName(&dlg);
