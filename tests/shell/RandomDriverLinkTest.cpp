@@ -9,8 +9,10 @@
 #include "OutputPageLinkFixture.h"
 
 #include "ClickPoints.h"
+#include "FieldWrites.h"
 #include "MasterAfterStep.h"
 #include "ShownOutputMismatch.h"
+#include "SubPanelMismatch.h"
 #include "TransferStart.h"
 #include "Tuning.h"
 
@@ -26,6 +28,7 @@
 #include "model/SpeakerPos.h"
 #include "pages/input/MixKnobMap.h"
 #include "pages/input/PopuMixInput.h"
+#include "pages/output/DelayLevelHelper.h"
 #include "pages/output/OutRoute_Dlg.h"
 #include "pages/output/ZNStatic.h"
 #include "platform/core/Registry.h"
@@ -86,6 +89,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -110,6 +114,12 @@ constexpr int kSettleMs = 12000;
 // A dialog with no hand in it, and a link that stays closed, for this long end their waits.
 constexpr int kDialogGuardMs = 5000;
 constexpr int kClosedMs = 300;
+// The steps a CI seed may add while it has not reached its own roads (the sanitizer build owes none).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kExtraSteps = 0;
+#else
+constexpr int kExtraSteps = 40;
+#endif
 // Trailing idle polls that end a settle.
 constexpr long kIdlePolls = 3;
 // The longest a step may hold the UI thread (scaled by the time scale); the sanitizers slow the
@@ -193,8 +203,16 @@ enum Road : int {
     kEndInModal,
     kEndInTransfer,
     kEndInBox,
+    // Numbered so that each falls to the seed that steers to it (a road's seed is its number mod 4).
+    kLockedSaveAll,
+    kEndInFirmware,
+    kSubPanelPick,
+    kTypedOnly,
     kRoadCount
 };
+constexpr bool IsStepRoad(int road) {
+    return road < kFaultySlotNo || road == kLockedSaveAll || road > kEndInFirmware;
+}
 // The hand-broken files: a value out of range in a field with a control (the data question), in
 // fields without one (the question too), a speaker code out of range and an array cut short (the
 // read error). Their stems; the map file's broken files are "badmap*.vtac".
@@ -283,6 +301,12 @@ constexpr const char* kRoadNames[kRoadCount] = {
     "the whole program ended mid preset transfer, the master back on the device after the end",
     "the whole program ended with a question box open (the output map's lock question), answered as its "
     "cancel",
+    "machine presets saved under the lock, then Save All: no data question, the stored presets unchanged",
+    "the whole program ended during a firmware update on a slow device, the image whole on the device after "
+    "the end",
+    "SUB down, then a strip's speaker list turns an output of another level into a subwoofer",
+    "another output chosen, then a value typed into its high-pass or low-pass field: only the typed value "
+    "goes out",
 };
 
 bool IsTweeterCode(int code) {
@@ -914,6 +938,10 @@ protected:
         m_steps.push_back(std::string(paste ? "paste '" : "type '") + text.left(12).toStdString() +
                           (text.size() > 12 ? "...' (" + std::to_string(text.size()) + " characters)" : "'") +
                           " into " + Describe(w));
+        m_typedInto = w;
+        m_typedText = text.left(12).toStdString();
+        m_typedCommit = end;
+        m_typedOutput = g_nCurOut.load();
         HandClickCentre(w, "click that starts typing");
         if (edit && edit->GetSafeHwnd())
             edit->SetSel(0, -1);
@@ -1378,9 +1406,13 @@ protected:
     }
     // The road a steered step goes for: an own one not reached yet, then any other.
     int NextRoad() {
+        // A road whose steer only laid its ground (the map locked) goes on at the next steer, before
+        // another road takes the ground away.
+        if (const int r = std::exchange(m_resumeRoad, -1); r >= 0 && !m_reached[r])
+            return r;
         std::vector<int> own, other;
-        for (int r = 0; r < kFaultySlotNo; ++r)
-            if (!m_reached[r])
+        for (int r = 0; r < kRoadCount; ++r)
+            if (IsStepRoad(r) && !m_reached[r])
                 (Owns(r) ? own : other).push_back(r);
         // The program closes after it: its owner goes there last.
         if (own.empty() && Owns(kFaultySlotNo) && !m_reached[kFaultySlotNo])
@@ -1546,6 +1578,7 @@ protected:
         CountFirmwareQuitLate(t);
         CountMixerKeys();
         CountPanelPolarity();
+        CountLockedSaveAll();
         if (has("#4701") && writes > 0)
             Reach(kLrLink);
         // The link needs a left and a right output of one kind: a map that has them comes first.
@@ -2475,7 +2508,15 @@ protected:
     };
     // What is up as the end comes: the typing alone, a Presets-menu file dialog, a modal dialog of
     // the program's, a preset file being sent.
-    enum EndMoment : int { kEndTyping, kEndFileDialog, kEndModal, kEndTransfer, kEndBox, kEndMoments };
+    enum EndMoment : int {
+        kEndTyping,
+        kEndFileDialog,
+        kEndModal,
+        kEndTransfer,
+        kEndBox,
+        kEndFirmware,
+        kEndMoments
+    };
     // The moment's window, opened by the hand: a button, the command its menu picks, a file chosen.
     struct EndOpening {
         const char* what;
@@ -2512,6 +2553,8 @@ protected:
             if (auto* page = dynamic_cast<COutputDlg*>(view.PageWindow(PAGE_OUTPUT)))
                 return {"the output map's lock question", &page->MapButton(outpage::kMapLock), 0, nullptr};
             return {"nothing else", nullptr, 0, nullptr};
+        case kEndFirmware:
+            return {"a firmware update", &view.m_btnSettings, ID_FIRMWARE_UPDATE_MENU, nullptr};
         default:
             return {"nothing else", nullptr, 0, nullptr};
         }
@@ -2528,6 +2571,7 @@ protected:
             ci = ci || s == m_seed;
         const int moment = !ci                      ? Rand(kEndMoments)
                            : Owns(kEndInFileDialog) ? kEndFileDialog
+                           : Owns(kEndInFirmware)   ? kEndFirmware
                            : Owns(kEndInModal)      ? kEndModal
                            : Owns(kEndInTransfer)   ? kEndTransfer
                            : Owns(kEndInBox)        ? kEndBox
@@ -2538,12 +2582,14 @@ protected:
                           : ci && Owns(kWindowManagerClose) ? false
                           : ci && moment == kEndFileDialog  ? true
                           : ci && moment == kEndModal       ? false
+                          : ci && moment == kEndFirmware    ? false
                                                             : Chance(50);
         const int road = term ? kTermSignal : kWindowManagerClose;
         const int momentRoad = moment == kEndFileDialog ? kEndInFileDialog
                                : moment == kEndModal    ? kEndInModal
                                : moment == kEndTransfer ? kEndInTransfer
                                : moment == kEndBox      ? kEndInBox
+                               : moment == kEndFirmware ? kEndInFirmware
                                                         : -1;
         m_steps.push_back("the whole program starts, to be ended by " +
                           std::string(term ? "SIGTERM" : "the window manager's close"));
@@ -2568,10 +2614,25 @@ protected:
         int boxes = 0;
         std::string shown;
         CDialog::SetModalHook([&](CDialog& dlg) {
+            // The update dialog starts its update and stays up for the close.
+            if (opening && !closing && moment == kEndFirmware && dynamic_cast<CUpgradeDlg*>(&dlg)) {
+                Note("update dialog: Update");
+                if (CWnd* update = dlg.GetDlgItem(CUpgradeDlg::IDC_UPDATE))
+                    HandClickCentre(update, "dialog's button");
+                return;
+            }
             // The moment's own dialog, and a transfer's progress, stay up for the close.
             if (opening && !closing &&
                 (moment == kEndModal || moment == kEndBox || !dynamic_cast<CMessageBoxDlg*>(&dlg))) {
                 Note(ClassName(&dlg) + " opens");
+                return;
+            }
+            // The update's own report of its end asks nothing: it may show while the close waits.
+            if (auto* box = dynamic_cast<CMessageBoxDlg*>(&dlg);
+                closing && moment == kEndFirmware && box &&
+                (box->GetText() == g_strFwSuccess || box->GetText() == g_strFwSuccessCn)) {
+                Note("box '" + std::string(box->GetText().GetString()) + "' during the close: ended");
+                dlg.EndDialog(IDOK);
                 return;
             }
             if (closing) {
@@ -2669,14 +2730,27 @@ protected:
             m_dev.InjectFault(
                 {DevsimFaultKind::LateAnswer, FRAME_WRITE, GROUP_OUTPUT, -1, 1, r9test::Ms(400), 2});
         }
+        // An update whose every data frame the device answers late lasts a few seconds.
+        std::vector<BYTE> image;
+        if (moment == kEndFirmware) {
+            image = {'W', 'D', 'S', 'P'};
+            for (int i = 0; i < 48 * 48; ++i)
+                image.push_back(static_cast<BYTE>(i * 7 + 3));
+            const std::string path = (fs::path(m_dir) / "end.bin").string();
+            WriteBytes(path, image);
+            g_strHexPath = path.c_str();
+            view->m_net.m_nRestartWaitMs = 20;
+            view->m_fwTransfer.Timings().netHandshake = r9test::Ms(200);
+            m_dev.InjectFault({DevsimFaultKind::LateAnswer, -1, -1, FW_HEX_DATA, 1000, r9test::Ms(60)});
+        }
         const bool masterThen = m_dev.GetState().systemData.masterOn != 0;
         const bool mapLockedThen = g_bOutMapLocked.load() != 0;
         const EndOpening open = EndOpeningFor(moment, *view);
         const std::string how = term ? "SIGTERM" : "the window manager's close";
         const std::string at = moment == kEndTyping
                                    ? ""
-                                   : std::string(moment == kEndTransfer ? " during " : " with ") + open.what +
-                                         (moment == kEndTransfer ? "" : " open");
+                                   : std::string(moment >= kEndTransfer ? " during " : " with ") + open.what +
+                                         (moment >= kEndTransfer ? "" : " open");
         bool sent = false;
         bool forced = false;
         bool upThen = false;
@@ -2697,6 +2771,8 @@ protected:
                 const auto log = RequestsFrom(from);
                 return Writes(log, GROUP_OUTPUT) > 0;
             }
+            case kEndFirmware:
+                return g_bFirmwareMode.load() != 0 && m_dev.GetFirmware().dsp.size() >= 4 * 48;
             default:
                 return true;
             }
@@ -2709,6 +2785,9 @@ protected:
             std::printf("[ driver   ] seed %u: the whole program ended by %s%s\n", m_seed, how.c_str(),
                         at.c_str());
             std::fflush(stdout);
+            if (moment == kEndFirmware)
+                Note("the device holds " + std::to_string(m_dev.GetFirmware().dsp.size()) +
+                     " bytes of the image");
             if (term) {
                 Note("SIGTERM to the process" + at);
                 ::kill(::getpid(), SIGTERM);
@@ -2824,6 +2903,21 @@ protected:
                       (after.empty() ? std::string()
                                      : " (" + CDevsimRequestLog::FormatLine(end, after[0].frame) + ")"));
         }
+        if (moment == kEndFirmware) {
+            const DevsimFirmware fw = m_dev.GetFirmware();
+            Note("after the end the device holds " + std::to_string(fw.dsp.size()) + " bytes of the image" +
+                 (fw.ended ? ", the update ended" : ""));
+            const size_t whole = image.size() - 4;
+            if (!fw.ended || fw.dsp.size() < whole ||
+                !std::equal(image.begin() + 4, image.end(), fw.dsp.begin())) {
+                Violation(how + at + " ended the program with " +
+                          std::to_string(std::min(fw.dsp.size(), whole)) + " of the image's " +
+                          std::to_string(whole) + " bytes on the device" +
+                          (fw.ended ? "" : " and the update never ended") +
+                          ": a close waits for a running firmware update to end");
+                return;
+            }
+        }
         if (moment == kEndTransfer && masterThen && !masterNow)
             Violation(how + at + " left the device's master off: the transfer's hold was never given back");
         // A preset file sent after the typing brings its own delay: the device holds the program's.
@@ -2843,6 +2937,9 @@ protected:
             Reach(road);
             if (momentRoad >= 0)
                 Reach(momentRoad);
+            // An update runs under the firmware dialog: its end is also one under a modal dialog.
+            if (moment == kEndFirmware)
+                Reach(kEndInModal);
         }
     }
 
@@ -3334,7 +3431,9 @@ protected:
                                            kMasterOffThenHeld,
                                            kMasterPressInHold,
                                            kDisconnectTyped,
-                                           kPanelPolarity};
+                                           kPanelPolarity,
+                                           kSubPanelPick,
+                                           kTypedOnly};
         if (g_bDataLocked.load() &&
             std::find(std::begin(kOnPages), std::end(kOnPages), road) != std::end(kOnPages)) {
             m_steps.push_back("steered to: the data unlocked, before " + std::string(kRoadNames[road]));
@@ -3517,9 +3616,10 @@ protected:
             break;
         case kLockedMap:
             GoTo(PAGE_OUTPUT);
-            if (!g_bOutMapLocked.load())
+            if (!g_bOutMapLocked.load()) {
                 ClickId(4700);
-            else if (COutRoute_Dlg* s = Strip(Rand(NUM_OUTPUTS)))
+                m_resumeRoad = road;
+            } else if (COutRoute_Dlg* s = Strip(Rand(NUM_OUTPUTS)))
                 ClickOn(&s->m_btnPosition, Chance(30));
             break;
         case kAmpChangeInHold:
@@ -3552,8 +3652,10 @@ protected:
                 break;
             }
             // The map's lock disables the strips' position buttons.
-            if (!g_bOutMapLocked.load())
+            if (!g_bOutMapLocked.load()) {
                 ClickId(4700);
+                m_resumeRoad = road;
+            }
             break;
         }
         case kDisabledInBatch:
@@ -3562,6 +3664,7 @@ protected:
                 GoTo(PAGE_OUTPUT);
                 if (!g_bOutMapLocked.load()) {
                     ClickId(4700);
+                    m_resumeRoad = road;
                     break;
                 }
             }
@@ -3616,6 +3719,15 @@ protected:
             break;
         case kPanelPolarity:
             PlanPanelPolarity();
+            break;
+        case kLockedSaveAll:
+            PlanLockedSaveAll();
+            break;
+        case kSubPanelPick:
+            PlanSubPanelPick();
+            break;
+        case kTypedOnly:
+            PlanTypedOnly();
             break;
         case kMixerKeys:
             // The Audio button's menu opens only after the code; then the mixer.
@@ -4354,6 +4466,264 @@ protected:
         }
         if (m_polarityPanel)
             Reach(kPanelPolarity);
+    }
+
+    // ---- Machine presets saved under the lock, then Save All -----------------------------------
+
+    void PlanLockedSaveAll() {
+        Plan(kLockedSaveAll, {{"the data locked",
+                               [this] {
+                                   if (g_bDataLocked.load())
+                                       Note("the data are locked");
+                                   else
+                                       ClickId(2829);
+                                   return true;
+                               }},
+                              {"Save As a machine preset under the lock",
+                               [this] {
+                                   if (!g_bDataLocked.load())
+                                       return false;
+                                   m_slotAction = 2;
+                                   MenuOn(8801, ID_SAVE_MACHINE_PRESET);
+                                   return true;
+                               }},
+                              {"the data unlocked, or left locked",
+                               [this] {
+                                   if (g_bDataLocked.load() && Chance(50))
+                                       ClickId(2829);
+                                   else
+                                       Note("the data stay as they are");
+                                   return true;
+                               }},
+                              {"Save All", [this] {
+                                   if (LockedStored(m_dev.GetState()).empty())
+                                       return false;
+                                   m_lockedSaveAll = true;
+                                   m_beforeLockedSaveAll = m_dev.GetState();
+                                   m_savedFile.clear();
+                                   MenuOn(8801, ID_SAVE_ALL_PRESETS);
+                                   return true;
+                               }}});
+        RunPlanStep();
+    }
+    // The stored presets that carry the lock, as "2, 5".
+    static std::string LockedStored(const DeviceState& d) {
+        std::string s;
+        for (int p = 0; p < NUM_STORED_PRESETS; ++p)
+            if (IsLockedMarker(d.stored[p].outputs[0].GetLockMark().marker))
+                s += (s.empty() ? "" : ", ") + std::to_string(p + 1);
+        return s;
+    }
+    // A value out of range in a stored preset, read plain (a locked one unscrambled), or -1.
+    static int StoredOutOfRange(const DeviceState& d) {
+        for (int p = 0; p < NUM_STORED_PRESETS; ++p) {
+            const PresetImage& img = d.stored[p];
+            const bool locked = IsLockedMarker(img.outputs[0].GetLockMark().marker);
+            for (int j = 0; j < NUM_OUTPUTS; ++j) {
+                OutputRecord rec = img.outputs[j];
+                if (locked)
+                    for (size_t b = 0; b < kLockBlockAt; ++b)
+                        reinterpret_cast<BYTE*>(&rec)[b] ^= LOCK_MASK;
+                if (!RecordRanges::Output(rec, RecordRanges::OutputBands(j)))
+                    return p;
+            }
+            for (int i = 0; i < NUM_INPUTS; ++i)
+                if (!RecordRanges::Input(img.inputs[i]))
+                    return p;
+        }
+        return -1;
+    }
+    // Save All reads the locked stored presets plain: no question while nothing is out of range,
+    // and the device's stored presets stay byte for byte as they were.
+    void CountLockedSaveAll() {
+        if (!m_lockedSaveAll)
+            return;
+        m_lockedSaveAll = false;
+        const DeviceState& was = m_beforeLockedSaveAll;
+        const std::string locked = LockedStored(was);
+        if (m_deviceChanged || m_dropped || locked.empty())
+            return;
+        if (const int p = StoredOutOfRange(was); p >= 0) {
+            Note("stored preset " + std::to_string(p + 1) + " holds a value out of range: Save All may ask");
+            return;
+        }
+        const std::string what = "Save All with stored preset(s) " + locked + " saved under the lock";
+        if (m_dataAsked) {
+            Violation(what + " asked the data question (\"File Data Error!\") though nothing in any stored "
+                             "preset is out of range read unscrambled: a locked stored "
+                             "preset was judged on its scrambled bytes");
+            return;
+        }
+        const DeviceState now = m_dev.GetState();
+        for (int p = 0; p < NUM_STORED_PRESETS; ++p)
+            for (int j = 0; j < NUM_OUTPUTS; ++j)
+                if (!(was.stored[p].outputs[j] == now.stored[p].outputs[j])) {
+                    size_t b = 0;
+                    while (Raw(&was.stored[p].outputs[j])[b] == Raw(&now.stored[p].outputs[j])[b])
+                        ++b;
+                    Violation(what + " changed stored preset " + std::to_string(p + 1) + "'s output " +
+                              std::to_string(j + 1) + " on the device (byte " + std::to_string(b) + " " +
+                              std::to_string(Raw(&was.stored[p].outputs[j])[b]) + " -> " +
+                              std::to_string(Raw(&now.stored[p].outputs[j])[b]) +
+                              "): Save All sends nothing to the stored presets");
+                    return;
+                }
+        if (!m_savedFile.empty())
+            Reach(kLockedSaveAll);
+    }
+
+    // ---- The SUB panel after a strip's speaker list ---------------------------------------------
+
+    COutputDlg* OutputPage() {
+        auto* page = dynamic_cast<COutputDlg*>(m_view->PageWindow(PAGE_OUTPUT));
+        return page && page->IsWindowVisible() ? page : nullptr;
+    }
+    void PlanSubPanelPick() {
+        Plan(kSubPanelPick,
+             {{"SUB down on the output page",
+               [this] {
+                   if (!MapFree())
+                       return false;
+                   if (COutputDlg* page = OutputPage(); page && !page->SubModeButton().GetCheck())
+                       ClickId(2836);
+                   else
+                       Note("SUB is down");
+                   return true;
+               }},
+              {"the level of an output not on a subwoofer position typed low",
+               [this] {
+                   COutputDlg* page = OutputPage();
+                   if (!page || !page->SubModeButton().GetCheck())
+                       return false;
+                   std::vector<int> others;
+                   for (int j = 0; j < NUM_OUTPUTS; ++j)
+                       if (!CDelayLevelHelper::IsSubCode(MapCode(j)) && Strip(j))
+                           others.push_back(j);
+                   if (others.empty())
+                       return false;
+                   m_subPickOutput = others[static_cast<size_t>(Rand(static_cast<int>(others.size())))];
+                   TypeInto(&Strip(m_subPickOutput)->m_editLevel, false, Chance(50) ? "-30" : "-24");
+                   return true;
+               }},
+              {"its speaker list: a subwoofer position", [this] {
+                   COutputDlg* page = OutputPage();
+                   COutRoute_Dlg* s = Strip(m_subPickOutput);
+                   if (!page || !page->SubModeButton().GetCheck() || g_bOutMapLocked.load() || !s)
+                       return false;
+                   std::vector<UINT> subs;
+                   for (int code = CDelayLevelHelper::kFirstSubCode; code <= SPEAKER_CODE_MAX; ++code)
+                       subs.push_back(COutRoute_Dlg::CommandFromCode(code));
+                   std::shuffle(subs.begin(), subs.end(), m_rng);
+                   m_wantAnyMenu = subs;
+                   m_subPicked = m_subPickOutput;
+                   ClickOn(&s->m_btnPosition);
+                   return true;
+               }}});
+        RunPlanStep();
+    }
+    // Every step: the panel against the device; the road counts once a pick made a sub with SUB down.
+    void CheckSubPanel() {
+        const DeviceState dev = m_dev.GetState();
+        if (const std::string shown = r9test::SubPanelMismatch(*m_view, dev); !shown.empty()) {
+            Violation(shown + " after " + StepHead());
+            return;
+        }
+        const int j = m_subPicked;
+        m_subPicked = -1;
+        COutputDlg* page = OutputPage();
+        if (j >= 0 && page && page->SubModeButton().GetCheck() &&
+            CDelayLevelHelper::IsSubCode(dev.speakerMap.bytes[j]))
+            Reach(kSubPanelPick);
+    }
+
+    // ---- A typed value goes out as typed -------------------------------------------------------
+
+    void PlanTypedOnly() {
+        Plan(kTypedOnly,
+             {{"another output chosen on its strip",
+               [this] {
+                   GoTo(PAGE_OUTPUT);
+                   const int j = (g_nCurOut.load() + 1 + Rand(NUM_OUTPUTS - 1)) % NUM_OUTPUTS;
+                   COutRoute_Dlg* s = Strip(j);
+                   if (!s)
+                       return false;
+                   ClickOn(&s->m_btnSelect);
+                   return true;
+               }},
+              {"a frequency typed into its high-pass or low-pass field", [this] {
+                   COutputDlg* page = OutputPage();
+                   const int cur = g_nCurOut.load();
+                   CKTV_OutData* out = cur >= 0 && cur < NUM_OUTPUTS ? g_pOutData[cur] : nullptr;
+                   if (!page || !out || !out->GetHPF() || !out->GetLPF())
+                       return false;
+                   const int side = Rand(2) == 0 ? CXoverBlock::HPF : CXoverBlock::LPF;
+                   CNumEdit& field = page->Xover().Freq(side);
+                   if (!field.IsWindowVisible() || !field.IsWindowEnabled() || !field.IsEditable())
+                       return false;
+                   const int hp = out->GetHPF()->GetFrequency();
+                   const int lp = out->GetLPF()->GetFrequency();
+                   std::vector<int> fit;
+                   for (int hz : side == CXoverBlock::HPF ? std::vector<int>{150, 120, 250, 90, 180, 400}
+                                                          : std::vector<int>{5000, 8000, 3000, 12000, 2500})
+                       if (side == CXoverBlock::HPF ? hz != hp && hz < lp : hz != lp && hz > hp)
+                           fit.push_back(hz);
+                   if (fit.empty())
+                       return false;
+                   TypeInto(&field, false,
+                            QString::number(fit[static_cast<size_t>(Rand(static_cast<int>(fit.size())))]));
+                   return true;
+               }}});
+        RunPlanStep();
+    }
+    // A typed commit into a number field of an output's record sends that field only with the value
+    // committed, the one the device holds after it.
+    void CheckTypedOnly() {
+        CWnd* w = m_typedInto;
+        m_typedInto = nullptr;
+        COutputDlg* page = OutputPage();
+        if (!w || !m_typedCommit || !page || m_deviceChanged || m_dropped || m_ampChangedInStep ||
+            m_lockedThen != (g_bDataLocked.load() != 0))
+            return;
+        int output = -1;
+        size_t offset = 0;
+        std::string name;
+        if (w == &page->Xover().Freq(CXoverBlock::HPF) || w == &page->Xover().Freq(CXoverBlock::LPF)) {
+            const bool hp = w == &page->Xover().Freq(CXoverBlock::HPF);
+            output = m_typedOutput;
+            offset = offsetof(OutputRecord, xover) +
+                     (hp ? offsetof(XoverRecord, hpFreq) : offsetof(XoverRecord, lpFreq));
+            name = hp ? "high-pass frequency" : "low-pass frequency";
+        }
+        for (int j = 0; j < NUM_OUTPUTS && output < 0; ++j)
+            if (COutRoute_Dlg* s = Strip(j); s && (w == &s->m_editLevel || w == &s->m_editDelay)) {
+                output = j;
+                offset =
+                    w == &s->m_editLevel ? offsetof(OutputRecord, levelCode) : offsetof(OutputRecord, delay);
+                name = w == &s->m_editLevel ? "level" : "delay";
+            }
+        if (output < 0 || output >= NUM_OUTPUTS)
+            return;
+        const bool locked = g_bDataLocked.load() != 0;
+        const std::vector<int> sent =
+            r9test::SentOutputField(RequestsFrom(m_stepRequests), output, offset, 2, locked);
+        if (sent.empty())
+            return;
+        const int held = r9test::OutputField(m_dev.GetState().live.outputs[output], offset, 2, locked);
+        std::string list;
+        bool other = false;
+        for (int v : sent) {
+            list += (list.empty() ? "" : ", ") + std::to_string(v);
+            other = other || v != held;
+        }
+        if (other) {
+            Violation("typing '" + m_typedText + "' into output " + std::to_string(output + 1) + "'s " +
+                      name + " field sent that field as " + list +
+                      ": a typed commit sends only the value committed (" + std::to_string(held) +
+                      " on the device)");
+            return;
+        }
+        if (StepText().find("steered on to " + std::string(kRoadNames[kTypedOnly])) != std::string::npos)
+            Reach(kTypedOnly);
     }
 
     // An output whose position has its mirror (left for right) on another output, or -1.
@@ -5217,6 +5587,8 @@ protected:
             if (const std::string shown = r9test::ShownOutputMismatch(*m_view, m_dev.GetState());
                 !shown.empty())
                 Violation(shown);
+            CheckSubPanel();
+            CheckTypedOnly();
             // A pair shown linked takes every edit on both sides: it must hold one EQ.
             if (const std::string linked =
                     r9test::LinkedButDifferent(m_dev.GetState().live, g_bDataLocked.load() != 0);
@@ -5510,7 +5882,19 @@ protected:
         const bool goOn = std::getenv("R9_DRIVER_GO_ON") != nullptr;
         std::string state;
         ASSERT_TRUE(Settle(&state)) << "the program did not settle after the connect within " << state;
-        for (int i = 0; i < steps && Clock::now() < end; ++i) {
+        // A CI seed with own roads still to reach goes on for a few steps more.
+        bool ci = false;
+        for (unsigned k : kSeeds)
+            ci = ci || k == m_seed;
+        const auto owes = [&] {
+            if (!ci || std::getenv("R9_DRIVER_STEPS"))
+                return false;
+            for (int r = 0; r < kRoadCount; ++r)
+                if ((IsStepRoad(r) || r == kFaultySlotNo) && Owns(r) && !m_reached[r])
+                    return true;
+            return false;
+        };
+        for (int i = 0; (i < steps || (i < steps + kExtraSteps && owes())) && Clock::now() < end; ++i) {
             const Snapshot before = Take();
             m_maxGap = 0;
             m_lastBeat = m_clock.elapsed();
@@ -5566,6 +5950,8 @@ protected:
             m_firmwareRoad = false;
             m_firmwareQuit = false;
             m_fwYes = false;
+            m_typedInto = nullptr;
+            m_lockedSaveAll = false;
             {
                 std::lock_guard lock(g_linkLock);
                 m_masterOnThen = g_systemData.masterOn != 0 && m_devBefore.systemData.masterOn != 0;
@@ -5806,6 +6192,17 @@ protected:
     bool m_fwYes = false;        // and was answered Yes
     bool m_fwEnded = false;      // after the update ended well and the link came back
     int m_fwConnections = 0;     // the device's connections at the Yes
+
+    // The locked Save All, the SUB panel and the typed-only roads.
+    bool m_lockedSaveAll = false;      // the step's Save All follows machine presets saved under the lock
+    DeviceState m_beforeLockedSaveAll; // the device as it began
+    int m_subPickOutput = -1;          // the output the SUB road turns into a subwoofer
+    int m_subPicked = -1;              // the step's list pick on it
+    CWnd* m_typedInto = nullptr;       // the field the step typed into
+    std::string m_typedText;
+    bool m_typedCommit = false;  // with Return or Tab
+    int m_typedOutput = -1;      // the current output as it typed
+    int m_resumeRoad = -1;       // the road the next steer goes on with
     std::string m_disabledAim;   // the input to a disabled control being given
     std::string m_aimedDisabled; // the step's input to a disabled control
     QTimer m_tick;
