@@ -2754,6 +2754,7 @@ protected:
         bool sent = false;
         bool forced = false;
         bool upThen = false;
+        bool closeWaited = false; // the program's close waited for what runs
         CloseWatch watch;
         top->installEventFilter(&watch);
         const auto up = [&] {
@@ -2821,6 +2822,7 @@ protected:
                 }
                 return;
             }
+            closeWaited = closeWaited || (m_app->GetView() && m_app->GetView()->m_close.Waiting());
             // Also after the main window went: a loop it left running would hold the case.
             if (since.elapsed() < r9test::Ms(8000))
                 return;
@@ -2875,7 +2877,9 @@ protected:
         if (forced)
             Violation(how + at + " left it open: the driver ended it after " +
                       std::to_string(r9test::Ms(8000)) + " ms");
-        if (!term && watch.spontaneous == 0)
+        // Under a running update the window system's close is the program's close at once: it waits
+        // for the update and closes the main window itself.
+        if (!term && watch.spontaneous == 0 && (moment != kEndFirmware || !closeWaited))
             Violation(
                 "the window manager's close never came to the main window as the window system's event");
         if (!ended) {
