@@ -289,6 +289,7 @@ void CTRV410App::StopLinkAtExit() {
 void CTRV410App::CloseForSystem() {
     if (!m_pMainFrame || !m_pMainFrame->GetSafeHwnd())
         return;
+    ++m_nSystemCloses;
     // A transfer or an update that runs ends first, the close waiting as the close button's does.
     if (m_pView && m_pView->DeferCloseForTransfer())
         return;

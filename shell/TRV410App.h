@@ -56,6 +56,7 @@ public:
     // window manager's close takes it: what is being typed goes out, the link stops, no question.
     // Dialogs running over the window end first as cancelled.
     void CloseForSystem();
+    int m_nSystemCloses = 0; // closes CloseForSystem took (read by tests)
     // Every message box of the program.
     int DoMessageBox(LPCTSTR prompt, UINT type, UINT code);
     // The framework's About command (ID_APP_ABOUT, which the main frame hands on): the about

@@ -2754,7 +2754,7 @@ protected:
         bool sent = false;
         bool forced = false;
         bool upThen = false;
-        bool closeWaited = false; // the program's close waited for what runs
+        const int systemClosesThen = m_app->m_nSystemCloses;
         CloseWatch watch;
         top->installEventFilter(&watch);
         const auto up = [&] {
@@ -2822,7 +2822,6 @@ protected:
                 }
                 return;
             }
-            closeWaited = closeWaited || (m_app->GetView() && m_app->GetView()->m_close.Waiting());
             // Also after the main window went: a loop it left running would hold the case.
             if (since.elapsed() < r9test::Ms(8000))
                 return;
@@ -2877,9 +2876,9 @@ protected:
         if (forced)
             Violation(how + at + " left it open: the driver ended it after " +
                       std::to_string(r9test::Ms(8000)) + " ms");
-        // Under a running update the window system's close is the program's close at once: it waits
-        // for the update and closes the main window itself.
-        if (!term && watch.spontaneous == 0 && (moment != kEndFirmware || !closeWaited))
+        // A close of the main window under a dialog or an update is the program's system close at
+        // once, before the window sees it.
+        if (!term && watch.spontaneous == 0 && m_app->m_nSystemCloses == systemClosesThen)
             Violation(
                 "the window manager's close never came to the main window as the window system's event");
         if (!ended) {
