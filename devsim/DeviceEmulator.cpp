@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <ctime>
 #include <unistd.h>
 
 namespace {
@@ -95,6 +96,8 @@ bool CDeviceEmulator::StartTcp(uint16_t port) {
         return false;
     int on = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    // The kernel stamps each read with when its bytes were queued to us, from the first connection on.
+    ::setsockopt(fd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -309,6 +312,9 @@ void CDeviceEmulator::Run() {
             } else if (p.fd == listenFd && p.fd == m_listen) {
                 int c = ::accept4(m_listen, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
                 if (c >= 0) {
+                    // The stamps, whether or not the listener's carried over.
+                    int on = 1;
+                    ::setsockopt(c, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on);
                     // One connection at a time: a new one replaces the old. What the program sent
                     // before it connected again is still served (a loaded machine may see the old
                     // request and the new connection in one poll).
@@ -336,9 +342,28 @@ void CDeviceEmulator::ReadTcp(std::unique_ptr<Channel>& ch) {
     bool closed = false;
     for (;;) {
         BYTE buf[4096];
-        ssize_t n = ::recv(ch->fd, buf, sizeof buf, MSG_DONTWAIT);
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+        iovec iov{buf, sizeof buf};
+        msghdr msg{};
+        msg.msg_iov = &iov;
+        msg.msg_iovlen = 1;
+        msg.msg_control = control;
+        msg.msg_controllen = sizeof control;
+        ssize_t n = ::recvmsg(ch->fd, &msg, MSG_DONTWAIT);
         if (n > 0) {
+            ch->inNs = NowNs();
+            for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c))
+                if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
+                    timespec ts;
+                    std::memcpy(&ts, CMSG_DATA(c), sizeof ts);
+                    if (ts.tv_sec > 0)
+                        ch->inNs = static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+                }
             ch->in.insert(ch->in.end(), buf, buf + n);
+            // Taken read by read, so that each request keeps the stamp of its own bytes.
+            TakeTcpRequests(ch);
+            if (!ch)
+                return;
             continue;
         }
         if (n < 0 && errno == EINTR)
@@ -346,7 +371,6 @@ void CDeviceEmulator::ReadTcp(std::unique_ptr<Channel>& ch) {
         closed = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
         break;
     }
-    TakeTcpRequests(ch);
     if (closed && ch) {
         if (!ch->in.empty())
             Error("connection closed in the middle of a request");
@@ -416,6 +440,12 @@ void CDeviceEmulator::TakeTcpRequests(std::unique_ptr<Channel>& ch) {
     }
 }
 
+int64_t CDeviceEmulator::NowNs() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
 void CDeviceEmulator::ReadHid(std::unique_ptr<Channel>& ch) {
     while (ch) {
         BYTE r[HID_REPORT_DATA];
@@ -471,6 +501,7 @@ bool CDeviceEmulator::Serve(std::unique_ptr<Channel>& ch, const BYTE* frame, int
     req.transport = ch->transport;
     req.connection = ch->id;
     req.firmwareBlock = fwBlock;
+    req.queuedNs = ch->transport == DevsimTransport::Tcp && ch->inNs > 0 ? ch->inNs : NowNs();
     m_requests.push_back(std::move(req));
     if (m_requests.size() > kLogLimit) {
         m_requests.pop_front();

@@ -43,6 +43,9 @@ struct DevsimRequest {
     uint64_t connection = 0;
     bool firmwareBlock = false;
     bool faulted = false; // an injected fault took it
+    // When the request's last bytes were queued to the emulator (the kernel's stamp, taken in the
+    // sender's write on loopback), CLOCK_REALTIME ns; the read's own time when the kernel gave none.
+    int64_t queuedNs = 0;
 };
 
 class CDeviceEmulator {
@@ -79,6 +82,9 @@ public:
     // Every request frame in arrival order (at most the last 100000).
     std::vector<DevsimRequest> GetRequests() const;
     size_t GetRequestCount() const;
+    // CLOCK_REALTIME ns, the clock of DevsimRequest::queuedNs: a mark taken after a write returned is
+    // later than that write's request.
+    static int64_t NowNs();
     void ClearRequests();
     // Waits until a request logged at position >= from matches; its position, or -1 after timeoutMs.
     long WaitForRequest(const std::function<bool(const DevsimRequest&)>& match, int timeoutMs,
@@ -104,6 +110,7 @@ private:
         DevsimTransport transport = DevsimTransport::Tcp;
         uint64_t id = 0;
         std::vector<BYTE> in;       // TCP bytes not yet taken
+        int64_t inNs = 0;           // queuedNs of the latest bytes read
         std::vector<BYTE> hidFrame; // a frame spanning several HID reports
         size_t hidExpected = 0;
         std::deque<Pending> pending;

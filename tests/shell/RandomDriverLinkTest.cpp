@@ -2899,12 +2899,17 @@ protected:
         // The program's loop returns on the quit and the program ends as its main does.
         m_app.reset();
         const size_t end = m_dev.GetRequestCount();
-        if (m_dev.WaitForRequest([](const DevsimRequest&) { return true; }, r9test::Ms(400), end) >= 0) {
-            const std::vector<DevsimRequest> after = RequestsFrom(end);
+        // Only a request queued after the end counts, not one written before and read late.
+        const int64_t endedNs = CDeviceEmulator::NowNs();
+        const auto sentAfter = [endedNs](const DevsimRequest& r) { return r.queuedNs > endedNs; };
+        if (const long late = m_dev.WaitForRequest(sentAfter, r9test::Ms(400), end); late >= 0) {
+            const std::vector<DevsimRequest> after = RequestsFrom(static_cast<size_t>(late));
             Violation("a request reached the device after " + how + at +
                       " ended the program: the link still runs" +
-                      (after.empty() ? std::string()
-                                     : " (" + CDevsimRequestLog::FormatLine(end, after[0].frame) + ")"));
+                      (after.empty()
+                           ? std::string()
+                           : " (" + CDevsimRequestLog::FormatLine(static_cast<size_t>(late), after[0].frame) +
+                                 ")"));
         }
         if (moment == kEndFirmware) {
             const DevsimFirmware fw = m_dev.GetFirmware();

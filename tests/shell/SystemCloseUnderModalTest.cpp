@@ -37,6 +37,9 @@
 #include <string>
 #include <tuple>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 class SystemCloseUnderModal;
@@ -258,7 +261,11 @@ TEST_P(SystemCloseUnderModal, EndsItAsCancelledThenTheProgramWithTheTypedDelaySe
         << "the link's stops did not run";
     EXPECT_EQ(m_view->m_nShutdownStops, 1);
     const size_t after = m_dev.GetRequestCount();
-    EXPECT_EQ(NextRequest([](const DevsimRequest&) { return true; }, after, 300), -1) << "the link ran on";
+    // A request the stopped worker wrote may still be read late on a loaded machine: only one the
+    // program queued after the stop counts.
+    const int64_t stopped = CDeviceEmulator::NowNs();
+    const long late = NextRequest([&](const DevsimRequest& r) { return r.queuedNs > stopped; }, after, 300);
+    EXPECT_EQ(late, -1) << "the link ran on";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, SystemCloseUnderModal,
@@ -269,3 +276,43 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, SystemCloseUnderModal,
                                     (std::get<1>(row.param) == Road::Sigterm ? "_Sigterm"
                                                                              : "_WindowManagersClose");
                          });
+
+// The judge of "the link ran on" above: a request the emulator reads late, on a loaded machine,
+// keeps the time it was written, before a mark taken once its write returned; one written after
+// the mark is after it.
+TEST(DevsimQueuedStamp, ARequestReadLateCountsWhenItWasWritten) {
+    CDeviceEmulator dev;
+    ASSERT_TRUE(dev.StartTcp(0));
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(dev.GetTcpPort());
+    ASSERT_EQ(::connect(s, reinterpret_cast<const sockaddr*>(&a), sizeof a), 0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(r9test::Ms(3000));
+    while (dev.GetConnectionCount() == 0 && std::chrono::steady_clock::now() < until)
+        ::usleep(1000);
+    ASSERT_EQ(dev.GetConnectionCount(), 1);
+    const std::vector<BYTE> check = CDeviceProtocol::MakeFrame(FRAME_READ, 0, GROUP_SYSTEM, CMD_LINK_CHECK, 0,
+                                                               std::vector<BYTE>(8, 0).data(), 8);
+    const auto write = [&] {
+        return ::send(s, check.data(), check.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(check.size());
+    };
+    int64_t mark = 0;
+    bool sent = false;
+    // The emulator's thread waits on its lock: it reads the request only after the mark.
+    dev.ModifyState([&](DeviceState&) {
+        sent = write();
+        mark = CDeviceEmulator::NowNs();
+    });
+    ASSERT_TRUE(sent);
+    ASSERT_EQ(dev.WaitForRequest([](const DevsimRequest&) { return true; }, r9test::Ms(3000), 0), 0);
+    EXPECT_LT(dev.GetRequests()[0].queuedNs, mark)
+        << "a request written before the mark and read late counts after it";
+    const int64_t later = CDeviceEmulator::NowNs();
+    ASSERT_TRUE(write());
+    ASSERT_EQ(dev.WaitForRequest([](const DevsimRequest&) { return true; }, r9test::Ms(3000), 1), 1);
+    EXPECT_GT(dev.GetRequests()[1].queuedNs, later) << "a request written after the mark counts before it";
+    ::close(s);
+    EXPECT_TRUE(dev.GetErrors().empty()) << dev.GetErrors().front();
+}
